@@ -1,0 +1,18 @@
+// clock.h - where time comes from: a 32-bit millisecond tick count and sleep.
+// Engine code asks current_clock() for both so tests can install a virtual clock. Thread-safe.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint32_t tick_ms() = 0;                 // wraps after 2^32 ms, like the system's
+    virtual void sleep(std::chrono::milliseconds duration) = 0;
+};
+
+Clock& current_clock();
+void install_clock(Clock* clock);   // nullptr: back to the system clock
+
+// Milliseconds from `since` to now on the tick count, correct across the 32-bit wrap.
+std::uint32_t ticks_since(std::uint32_t since);

@@ -1,0 +1,31 @@
+// texts.h - user-visible texts by key in the active language.
+// The table comes from data/lang_strings.sil (UTF-8, tab-separated, header
+// "key pl en it de cs sv sk", escapes \t \n \\); the Polish and English texts are also built in.
+// A text missing in a language falls back to English, then Polish, then the key itself.
+// Reads are thread-safe; loading and switching language happen on the window thread.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+enum Language : int {
+    language_polish = 1, language_english = 2, language_italian = 3, language_german = 4,
+    language_czech = 5, language_swedish = 6, language_slovak = 7,
+};
+constexpr int language_count = 7;
+
+std::string text(std::string_view key);                       // active language
+std::string text_in(int language, std::string_view key);      // a window that keeps its language
+
+int active_language();
+void set_active_language(int language);   // outside 1..7 means 1
+
+struct LanguageFileResult {
+    bool loaded = false;        // false: the file could not be read; the built-in texts stand
+    int lines_skipped = 0;      // lines with too few columns or a bad escape
+};
+// Replaces the loaded texts by the file's; the built-in texts stay underneath.
+LanguageFileResult load_language_file(const std::filesystem::path& path);
+// Parses one language file's content into the table (used for the built-in copy and by tests).
+LanguageFileResult load_language_text(std::string_view content);
+void reset_texts_to_builtin();

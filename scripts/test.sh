@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer (or with
+# ThreadSanitizer: --tsan) and runs every test with CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sanitize=address
+build_dir=build-asan
+if [ "${1:-}" = "--tsan" ]; then
+    sanitize=thread
+    build_dir=build-tsan
+fi
+
+scripts/setup.sh
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DLUMEXA_SANITIZE="$sanitize" -DLUMEXA_WERROR=ON >/dev/null
+cmake --build "$build_dir"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
+export QT_QPA_PLATFORM=offscreen
+cd "$build_dir"
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300

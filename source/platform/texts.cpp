@@ -1,0 +1,178 @@
+// texts.cpp - the text catalogue: built-in Polish and English texts under the loaded language file.
+// Engine side, no Qt. Reads take a shared lock; loading takes it exclusively.
+#include "texts.h"
+
+#include <array>
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <shared_mutex>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+namespace lumexa_builtin {
+extern const char* const language_file_text;
+}
+
+namespace {
+
+using Row = std::array<std::string, language_count>;   // index language - 1; empty: missing
+using Table = std::unordered_map<std::string, Row>;
+
+std::shared_mutex table_lock;
+Table builtin_table;     // Polish and English only
+Table loaded_table;      // everything the language file had
+bool builtin_ready = false;
+std::atomic<int> current_language{language_polish};
+
+// Undoes \t \n \\ ; any other backslash sequence makes the line bad.
+std::optional<std::string> unescape(std::string_view field)
+{
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        if (++i == field.size()) return std::nullopt;
+        switch (field[i]) {
+        case 't': out += '\t'; break;
+        case 'n': out += '\n'; break;
+        case '\\': out += '\\'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> split_tabs(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// Fills `table` from the file content; the header line and blank lines are skipped.
+int parse_language_file(std::string_view content, Table& table, int keep_languages)
+{
+    int skipped = 0;
+    bool header = true;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t end = content.find('\n', pos);
+        if (end == std::string_view::npos) end = content.size();
+        std::string_view line = content.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (header) {
+            header = false;
+            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+            if (line.substr(0, 4) == "key\t") continue;
+        }
+        if (line.empty()) continue;
+        const std::vector<std::string_view> fields = split_tabs(line);
+        if (fields.size() < 2 || fields[0].empty()) {
+            ++skipped;
+            continue;
+        }
+        Row row;
+        bool good = true;
+        for (std::size_t i = 1; i < fields.size() && i <= static_cast<std::size_t>(keep_languages); ++i) {
+            std::optional<std::string> value = unescape(fields[i]);
+            if (!value) {
+                good = false;
+                break;
+            }
+            row[i - 1] = std::move(*value);
+        }
+        if (!good) {
+            ++skipped;
+            continue;
+        }
+        table[std::string(fields[0])] = std::move(row);
+    }
+    return skipped;
+}
+
+void ensure_builtin_locked()
+{
+    if (builtin_ready) return;
+    parse_language_file(lumexa_builtin::language_file_text, builtin_table, 2);
+    builtin_ready = true;
+}
+
+const std::string* find_in(const Table& table, std::string_view key, int language)
+{
+    const auto it = table.find(std::string(key));
+    if (it == table.end()) return nullptr;
+    const std::string& value = it->second[static_cast<std::size_t>(language - 1)];
+    return value.empty() ? nullptr : &value;
+}
+
+} // namespace
+
+std::string text_in(int language, std::string_view key)
+{
+    if (language < 1 || language > language_count) language = language_polish;
+    {
+        std::shared_lock lock(table_lock);
+        if (builtin_ready) {
+            for (const int lang : {language, int{language_english}, int{language_polish}}) {
+                if (const std::string* v = find_in(loaded_table, key, lang)) return *v;
+                if (const std::string* v = find_in(builtin_table, key, lang)) return *v;
+            }
+            return std::string(key);
+        }
+    }
+    {
+        std::unique_lock lock(table_lock);
+        ensure_builtin_locked();
+    }
+    return text_in(language, key);
+}
+
+std::string text(std::string_view key) { return text_in(current_language.load(), key); }
+
+int active_language() { return current_language.load(); }
+
+void set_active_language(int language)
+{
+    current_language.store(language >= 1 && language <= language_count ? language : int{language_polish});
+}
+
+LanguageFileResult load_language_text(std::string_view content)
+{
+    Table table;
+    LanguageFileResult result;
+    result.lines_skipped = parse_language_file(content, table, language_count);
+    result.loaded = true;
+    std::unique_lock lock(table_lock);
+    ensure_builtin_locked();
+    loaded_table = std::move(table);
+    return result;
+}
+
+LanguageFileResult load_language_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return {};
+    return load_language_text(content.str());
+}
+
+void reset_texts_to_builtin()
+{
+    std::unique_lock lock(table_lock);
+    ensure_builtin_locked();
+    loaded_table.clear();
+}

@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "program_settings.h"
+#include "support/temp_program_folder.h"
+
+TEST(ProgramSettings, ReadsSectionsKeysAndKnownFields)
+{
+    TempProgramFolder folder;
+    const auto path = folder.write("LumexaGSMManager.ini",
+                                   "; comment\n[Program]\n code_page = CP1252 \nhome_page_address=https://x/\n"
+                                   "[Link]\nkey=abc=def\nbroken line\n");
+    const ProgramSettingsResult r = read_program_settings(path);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.settings.code_page, "CP1252");
+    EXPECT_EQ(r.settings.home_page_address, "https://x/");
+    EXPECT_EQ(r.settings.value("Link/key"), "abc=def");
+    EXPECT_EQ(r.settings.value("Link/none", "fallback"), "fallback");
+}
+
+TEST(ProgramSettings, MissingFileGivesDefaults)
+{
+    TempProgramFolder folder;
+    const ProgramSettingsResult r = read_program_settings(folder.path() / "none.ini");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.settings.code_page, "CP1250");
+}
+
+TEST(ProgramSettings, ShippedFileReads)
+{
+    const ProgramSettingsResult r = read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini");
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.settings.code_page, "CP1250");
+}

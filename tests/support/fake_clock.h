@@ -1,0 +1,27 @@
+// fake_clock.h - virtual time for tests: sleep advances the tick count at once, nothing waits.
+// Installs itself while alive. Thread-safe.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+#include "clock.h"
+
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(std::uint32_t start_tick = 1000, std::uint32_t step_per_read = 0);
+    ~FakeClock() override;
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    std::uint32_t tick_ms() override;   // advances by step_per_read after each read
+    void sleep(std::chrono::milliseconds duration) override;
+
+    void advance(std::chrono::milliseconds duration);
+    std::uint64_t slept_ms() const { return slept_.load(); }   // total of every sleep
+    std::uint32_t now() const { return tick_.load(); }
+
+private:
+    std::atomic<std::uint32_t> tick_;
+    std::uint32_t step_;
+    std::atomic<std::uint64_t> slept_{0};
+};

@@ -1,0 +1,54 @@
+// recording_reporter.h - a Reporter that records every call and answers questions as told.
+// Installs itself while alive. Thread-safe.
+#pragma once
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "report.h"
+
+class RecordingReporter final : public Reporter {
+public:
+    struct Message { std::string caption, line; bool clear; };
+    struct Box { std::string text, caption; BoxIcon icon; };
+
+    RecordingReporter();
+    ~RecordingReporter() override;
+    RecordingReporter(const RecordingReporter&) = delete;
+    RecordingReporter& operator=(const RecordingReporter&) = delete;
+
+    void show_message(const std::string& caption, const std::string& line, bool clear) override;
+    void set_status(const std::string& text) override;
+    void log_line(const std::string& stamped_line) override;
+    void info_beep() override;
+    void error_beep() override;
+    void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
+    bool ask_yes_no(const std::string& text, const std::string& caption) override;
+
+    // Answers for the next questions, in order; after them every question gets `default_answer`.
+    void answer_next(bool yes);
+    void set_default_answer(bool yes);
+
+    std::vector<Message> messages() const;
+    std::vector<std::string> statuses() const;
+    std::string last_status() const;
+    std::vector<std::string> log_lines() const;
+    std::vector<Box> boxes() const;
+    std::vector<Box> questions() const;
+    int info_beeps() const;
+    int error_beeps() const;
+    void clear();
+
+private:
+    mutable std::mutex lock_;
+    std::vector<Message> messages_;
+    std::vector<std::string> statuses_;
+    std::vector<std::string> log_lines_;
+    std::vector<Box> boxes_;
+    std::vector<Box> questions_;
+    std::deque<bool> answers_;
+    bool default_answer_ = false;
+    int info_beeps_ = 0;
+    int error_beeps_ = 0;
+};
