@@ -10,6 +10,10 @@ struct ProgramSettings {
     std::string code_page = "CP1250";
     std::string home_page_address;        // opened only when http or https
     std::string web_update_address;
+    // Key texts, taken as bytes. The settings-file key uses its first 16 bytes; the cipher's
+    // second key has 8, and the panel holds the same one. No built-in value: empty until read.
+    std::string settings_file_key;
+    std::string cipher_second_key;
     // Every key as read, "Section/key" -> value, for the values that have no field yet.
     std::map<std::string, std::string> values;
 

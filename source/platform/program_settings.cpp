@@ -1,5 +1,6 @@
 // program_settings.cpp - a small INI reader for LumexaGSMManager.ini and the installed copy.
 // Lines "[Section]" and "key=value"; ';' and '#' start comments; blanks around names are trimmed.
+// A value in double quotes keeps its blanks and any ';' or '#' inside; the quotes are dropped.
 #include "program_settings.h"
 
 #include <fstream>
@@ -23,6 +24,14 @@ void apply_known_keys(ProgramSettings& s)
     s.code_page = s.value("Program/code_page", s.code_page);
     s.home_page_address = s.value("Program/home_page_address", s.home_page_address);
     s.web_update_address = s.value("Program/web_update_address", s.web_update_address);
+    s.settings_file_key = s.value("Keys/settings_file_key", s.settings_file_key);
+    s.cipher_second_key = s.value("Keys/cipher_second_key", s.cipher_second_key);
+}
+
+std::string unquote(const std::string& s)
+{
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
+    return s;
 }
 
 } // namespace
@@ -49,7 +58,7 @@ ProgramSettingsResult read_program_settings(const std::filesystem::path& path)
         }
         const auto eq = line.find('=');
         if (eq == std::string::npos) continue;
-        result.settings.values[section + "/" + trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+        result.settings.values[section + "/" + trim(line.substr(0, eq))] = unquote(trim(line.substr(eq + 1)));
     }
     apply_known_keys(result.settings);
     result.ok = !in.bad();

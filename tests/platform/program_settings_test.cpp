@@ -31,3 +31,19 @@ TEST(ProgramSettings, ShippedFileReads)
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.settings.code_page, "CP1250");
 }
+
+TEST(ProgramSettings, QuotedValueKeepsBlanksAndHash)
+{
+    TempProgramFolder folder;
+    const auto path = folder.write("x.ini", "[Keys]\nsettings_file_key=ABC\ncipher_second_key=\" a b#c \"\n");
+    const ProgramSettingsResult r = read_program_settings(path);
+    EXPECT_EQ(r.settings.settings_file_key, "ABC");
+    EXPECT_EQ(r.settings.cipher_second_key, " a b#c ");
+}
+
+TEST(ProgramSettings, ShippedKeysReadExactly)
+{
+    const ProgramSettingsResult r = read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini");
+    EXPECT_EQ(r.settings.settings_file_key, "K7W2N5Q8D4LMVBHXZ");
+    EXPECT_EQ(r.settings.cipher_second_key, "zo5k -n#");
+}
