@@ -1,0 +1,117 @@
+// settings_grid.h - the one grid class of every settings page, and the helpers that store its
+// cells into section fields. Window thread only.
+//
+// For page authors:
+// - Cells are addressed (column, row), column first. The leading fixed columns and rows (captions,
+//   headings) are grey and never edited; set_fixed_query adds further fixed cells.
+// - The editor of a cell is asked from the editor query each time editing starts, so a query
+//   may depend on other controls (a protocol chosen elsewhere decides how a cell is edited).
+// - Check-box cells and button cells are made by set_check_box and set_button_cell; password
+//   cells are answered by the password query and are painted as bullets.
+// - A store routine calls end_editing() before it reads the grid. A show routine may write cells
+//   at any time: writing a cell closes an editor open on it without committing it.
+#pragma once
+#include <QPointer>
+#include <QStringList>
+#include <QTableWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// How one cell is edited; made by the static functions.
+struct CellEditor {
+    enum class Kind { none, text, spin, list, time };
+    Kind kind = Kind::text;
+    int max_length = 0;        // text: 0 means no limit
+    QString input_rule;        // text: a regular expression the whole text must match, or empty
+    int minimum = 0;           // spin
+    int maximum = 0;
+    int step = 1;
+    QStringList items;         // list: the cell shows the item, list_index gives its index
+    QString time_format;       // time: the format of the cell text, such as "HH:mm"
+
+    static CellEditor none();
+    static CellEditor text(int max_length = 0, const QString& input_rule = {});
+    static CellEditor spin(int minimum, int maximum, int step = 1);
+    static CellEditor list(const QStringList& items);
+    static CellEditor time(const QString& format);
+};
+
+// Input rules for text cells.
+extern const QString rule_letters_and_digits;    // letters and digits, no blanks
+extern const QString rule_digits;                // decimal digits only
+extern const QString rule_dotted_address;        // four dot-separated groups of 1-3 digits, or empty
+
+class SettingsGridDelegate;
+
+class SettingsGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    using EditorQuery = std::function<CellEditor(int column, int row)>;
+    using CellQuery = std::function<bool(int column, int row)>;
+    using RowAction = std::function<void(int row)>;
+
+    SettingsGrid(int columns, int rows, QWidget* parent = nullptr);
+
+    void set_fixed(int columns, int rows);          // leading caption columns and heading rows
+    void set_fixed_query(CellQuery query);          // further fixed cells
+    bool is_fixed(int column, int row) const;
+
+    void set_editor_query(EditorQuery query);       // without one every free cell is plain text
+    void set_password_query(CellQuery query);
+    bool is_password_cell(int column, int row) const;
+    void set_reveal_passwords(bool reveal);         // password cells shown in the clear while set
+    bool passwords_revealed() const { return reveal_; }
+
+    QString cell(int column, int row) const;
+    QString shown_text(int column, int row) const;   // as painted: bullets for a hidden secret
+    void set_cell(int column, int row, const QString& text);
+    std::optional<int> list_index(int column, int row) const;   // the item chosen in a list cell
+
+    void set_check_box(int column, int row, bool checked);       // makes the cell a check box
+    bool is_check_box(int column, int row) const;
+    bool checked(int column, int row) const;                     // false for other cells
+    void set_button_cell(int column, int row, const QString& caption);
+    void set_button_action(RowAction action);
+
+    // Commits an open editor into its cell and closes it.
+    void end_editing();
+    bool editing() const { return open_editor_ != nullptr; }
+
+signals:
+    void check_toggled(int column, int row, bool checked);       // by the user only
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    friend class SettingsGridDelegate;
+    QTableWidgetItem* item_at(int column, int row) const;
+    CellEditor editor_for(int column, int row) const;
+    void editor_opened(QWidget* editor, int column, int row);
+    void toggle_check(int column, int row);
+    void press_button(int row);
+    bool cell_valid(int column, int row) const;
+
+    SettingsGridDelegate* delegate_;
+    int fixed_columns_ = 0;
+    int fixed_rows_ = 0;
+    CellQuery fixed_query_;
+    EditorQuery editor_query_;
+    CellQuery password_query_;
+    RowAction button_action_;
+    bool reveal_ = false;
+    QPointer<QWidget> open_editor_;
+    int open_column_ = -1;
+    int open_row_ = -1;
+};
+
+// The integer in a cell text: blanks trimmed, an optional sign and decimal digits. Empty gives 0,
+// a negative number 0, a number above `maximum` the maximum. nullopt for any other text.
+std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t maximum);
+
+// The integer of cell (column, row) for a field holding `current`. A text that is no number
+// keeps `current` and the status line names the row by its caption in column 0, never its text.
+std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
+                                std::uint32_t current);
