@@ -1,0 +1,435 @@
+// glowny.cpp - construction of the main window: controls, captions and the texts of the active
+// language. Window thread only. Handlers live in the tokno_*.cpp files.
+#include "editor/glowny.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_platform.h"
+#include "program_values.h"
+#include "texts.h"
+
+Tokno* okno = nullptr;
+
+namespace {
+
+constexpr QSize window_size{1024, 760};
+constexpr QSize window_minimum{600, 300};
+constexpr QSize tool_button_size{39, 38};
+constexpr int pager_list_width = 180;
+constexpr int indicator_size = 20;
+
+QString key_of(const QObject* control) { return QStringLiteral("Tokno.") + control->objectName(); }
+
+QString text_for(const QObject* control) { return qstr(text(key_of(control).toStdString())); }
+
+// A round lamp for the cable-link indicators.
+QPixmap ball_picture(const QColor& colour)
+{
+    QPixmap picture(indicator_size, indicator_size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(7, 7, 12);
+    shine.setColorAt(0, colour.lighter(170));
+    shine.setColorAt(1, colour.darker(130));
+    painter.setBrush(shine);
+    painter.setPen(QPen(colour.darker(160), 1));
+    painter.drawEllipse(QRectF(2, 2, 16, 16));
+    return picture;
+}
+
+// A mast with waves for the remote-link indicators; `waves` tells the two phases apart.
+QPixmap antenna_picture(bool waves)
+{
+    QPixmap picture(indicator_size, indicator_size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 2));
+    painter.drawLine(10, 8, 10, 19);
+    painter.drawLine(6, 19, 14, 19);
+    painter.setPen(QPen(waves ? QColor(0, 120, 215) : QColor(150, 150, 150), 1.5));
+    painter.drawArc(QRectF(5, 3, 10, 10), 30 * 16, 120 * 16);
+    painter.drawArc(QRectF(2, 0, 16, 16), 30 * 16, 120 * 16);
+    return picture;
+}
+
+QLabel* indicator(QWidget* host, const char* name, const QPixmap& picture)
+{
+    auto* label = new QLabel(host);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    label->setGeometry(0, 0, indicator_size, indicator_size);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
+{
+    okno = this;   // valid while the start-up runs
+    build_controls();
+    FormCreate();
+}
+
+Tokno::~Tokno()
+{
+    if (okno == this) okno = nullptr;
+}
+
+void Tokno::build_controls()
+{
+    setObjectName(QStringLiteral("okno"));
+    setWindowTitle(QStringLiteral("LumexaGSM Manager"));
+    resize(window_size);
+    setMaximumSize(window_size);
+    setMinimumSize(window_minimum);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window_size);
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    run_file_dialog = [](QFileDialog& dialog) {
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+
+    build_menu();
+    build_toolbar();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    build_top_panel(central);
+    build_pager(central);
+    setCentralWidget(central);
+    build_online_page();
+    build_status_bar();
+    build_timers();
+    build_about_box();
+}
+
+QAction* Tokno::add_menu_item(QMenu* menu, const char* name, void (Tokno::*handler)())
+{
+    QAction* item = menu->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name));
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+QAction* Tokno::add_language_item(const char* name, int language, void (Tokno::*handler)())
+{
+    QAction* item = add_menu_item(Jzyk1, name, handler);
+    item->setCheckable(true);
+    item->setData(language);
+    language_group->addAction(item);
+    return item;
+}
+
+void Tokno::build_menu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Plik1 = MainMenu1->addMenu(QString());
+    Plik1->setObjectName(QStringLiteral("Plik1"));
+    Nowy1 = add_menu_item(Plik1, "Nowy1", &Tokno::Nowy1Click);
+    Wczytaj1 = add_menu_item(Plik1, "Wczytaj1", &Tokno::Wczytaj1Click);
+    Za1 = add_menu_item(Plik1, "Za1", &Tokno::Za1Click);
+    Zapiszjako1 = add_menu_item(Plik1, "Zapiszjako1", &Tokno::Zapiszjako1Click);
+    Wyjcie1 = add_menu_item(Plik1, "Wyjcie1", &Tokno::Wyjcie1Click);
+
+    Centrala1 = MainMenu1->addMenu(QString());
+    Centrala1->setObjectName(QStringLiteral("Centrala1"));
+    OtwarcieportuCOM1 = add_menu_item(Centrala1, "OtwarcieportuCOM1", &Tokno::OtwarcieportuCOM1Click);
+    OtwarcieportuCOM1->setShortcut(Qt::Key_F3);
+    Odczytmenu = add_menu_item(Centrala1, "Odczytmenu", &Tokno::module_readClick);
+    Odczytmenu->setShortcut(Qt::Key_F4);
+    Odczytmenu->setEnabled(false);
+    Zapismenu = add_menu_item(Centrala1, "Zapismenu", &Tokno::module_writeClick);
+    Zapismenu->setShortcut(Qt::Key_F5);
+    Zapismenu->setEnabled(false);
+    PokaUkryjoknokomunikatw1 =
+        add_menu_item(Centrala1, "PokaUkryjoknokomunikatw1", &Tokno::PokaUkryjoknokomunikatw1Click);
+    flasher = add_menu_item(Centrala1, "flasher", &Tokno::flasherClick);
+    smssender = add_menu_item(Centrala1, "smssender", &Tokno::smssenderClick);
+
+    Jzyk1 = MainMenu1->addMenu(QString());
+    Jzyk1->setObjectName(QStringLiteral("Jzyk1"));
+    language_group = new QActionGroup(this);
+    language_group->setObjectName(QStringLiteral("language_group"));
+    language_group->setExclusive(true);
+    Polish = add_language_item("Polish", language_polish, &Tokno::PolishClick);
+    Italian = add_language_item("Italian", language_italian, &Tokno::ItalianClick);
+    English = add_language_item("English", language_english, &Tokno::EnglishClick);
+    Deutsch = add_language_item("Deutsch", language_german, &Tokno::DeutschClick);
+    szwed = add_language_item("szwed", language_swedish, &Tokno::szwedClick);
+    czech = add_language_item("czech", language_czech, &Tokno::czechClick);
+    Slovak = add_language_item("Slovak", language_slovak, &Tokno::SlovakClick);
+
+    // F1 belongs to the help item only: on the menu title as well it would be ambiguous.
+    Pomoc1 = MainMenu1->addMenu(QString());
+    Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
+    Sprawdaktualizacj1 = add_menu_item(Pomoc1, "Sprawdaktualizacj1", &Tokno::Sprawdaktualizacj1Click);
+    Pomoc2 = add_menu_item(Pomoc1, "Pomoc2", &Tokno::helpClick);
+    Pomoc2->setShortcut(Qt::Key_F1);
+    Info2 = add_menu_item(Pomoc1, "Info2", &Tokno::Info2Click);
+    Oprogramie1 = add_menu_item(Pomoc1, "Oprogramie1", &Tokno::Oprogramie1Click);
+}
+
+QToolButton* Tokno::add_tool_button(const char* name, int standard_icon)
+{
+    auto* button = new QToolButton(pasek);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFixedSize(tool_button_size);
+    button->setIconSize(QSize(28, 28));
+    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_icon)));
+    button->setAutoRaise(true);
+    pasek->addWidget(button);
+    return button;
+}
+
+void Tokno::build_toolbar()
+{
+    pasek = addToolBar(QString());
+    pasek->setObjectName(QStringLiteral("pasek"));
+    pasek->setMovable(false);
+    file_read = add_tool_button("file_read", QStyle::SP_DialogOpenButton);
+    connect(file_read, &QToolButton::clicked, this, &Tokno::file_readClick);
+    file_write = add_tool_button("file_write", QStyle::SP_DialogSaveButton);
+    connect(file_write, &QToolButton::clicked, this, &Tokno::file_writeClick);
+    pasek->addSeparator();
+    open_comm = add_tool_button("open_comm", QStyle::SP_ComputerIcon);
+    connect(open_comm, &QToolButton::clicked, this, &Tokno::open_commClick);
+    remoteconnect = add_tool_button("remoteconnect", QStyle::SP_DriveNetIcon);
+    connect(remoteconnect, &QToolButton::clicked, this, &Tokno::remoteconnectClick);
+    module_read = add_tool_button("module_read", QStyle::SP_ArrowDown);
+    connect(module_read, &QToolButton::clicked, this, &Tokno::module_readClick);
+    module_read->setEnabled(false);
+    module_write = add_tool_button("module_write", QStyle::SP_ArrowUp);
+    connect(module_write, &QToolButton::clicked, this, &Tokno::module_writeClick);
+    module_write->setEnabled(false);
+    pasek->addSeparator();
+    exit = add_tool_button("exit", QStyle::SP_DialogCloseButton);
+    connect(exit, &QToolButton::clicked, this, &Tokno::exitClick);
+    help = add_tool_button("help", QStyle::SP_MessageBoxQuestion);
+    connect(help, &QToolButton::clicked, this, &Tokno::helpClick);
+}
+
+void Tokno::build_top_panel(QWidget* host)
+{
+    auto* panel = new QWidget(host);
+    panel->setObjectName(QStringLiteral("top_panel"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    Porty = new QComboBox(panel);
+    Porty->setObjectName(QStringLiteral("Porty"));
+    Porty->setEditable(true);
+    Porty->setMinimumWidth(120);
+    boardID = new QLineEdit(panel);
+    boardID->setObjectName(QStringLiteral("boardID"));
+    boardID->setMaxLength(16);
+    boardID->setFixedWidth(150);
+    sv_text = new QLabel(panel);
+    sv_text->setObjectName(QStringLiteral("sv_text"));
+    hv_text = new QLabel(panel);
+    hv_text->setObjectName(QStringLiteral("hv_text"));
+    advprogress = new QProgressBar(panel);
+    advprogress->setObjectName(QStringLiteral("advprogress"));
+    advprogress->setRange(0, 100);
+    advprogress->setFixedWidth(200);
+    advprogress->hide();
+
+    // Both pairs of indicators share one place.
+    auto* lamp = new QWidget(panel);
+    lamp->setObjectName(QStringLiteral("link_indicators"));
+    lamp->setFixedSize(indicator_size, indicator_size);
+    kulka = indicator(lamp, "kulka", ball_picture(QColor(30, 170, 60)));
+    blue_ball = indicator(lamp, "blue_ball", ball_picture(QColor(30, 90, 210)));
+    antena1 = indicator(lamp, "antena1", antenna_picture(true));
+    antena2 = indicator(lamp, "antena2", antenna_picture(false));
+
+    row->addWidget(Porty);
+    row->addWidget(boardID);
+    row->addWidget(sv_text);
+    row->addWidget(hv_text);
+    row->addStretch(1);
+    row->addWidget(advprogress);
+    row->addWidget(lamp);
+    host->layout()->addWidget(panel);
+}
+
+QWidget* Tokno::add_page(const char* name)
+{
+    auto* page = new QWidget(pager_pages);
+    page->setObjectName(QString::fromLatin1(name));
+    pager_pages->addWidget(page);
+    auto* item = new QListWidgetItem(pager_list);
+    item->setData(Qt::UserRole, page->objectName());
+    return page;
+}
+
+void Tokno::build_pager(QWidget* host)
+{
+    zakladkivisum = new QWidget(host);
+    zakladkivisum->setObjectName(QStringLiteral("zakladkivisum"));
+    auto* row = new QHBoxLayout(zakladkivisum);
+    row->setContentsMargins(0, 0, 0, 0);
+    pager_list = new QListWidget(zakladkivisum);
+    pager_list->setObjectName(QStringLiteral("zakladkivisum_list"));
+    pager_list->setFixedWidth(pager_list_width);
+    pager_list->setWordWrap(true);
+    pager_list->setSpacing(2);
+    pager_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pager_pages = new QStackedWidget(zakladkivisum);
+    pager_pages->setObjectName(QStringLiteral("zakladkivisum_pages"));
+    row->addWidget(pager_list);
+    row->addWidget(pager_pages, 1);
+
+    telefonypage = add_page("telefonypage");
+    strefypage = add_page("strefypage");
+    modulypage = add_page("modulypage");
+    wejsciapage = add_page("wejsciapage");
+    wyjsciapage = add_page("wyjsciapage");
+    timerypage = add_page("timerypage");
+    commpage = add_page("commpage");
+    optionspage = add_page("optionspage");
+    analogpage = add_page("analogpage");
+    temppage = add_page("temppage");
+    termostatypage = add_page("termostatypage");
+    lppage = add_page("lppage");
+    eventspage = add_page("eventspage");
+    onlinepage = add_page("onlinepage");
+
+    connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
+    pager_list->setCurrentRow(0);
+    host->layout()->addWidget(zakladkivisum);
+}
+
+void Tokno::build_online_page()
+{
+    auto* column = new QVBoxLayout(onlinepage);
+    net_monitor = new QPlainTextEdit(onlinepage);
+    net_monitor->setObjectName(QStringLiteral("net_monitor"));
+    net_monitor->setReadOnly(true);
+    net_monitor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    column->addWidget(net_monitor, 1);
+
+    auto* buttons = new QHBoxLayout;
+    AdvGlassButton5 = new QPushButton(onlinepage);
+    AdvGlassButton5->setObjectName(QStringLiteral("AdvGlassButton5"));
+    connect(AdvGlassButton5, &QPushButton::clicked, this, &Tokno::AdvGlassButton5Click);
+    AdvGlassButton6 = new QPushButton(onlinepage);
+    AdvGlassButton6->setObjectName(QStringLiteral("AdvGlassButton6"));
+    connect(AdvGlassButton6, &QPushButton::clicked, this, &Tokno::AdvGlassButton6Click);
+    smsemulation = new QPushButton(onlinepage);
+    smsemulation->setObjectName(QStringLiteral("smsemulation"));
+    connect(smsemulation, &QPushButton::clicked, this, &Tokno::smsemulationClick);
+    buttons->addWidget(AdvGlassButton5);
+    buttons->addWidget(AdvGlassButton6);
+    buttons->addStretch(1);
+    buttons->addWidget(smsemulation);
+    column->addLayout(buttons);
+
+    dialoglog = new QFileDialog(this);
+    dialoglog->setObjectName(QStringLiteral("dialoglog"));
+    dialoglog->setAcceptMode(QFileDialog::AcceptSave);
+    dialoglog->setFileMode(QFileDialog::AnyFile);
+    dialoglog->setDefaultSuffix(QStringLiteral("txt"));
+}
+
+void Tokno::build_status_bar()
+{
+    bar = statusBar();
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setSizeGripEnabled(false);
+    status_panel = new QLabel(bar);
+    status_panel->setObjectName(QStringLiteral("bar_panel0"));
+    status_panel->setFixedWidth(600);
+    status_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    status_panel->setTextFormat(Qt::PlainText);
+    spare_panel = new QLabel(bar);
+    spare_panel->setObjectName(QStringLiteral("bar_panel1"));
+    spare_panel->setFixedWidth(50);
+    spare_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bar->addWidget(status_panel);
+    bar->addWidget(spare_panel);
+}
+
+void Tokno::build_timers()
+{
+    const auto make_timer = [this](const char* name, int interval_ms, void (Tokno::*handler)()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval_ms);
+        connect(timer, &QTimer::timeout, this, handler);
+        return timer;
+    };
+    ball_timer = make_timer("ball_timer", 500, &Tokno::ball_timerTimer);
+    messagecleartimer = make_timer("messagecleartimer", 2000, &Tokno::messagecleartimerTimer);
+    progress_timer = make_timer("progress_timer", 50, &Tokno::progress_timerTimer);
+    virt_timers = make_timer("virt_timers", 100, &Tokno::virt_timersTimer);
+}
+
+void Tokno::build_about_box()
+{
+    about = new QLabel(this, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    about->setObjectName(QStringLiteral("about"));
+    about->setFixedSize(400, 150);
+    about->setAttribute(Qt::WA_QuitOnClose, false);
+    about->installEventFilter(this);
+}
+
+bool Tokno::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == about && event->type() == QEvent::MouseButtonRelease) {
+        aboutClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Tokno::closeEvent(QCloseEvent* event) { FormClose(event); }
+
+// Every caption and hint in the active language; controls find their text under "Tokno.<name>".
+void Tokno::apply_texts()
+{
+    for (QMenu* menu : {Plik1, Centrala1, Jzyk1, Pomoc1}) menu->setTitle(text_for(menu));
+    for (QAction* item : MainMenu1->findChildren<QAction*>())
+        if (!item->objectName().isEmpty()) item->setText(text_for(item));
+    for (QToolButton* button : {file_read, file_write, open_comm, remoteconnect, module_read, module_write, exit, help})
+        button->setToolTip(text_for(button));
+    for (int row = 0; row < pager_list->count(); ++row) {
+        QListWidgetItem* item = pager_list->item(row);
+        item->setText(qstr(text("Tokno." + item->data(Qt::UserRole).toString().toStdString())));
+    }
+    for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
+    dialoglog->setWindowTitle(text_for(dialoglog));
+    dialoglog->setNameFilter(qstr(text("Tokno.dialoglog.filter")));
+}
+
+void Tokno::show_status_text(const QString& status) { status_panel->setText(status); }

@@ -1,0 +1,115 @@
+// program_start.cpp - start-up and end of the configuration program. Window thread only.
+// Exceptions from event handlers are shown and the message loop goes on; one that escapes the
+// start-up ends the program with exit code 1 after its box.
+#include "editor/program_start.h"
+
+#include <QApplication>
+#include <exception>
+
+#include "code_page.h"
+#include "editor/custombox.h"
+#include "editor/glowny.h"
+#include "editor/i_mapping.h"
+#include "editor/o_mapping.h"
+#include "editor/onlineform.h"
+#include "editor/onlineouts.h"
+#include "editor/sendreq.h"
+#include "editor/smsbox.h"
+#include "editor/window_reporter.h"
+#include "platform/qt/qt_platform.h"
+#include "program_folder.h"
+#include "program_settings.h"
+#include "report.h"
+
+namespace {
+
+const char* const program_title = "LumexaGSM Manager";
+
+void show_exception(const char* what) { message_box(what, program_title, BoxIcon::error); }
+
+class ProgramApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            show_exception(e.what());
+        } catch (...) {
+            show_exception("Unknown exception");
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+ProgramWindows::ProgramWindows()
+    : main_window_(std::make_unique<Tokno>()),
+      message_window_(std::make_unique<TMessageBoxCustom>(nullptr)),
+      input_view_(std::make_unique<Tonline>()),
+      notification_editor_(std::make_unique<Tsendreqwindow>()),
+      sms_console_(std::make_unique<Tvirtualsms>()),
+      output_view_(std::make_unique<Twinouts>()),
+      input_allocation_(std::make_unique<Tinp_window>()),
+      output_allocation_(std::make_unique<Tout_window>())
+{
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    output_allocation_.reset();
+    input_allocation_.reset();
+    output_view_.reset();
+    sms_console_.reset();
+    notification_editor_.reset();
+    input_view_.reset();
+    message_window_.reset();
+    main_window_.reset();
+}
+
+void install_settings_beside_program()
+{
+    const ProgramSettingsResult read = read_program_settings(program_folder() / "LumexaGSMManager.ini");
+    install_program_settings(read.settings);
+    set_code_page(read.settings.code_page);
+}
+
+int run_guarded(const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        show_exception(e.what());
+    } catch (...) {
+        show_exception("Unknown exception");
+    }
+    return 1;
+}
+
+int run_configuration_program(int argc, char** argv)
+{
+    ProgramApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(program_title));
+    QApplication::setQuitOnLastWindowClosed(false);
+    QtWindowThread window_thread;
+    install_window_thread(&window_thread);
+    WindowReporter reporter;
+    install_reporter(&reporter);
+
+    const int exit_code = run_guarded([&app] {
+        install_settings_beside_program();
+        ProgramWindows windows;
+        QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        okno->show();
+        const int result = QApplication::exec();
+        okno->stop_all_workers();
+        return result;
+    });
+
+    install_reporter(nullptr);
+    install_window_thread(nullptr);
+    return exit_code;
+}

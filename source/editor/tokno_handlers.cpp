@@ -1,0 +1,169 @@
+// tokno_handlers.cpp - the main window's own commands: exit, help, home page, about box, message
+// window, hand-over to the firmware updater, network-monitor log, and the timers.
+// Window thread only.
+#include <algorithm>
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include "clock.h"
+#include "editor/custombox.h"
+#include "editor/glowny.h"
+#include "platform/qt/qt_platform.h"
+#include "process_start.h"
+#include "program_folder.h"
+#include "program_settings.h"
+#include "program_values.h"
+#include "report.h"
+#include "texts.h"
+
+namespace {
+
+// The updater needs the serial port to itself; the pause lets the port settle after the close.
+constexpr std::chrono::milliseconds pause_before_updater{2000};
+
+// Shows one of two pictures of a pair, alternating with the phase flag.
+void alternate(QLabel* first, QLabel* second, bool& phase)
+{
+    first->setVisible(!phase);
+    second->setVisible(phase);
+    phase = !phase;
+}
+
+QPixmap about_picture()
+{
+    QPixmap picture(400, 150);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 150);
+    sky.setColorAt(0, QColor(20, 60, 130));
+    sky.setColorAt(1, QColor(10, 25, 60));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(Qt::white);
+    QFont name_font = painter.font();
+    name_font.setPixelSize(34);
+    name_font.setBold(true);
+    painter.setFont(name_font);
+    painter.drawText(QRect(0, 25, 400, 50), Qt::AlignCenter, QStringLiteral("LumexaGSM Manager"));
+    QFont line_font = painter.font();
+    line_font.setPixelSize(15);
+    line_font.setBold(false);
+    painter.setFont(line_font);
+    painter.drawText(QRect(0, 80, 400, 24), Qt::AlignCenter, QStringLiteral("v") + qstr(version_text(program_version)));
+    painter.drawText(QRect(0, 105, 400, 24), Qt::AlignCenter,
+                     QStringLiteral("Program do konfiguracji central LumexaGSM"));
+    return picture;
+}
+
+} // namespace
+
+void Tokno::exitClick() { close(); }
+
+void Tokno::Wyjcie1Click() { close(); }
+
+void Tokno::open_commClick() { opencomm(true); }
+
+void Tokno::OtwarcieportuCOM1Click() { opencomm(true); }
+
+void Tokno::helpClick()
+{
+    if (start_program(data_file("LumexaGSM_Manager_help"), {}) == StartResult::not_found) {
+        error_beep();
+        set_status(text("IDS_774"));
+    }
+}
+
+void Tokno::Info2Click()
+{
+    const QUrl address(qstr(program_settings().home_page_address), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || address.host().isEmpty() || (scheme != "http" && scheme != "https")) {
+        error_beep();
+        set_status(text("Tokno.home_page_invalid"));
+        return;
+    }
+    QDesktopServices::openUrl(address);
+}
+
+void Tokno::Oprogramie1Click()
+{
+    about->setPixmap(about_picture());
+    QRect place(QPoint(), about->size());
+    place.moveCenter(frameGeometry().center());
+    about->move(place.topLeft());
+    about->show();
+}
+
+void Tokno::aboutClick() { about->hide(); }
+
+void Tokno::PokaUkryjoknokomunikatw1Click()
+{
+    if (!MessageBoxCustom) return;
+    MessageBoxCustom->setVisible(!MessageBoxCustom->isVisible());
+}
+
+void Tokno::Sprawdaktualizacj1Click()
+{
+    message_box(text("Tokno.web_update_unavailable"), text("IDS_381"), BoxIcon::information);
+}
+
+// Hands the serial port over to the firmware updater and ends, without the close question.
+// When the updater cannot be started the program stays open and says so.
+void Tokno::flasherClick()
+{
+    stop_all_workers();
+    current_clock().sleep(pause_before_updater);
+    if (start_program(program_folder() / "LumexaUpdate", {}) != StartResult::started) {
+        error_beep();
+        set_status(text("Tokno.updater_missing"));
+        return;
+    }
+    emit program_end();
+}
+
+void Tokno::AdvGlassButton5Click() { net_monitor->clear(); }
+
+void Tokno::AdvGlassButton6Click()
+{
+    dialoglog->selectFile(QStringLiteral("netmonitor.txt"));
+    const QString path = run_file_dialog(*dialoglog);
+    if (path.isEmpty()) return;
+    if (!write_net_monitor_log(path)) {
+        error_beep();
+        set_status(text("Tokno.log_save_failed") + path.toStdString());
+    }
+}
+
+// The log is written whole (UTF-8, one LF after each line) or not at all.
+bool Tokno::write_net_monitor_log(const QString& path)
+{
+    QString content = net_monitor->toPlainText();
+    if (!content.isEmpty() && !content.endsWith(QLatin1Char('\n'))) content += QLatin1Char('\n');
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(content.toUtf8());
+    return file.commit();
+}
+
+void Tokno::ball_timerTimer()
+{
+    if (link_is_remote())
+        alternate(antena1, antena2, antena_phase_);
+    else
+        alternate(kulka, blue_ball, ball_phase_);
+}
+
+void Tokno::messagecleartimerTimer()
+{
+    set_status("");
+    messagecleartimer->stop();
+}
+
+void Tokno::progress_timerTimer() { advprogress->setValue(std::clamp(transfer_progress_now(), 0, 100)); }

@@ -1,0 +1,105 @@
+// tokno_start.cpp - the main window's start-up, its close sequence and the language menu.
+// Window thread only. Later parts add their start-up calls at their place in FormCreate.
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QSettings>
+
+#include "editor/glowny.h"
+#include "editor/option_lists.h"
+#include "platform/qt/qt_platform.h"
+#include "program_folder.h"
+#include "program_values.h"
+#include "report.h"
+#include "texts.h"
+
+namespace {
+const QString language_key = QStringLiteral("LANGID/ID");
+}
+
+void Tokno::FormCreate()
+{
+    program_version = current_program_version;
+    open_settings_ini();
+    set_active_language(settings_ini->value(language_key, int{language_polish}).toInt());
+    load_texts();
+    setWindowTitle(QStringLiteral("LumexaGSMManager v") + qstr(version_text(program_version)));
+    read_sms_centre_table();
+    create_option_lists();
+    fill_option_lists();
+    tick_active_language();
+    apply_texts();
+}
+
+void Tokno::open_settings_ini()
+{
+    const std::filesystem::path path = program_folder() / "config.ini";
+    settings_ini = std::make_unique<QSettings>(QString::fromStdString(path.string()), QSettings::IniFormat);
+}
+
+void Tokno::load_texts()
+{
+    if (!load_language_file(data_file("lang_strings.sil")).loaded)
+        message_box(text("IDS_616"), text("IDS_4"), BoxIcon::error);
+}
+
+void Tokno::read_sms_centre_table()
+{
+    std::optional<SmsCentreTable> table = read_sms_centres(data_file("smscenter.txt"));
+    if (!table) {
+        sms_centres = SmsCentreTable{};
+        message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
+        set_status(text("IDS_636"));
+        error_beep();
+        return;
+    }
+    sms_centres = std::move(*table);
+}
+
+void Tokno::tick_active_language()
+{
+    for (QAction* item : language_group->actions())
+        if (item->data().toInt() == active_language()) item->setChecked(true);
+}
+
+void Tokno::FormClose(QCloseEvent* event)
+{
+    event->ignore();
+    if (close_in_progress_) return;
+    close_in_progress_ = true;
+    if (!ask_yes_no(text("IDS_206"), text("IDS_207"))) {
+        close_in_progress_ = false;
+        return;
+    }
+    if (!store_language()) {
+        error_beep();
+        show_message(text("IDS_610"), text("IDS_611"), true);
+    }
+    close_link_for_exit();
+    stop_all_workers();
+    settings_ini.reset();
+    event->accept();
+    emit program_end();
+}
+
+bool Tokno::store_language()
+{
+    settings_ini->setValue(language_key, active_language());
+    settings_ini->sync();
+    return settings_ini->status() == QSettings::NoError;
+}
+
+void Tokno::choose_language(int language, QAction* item)
+{
+    set_active_language(language);
+    item->setChecked(true);
+    apply_texts();
+}
+
+void Tokno::PolishClick() { choose_language(language_polish, Polish); }
+void Tokno::ItalianClick() { choose_language(language_italian, Italian); }
+void Tokno::EnglishClick() { choose_language(language_english, English); }
+void Tokno::DeutschClick() { choose_language(language_german, Deutsch); }
+void Tokno::szwedClick() { choose_language(language_swedish, szwed); }
+void Tokno::czechClick() { choose_language(language_czech, czech); }
+void Tokno::SlovakClick() { choose_language(language_slovak, Slovak); }

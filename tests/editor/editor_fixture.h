@@ -1,0 +1,64 @@
+// editor_fixture.h - what the window tests share: a program folder, reporters, and a main window
+// built in it. Boxes and questions are recorded, never shown.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/glowny.h"
+#include "editor/window_reporter.h"
+#include "support/recording_reporter.h"
+#include "support/temp_program_folder.h"
+#include "texts.h"
+
+// Status, message window and log on the real windows; boxes and questions go to `recorded`.
+class WindowsWithRecordedBoxes final : public Reporter {
+public:
+    explicit WindowsWithRecordedBoxes(RecordingReporter& recorded) : recorded_(recorded) { install_reporter(this); }
+    ~WindowsWithRecordedBoxes() override { install_reporter(&recorded_); }
+
+    void show_message(const std::string& c, const std::string& l, bool clear) override
+    {
+        windows_.show_message(c, l, clear);
+    }
+    void set_status(const std::string& t) override { windows_.set_status(t); }
+    void log_line(const std::string& l) override { windows_.log_line(l); }
+    void info_beep() override { recorded_.info_beep(); }
+    void error_beep() override { recorded_.error_beep(); }
+    void message_box(const std::string& t, const std::string& c, BoxIcon i) override { recorded_.message_box(t, c, i); }
+    bool ask_yes_no(const std::string& t, const std::string& c) override { return recorded_.ask_yes_no(t, c); }
+
+private:
+    RecordingReporter& recorded_;
+    WindowReporter windows_;
+};
+
+// Counts the main window's requests to end the program.
+class ProgramEnds {
+public:
+    explicit ProgramEnds(Tokno& window)
+    {
+        QObject::connect(&window, &Tokno::program_end, &window, [this] { ++count_; });
+    }
+    int count() const { return count_; }
+
+private:
+    int count_ = 0;
+};
+
+// A program folder with the shipped data, a recording reporter, and the language reset after.
+struct EditorTest : testing::Test {
+    TempProgramFolder folder;
+    RecordingReporter reporter;
+
+    void TearDown() override
+    {
+        reset_texts_to_builtin();
+        set_active_language(language_polish);
+    }
+    std::unique_ptr<Tokno> start_main_window() { return std::make_unique<Tokno>(); }
+};
+
+struct EditorTestWithData : EditorTest {
+    EditorTestWithData() { folder.copy_shipped_data(); }
+};
