@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <stdexcept>
+
+#include "code_page.h"
+#include "editor/custombox.h"
+#include "editor/i_mapping.h"
+#include "editor/o_mapping.h"
+#include "editor/onlineform.h"
+#include "editor/onlineouts.h"
+#include "editor/program_start.h"
+#include "editor/sendreq.h"
+#include "editor/smsbox.h"
+#include "editor_fixture.h"
+#include "program_settings.h"
+
+using ProgramStart = EditorTest;
+
+TEST_F(ProgramStart, CreatesTheEightWindowsMainWindowFirstAndFreesThemAll)
+{
+    WindowsWithRecordedBoxes windows_reporter(reporter);
+    message_window_placed = false;
+    {
+        ProgramWindows windows;
+        const QWidget* created[] = {okno, MessageBoxCustom, online, sendreqwindow,
+                                    virtualsms, winouts, inp_window, out_window};
+        for (const QWidget* w : created) {
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+        }
+        // The start-up ran before the message window existed: its status reached the status line only.
+        EXPECT_EQ(okno->status_panel->text(), "Błąd otwarcia pliku smscenter.txt");
+        EXPECT_FALSE(message_window_placed);
+        EXPECT_EQ(MessageBoxCustom->memo->toPlainText(), "");
+    }
+    const QWidget* freed[] = {okno, MessageBoxCustom, online, sendreqwindow, virtualsms, winouts, inp_window, out_window};
+    for (const QWidget* w : freed) EXPECT_EQ(w, nullptr);
+}
+
+TEST_F(ProgramStart, AnExceptionDuringStartUpIsShownAndEndsWithANonZeroCode)
+{
+    const int code = run_guarded([]() -> int { throw std::runtime_error("Brak pamięci"); });
+    EXPECT_NE(code, 0);
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(reporter.boxes()[0].text, "Brak pamięci");
+    EXPECT_EQ(reporter.boxes()[0].caption, "LumexaGSM Manager");
+    EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::error);
+
+    EXPECT_EQ(run_guarded([] { return 0; }), 0);
+    EXPECT_EQ(reporter.boxes().size(), 1u);
+}
+
+TEST_F(ProgramStart, ProgramSettingsComeFromBesideTheProgram)
+{
+    const ProgramSettings kept = program_settings();
+    folder.write("LumexaGSMManager.ini", "[Program]\ncode_page=CP1252\nhome_page_address=https://x.example/\n");
+    install_settings_beside_program();
+    EXPECT_EQ(code_page(), "CP1252");
+    EXPECT_EQ(program_settings().home_page_address, "https://x.example/");
+    install_program_settings(kept);
+    set_code_page(kept.code_page);
+}
