@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "program_settings.h"
 #include "support/temp_program_folder.h"
 
@@ -46,4 +48,17 @@ TEST(ProgramSettings, ShippedKeysReadExactly)
     const ProgramSettingsResult r = read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini");
     EXPECT_EQ(r.settings.settings_file_key, "K7W2N5Q8D4LMVBHXZ");
     EXPECT_EQ(r.settings.cipher_second_key, "zo5k -n#");
+}
+
+TEST(ProgramSettings, ShippedKeysAppearInNoSourceFile)
+{
+    for (const char* folder : {"source", "include"}) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source_dir() / folder)) {
+            if (!entry.is_regular_file()) continue;
+            SCOPED_TRACE(entry.path().string());
+            const std::string content = read_file_bytes(entry.path());
+            EXPECT_EQ(content.find("K7W2N5Q8D4LMVBHX"), std::string::npos);
+            EXPECT_EQ(content.find("zo5k -n#"), std::string::npos);
+        }
+    }
 }

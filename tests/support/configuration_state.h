@@ -1,0 +1,52 @@
+// configuration_state.h - puts every global of the configuration back to program start (all
+// structures, both images, the panel identity, the file names) and installs program settings
+// with the shipped keys and Polish texts; does the same again when the test ends.
+#pragma once
+#include <cstring>
+
+#include "config_image.h"
+#include "program_settings.h"
+#include "program_values.h"
+#include "settings_file.h"
+#include "texts.h"
+
+inline void reset_configuration_globals()
+{
+    for (const ImageSection& s : image_sections()) std::memset(s.structure.data(), 0, s.structure.size());
+    std::memset(&module_table, 0, sizeof module_table);
+    std::memset(thermostats, 0, sizeof thermostats);
+    std::memset(&camera_paths, 0, sizeof camera_paths);
+    config_image = ConfigImage{};
+    reference_image = ConfigImage{};
+    board_id = {};
+    panel_software_version = 0;
+    panel_hardware_version = 0;
+    program_version = current_program_version;
+    settings_file_name = "config.tvq";
+    ask_file_name = true;
+}
+
+inline ProgramSettings settings_with_shipped_keys()
+{
+    ProgramSettings s;
+    s.settings_file_key = "K7W2N5Q8D4LMVBHXZ";
+    s.cipher_second_key = "zo5k -n#";
+    return s;
+}
+
+class ConfigurationState {
+public:
+    ConfigurationState()
+    {
+        reset_configuration_globals();
+        install_program_settings(settings_with_shipped_keys());
+        set_active_language(language_polish);
+    }
+    ~ConfigurationState()
+    {
+        reset_configuration_globals();
+        install_program_settings(ProgramSettings{});
+    }
+    ConfigurationState(const ConfigurationState&) = delete;
+    ConfigurationState& operator=(const ConfigurationState&) = delete;
+};
