@@ -1,0 +1,15 @@
+// byte_transport.h - the layer below the link routines: single bytes over the serial port, a TCP
+// connection or a test pipe. Each implementation says which threads may call it and whether it
+// raises; the link layer catches whatever they raise.
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+class ByteTransport {
+public:
+    virtual ~ByteTransport() = default;
+    virtual bool write_byte(std::uint8_t byte) = 0;                 // false: not written
+    virtual int read_byte(std::chrono::milliseconds timeout) = 0;   // 0..255, or -1: none came or failure
+    virtual void purge_input() = 0;                                 // drop what was received so far
+    virtual void flush() = 0;                                       // hand on any held-back output
+};

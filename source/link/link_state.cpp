@@ -1,0 +1,40 @@
+// link_state.cpp - the hooks of a link and the program's one link.
+#include "link/link_state.h"
+
+void LinkState::set_key_source(std::function<LinkKey()> source)
+{
+    std::lock_guard l(hooks_lock_);
+    key_source_ = std::move(source);
+}
+
+LinkKey LinkState::tcp_link_key() const
+{
+    std::function<LinkKey()> source;
+    {
+        std::lock_guard l(hooks_lock_);
+        source = key_source_;
+    }
+    return source ? source() : LinkKey{};   // called unlocked: the source may wait for the window thread
+}
+
+void LinkState::set_stop_query(std::function<bool()> query)
+{
+    std::lock_guard l(hooks_lock_);
+    stop_query_ = std::move(query);
+}
+
+bool LinkState::stop_requested() const
+{
+    std::function<bool()> query;
+    {
+        std::lock_guard l(hooks_lock_);
+        query = stop_query_;
+    }
+    return query && query();
+}
+
+LinkState& link_state()
+{
+    static LinkState state;
+    return state;
+}

@@ -1,0 +1,29 @@
+// serial_transport.cpp - the serial port as a ByteTransport; ECommError passes to the caller.
+#include "link/serial_transport.h"
+
+#include "clock.h"
+#include "link_timings.h"
+
+bool SerialTransport::write_byte(std::uint8_t byte)
+{
+    port_.WriteByte(byte);
+    return true;
+}
+
+int SerialTransport::read_byte(std::chrono::milliseconds timeout)
+{
+    const long long polls = timeout / link_timings.com_poll_pause + 1;
+    for (long long poll = 0; poll < polls; ++poll) {
+        if (port_.BytesWaiting() > 0) return port_.ReadByte();
+        current_clock().sleep(link_timings.com_poll_pause);
+    }
+    return -1;
+}
+
+void SerialTransport::purge_input()
+{
+    port_.Flush();
+    port_.DiscardBytes(port_.BytesWaiting());
+}
+
+void SerialTransport::flush() { port_.Flush(); }

@@ -1,0 +1,192 @@
+// The block receiver against scripted senders: the golden block, garbled and repeated blocks,
+// capacities, give-ups and the stop request.
+#include <gmock/gmock.h>
+
+#include "link/link_block.h"
+#include "link_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+constexpr std::uint8_t C = 0x43, ACK = 0x06, NAK = 0x15, CAN = 0x18, EOT = 0x04;
+
+// The printed 64-byte block of message 1F.
+const Bytes block_1F = cat({{0x19, 0x01, 0xFE, 0x1F, 0x1A}, zeros(62), {0x0A, 0xDE}});
+
+Bytes block_of(const Bytes& chunk, std::size_t size, unsigned number)
+{
+    return make_link_block(chunk, size, number, BlockCheck::crc16).bytes;
+}
+
+Bytes with_byte(Bytes bytes, std::size_t index, std::uint8_t value)
+{
+    bytes[index] = value;
+    return bytes;
+}
+
+} // namespace
+
+TEST(XmodemReceive, GoldenBlockIsAcknowledgedAndStored)
+{
+    for (const std::size_t capacity : {std::size_t{64}, std::size_t{200}}) {
+        SCOPED_TRACE(capacity);
+        ScriptedLinkRig r;
+        r.port->arrive(block_1F).arrive({EOT});
+        Bytes buffer(capacity, 0xEE);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), 64);
+        EXPECT_EQ(r.port->written(), (Bytes{C, ACK, ACK}));
+        EXPECT_THAT(Bytes(buffer.begin(), buffer.begin() + 3), ElementsAre(0x1F, 0x1A, 0x00));
+        EXPECT_EQ(r.link.transfer_progress.load(), 64 * 100 / static_cast<int>(capacity));
+    }
+}
+
+TEST(XmodemReceive, GarbledBlocksAreRejectedAndWaitedForAgain)
+{
+    const struct {
+        const char* name;
+        Bytes garbled;
+        int silent_reads;
+    } cases[] = {
+        {"wrong complement", with_byte(block_1F, 2, 0xFD), 0},
+        {"unexpected number", with_byte(with_byte(block_1F, 1, 0x03), 2, 0xFC), 0},
+        {"bad CRC", with_byte(block_1F, 68, 0xDF), 0},
+        {"damaged data", with_byte(block_1F, 10, 0x01), 0},
+        {"time-out in mid-block", Bytes(block_1F.begin(), block_1F.begin() + 40), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLinkRig r;
+        r.port->arrive(c.garbled).silence(c.silent_reads).arrive(block_1F).arrive({EOT});
+        Bytes buffer(64);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), 64);
+        EXPECT_EQ(r.port->written(), (Bytes{C, NAK, ACK, ACK}));   // no new 'C' after the first header
+        EXPECT_EQ(buffer[0], 0x1F);
+        EXPECT_EQ(r.port->purges(), 2);   // before the NAK and at the end
+    }
+}
+
+TEST(XmodemReceive, RepeatedBlockIsStoredOnceAndTheFourthRepeatEnds)
+{
+    const Bytes second = block_of({0x22}, 64, 2);
+    const struct {
+        const char* name;
+        int repeats;
+        int result;
+        Bytes wire;
+    } cases[] = {
+        {"repeat after a lost ACK", 1, 128, {C, ACK, ACK, ACK, ACK}},
+        {"three repeats are acknowledged", 3, 128, {C, ACK, ACK, ACK, ACK, ACK, ACK}},
+        {"the fourth repeat in a row ends", 4, -3, {C, ACK, ACK, ACK, ACK, CAN, CAN, CAN}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLinkRig r;
+        r.port->arrive(block_1F);
+        for (int i = 0; i < c.repeats; ++i) r.port->arrive(block_1F);
+        r.port->arrive(second).arrive({EOT});
+        Bytes buffer(256, 0xEE);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), c.result);
+        const Bytes wire = r.port->written();
+        EXPECT_EQ(Bytes(wire.begin(), wire.begin() + std::min(wire.size(), c.wire.size())), c.wire);
+        if (c.result > 0) {
+            EXPECT_EQ(buffer[0], 0x1F);
+            EXPECT_EQ(buffer[64], 0x22);
+        }
+    }
+}
+
+TEST(XmodemReceive, SmallCapacityStoresWhatFitsAndAcknowledgesEveryBlock)
+{
+    const Bytes message = counting_bytes(300);   // three 128-byte blocks
+    const struct {
+        std::size_t capacity;
+        int result;
+        int progress;
+    } cases[] = {{150, 150, 100}, {0, 0, 100}, {384, 384, 100}, {1000, 384, 38}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        ScriptedLinkRig r;
+        for (unsigned k = 0; k < 3; ++k) {
+            const std::size_t from = k * 128;
+            const Bytes chunk(message.begin() + from, message.begin() + std::min<std::size_t>(from + 128, 300));
+            r.port->arrive(block_of(chunk, 128, k + 1));
+        }
+        r.port->arrive({EOT});
+        Bytes buffer(c.capacity);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), c.result);
+        EXPECT_EQ(r.port->written(), (Bytes{C, ACK, ACK, ACK, ACK}));
+        const std::size_t kept = std::min<std::size_t>(c.capacity, 300);
+        EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + kept, message.begin()));
+        EXPECT_EQ(r.link.transfer_progress.load(), c.progress);
+    }
+}
+
+TEST(XmodemReceive, EndsAndCancels)
+{
+    const struct {
+        const char* name;
+        Bytes arriving;   // silence after it
+        int result;
+        Bytes wire;
+        std::uint32_t virtual_ms;
+    } cases[] = {
+        {"EOT first", {EOT}, 0, {C, ACK}, 0},
+        {"CAN CAN cancels with ACK", {CAN, CAN}, -1, {C, ACK}, 0},
+        {"a single CAN is no cancel", {CAN, 'x', EOT}, 0, {C, C, ACK}, 0},
+        {"16 reads of noise give up", repeated('?', 16), -2, cat({repeated(C, 16), {CAN, CAN, CAN}}), 0},
+        {"16 silent reads give up", {}, -2, cat({repeated(C, 16), {CAN, CAN, CAN}}), 16 * 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLinkRig r;
+        const std::uint32_t start = r.clock.now();
+        r.port->arrive(c.arriving);
+        Bytes buffer(64);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), c.result);
+        EXPECT_EQ(r.port->written(), c.wire);
+        EXPECT_EQ(r.clock.now() - start, c.virtual_ms);
+    }
+}
+
+TEST(XmodemReceive, ReadsHeadersIn400msAndBlockBytesIn200ms)
+{
+    ScriptedLinkRig r;
+    r.port->arrive(block_1F).arrive({EOT});
+    Bytes buffer(64);
+    ASSERT_EQ(xmodem_receive(r.link, buffer), 64);
+    std::vector<std::chrono::milliseconds> expected{400ms};
+    expected.insert(expected.end(), 2 + 64 + 2, 200ms);
+    expected.push_back(400ms);
+    EXPECT_EQ(r.port->read_timeouts(), expected);
+}
+
+TEST(XmodemReceive, EndlessBadBlocksEndOnAStopRequest)
+{
+    ScriptedLinkRig r;
+    const Bytes bad = with_byte(block_1F, 68, 0x00);
+    r.port->arrive(bad);
+    int naks = 0;
+    r.port->respond([&](std::uint8_t byte) {
+        if (byte != NAK) return;
+        ++naks;
+        r.port->arrive(bad);
+    });
+    int queries = 0;
+    r.link.set_stop_query([&] { return ++queries > 50; });
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(naks, 50);
+    const Bytes wire = r.port->written();
+    EXPECT_EQ(Bytes(wire.end() - 4, wire.end()), (Bytes{NAK, CAN, CAN, CAN}));
+}
+
+TEST(XmodemReceive, FailedPortEndsWithMinus1)
+{
+    ScriptedLinkRig r;
+    r.link.port_failed = true;
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(r.port->operations(), 0);
+}
