@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target LumexaGSMManager LumexaUpdate lumexa_data
+targets=(LumexaGSMManager lumexa_data)
+[ -f updater/dialog/main.cpp ] && targets+=(LumexaUpdate)   # the updater's program, once it exists
+cmake --build build --target "${targets[@]}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display is set: starting LumexaGSMManager under xvfb-run."
     exec xvfb-run -a build/bin/LumexaGSMManager "$@"

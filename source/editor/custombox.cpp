@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
 #include "texts.h"
 
@@ -73,7 +74,7 @@ void TMessageBoxCustom::build_controls()
     connect(okbutton, &QPushButton::clicked, this, &TMessageBoxCustom::okbuttonClick);
 
     // At creation: top left of the main window's screen, hidden.
-    if (const QScreen* screen = parent() ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen* screen = okno ? okno->screen() : QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft());
 }
 

@@ -114,9 +114,7 @@ void Tokno::build_controls()
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    run_file_dialog = [](QFileDialog& dialog) {
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
-    };
+    run_file_dialog = [this](const FileDialogRequest& request) { return run_qt_file_dialog(this, request); };
 
     build_menu();
     build_toolbar();
@@ -354,12 +352,6 @@ void Tokno::build_online_page()
     buttons->addStretch(1);
     buttons->addWidget(smsemulation);
     column->addLayout(buttons);
-
-    dialoglog = new QFileDialog(this);
-    dialoglog->setObjectName(QStringLiteral("dialoglog"));
-    dialoglog->setAcceptMode(QFileDialog::AcceptSave);
-    dialoglog->setFileMode(QFileDialog::AnyFile);
-    dialoglog->setDefaultSuffix(QStringLiteral("txt"));
 }
 
 void Tokno::build_status_bar()
@@ -428,8 +420,17 @@ void Tokno::apply_texts()
         item->setText(qstr(text("Tokno." + item->data(Qt::UserRole).toString().toStdString())));
     }
     for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
-    dialoglog->setWindowTitle(text_for(dialoglog));
-    dialoglog->setNameFilter(qstr(text("Tokno.dialoglog.filter")));
+}
+
+QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setObjectName(request.name);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(request.filter);
+    dialog.selectFile(request.file_name);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void Tokno::show_status_text(const QString& status) { status_panel->setText(status); }

@@ -11,7 +11,6 @@ class QAction;
 class QActionGroup;
 class QCloseEvent;
 class QComboBox;
-class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -26,6 +25,18 @@ class QStatusBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+
+// What a file dialog asks: its object name, title, offered file name and filter.
+struct FileDialogRequest {
+    QString name;
+    QString title;
+    QString file_name;
+    QString filter;
+    bool save = false;   // a save dialog asks before it overwrites
+};
+
+// The dialog itself, modal over `parent`.
+QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request);
 
 class Tokno : public QMainWindow {
     Q_OBJECT
@@ -109,7 +120,6 @@ public:
     QPushButton* AdvGlassButton5 = nullptr;
     QPushButton* AdvGlassButton6 = nullptr;
     QPushButton* smsemulation = nullptr;
-    QFileDialog* dialoglog = nullptr;
 
     // Status bar: panel 0 is the status line, panel 1 stays empty.
     QStatusBar* bar = nullptr;
@@ -125,8 +135,9 @@ public:
 
     std::unique_ptr<QSettings> settings_ini;   // config.ini beside the program; freed at close
 
-    // Runs a file dialog and gives the chosen path, empty when cancelled. Tests answer here.
-    std::function<QString(QFileDialog&)> run_file_dialog;
+    // Runs a file dialog and gives the chosen path, empty when cancelled. Tests answer here
+    // without any dialog being made.
+    std::function<QString(const FileDialogRequest&)> run_file_dialog;
 
     void show_status_text(const QString& status);
 

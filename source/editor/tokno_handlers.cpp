@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -132,8 +131,9 @@ void Tokno::AdvGlassButton5Click() { net_monitor->clear(); }
 
 void Tokno::AdvGlassButton6Click()
 {
-    dialoglog->selectFile(QStringLiteral("netmonitor.txt"));
-    const QString path = run_file_dialog(*dialoglog);
+    const FileDialogRequest dialoglog{QStringLiteral("dialoglog"), qstr(text("Tokno.dialoglog")),
+                                      QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true};
+    const QString path = run_file_dialog(dialoglog);
     if (path.isEmpty()) return;
     if (!write_net_monitor_log(path)) {
         error_beep();

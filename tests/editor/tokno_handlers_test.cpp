@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -124,19 +123,19 @@ TEST_F(MainWindowCommands, NetworkMonitorLogIsWrittenAsUtf8WithLineFeeds)
 {
     window->net_monitor->setPlainText("Sieć: Plus\nPoziom: 4");
     const auto target = folder.path() / "log.txt";
-    QString offered;
-    window->run_file_dialog = [&](QFileDialog& dialog) {
-        offered = dialog.selectedFiles().value(0);
-        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_EQ(dialog.windowTitle(), "Zapis loga do pliku");
-        EXPECT_FALSE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+    FileDialogRequest asked;
+    window->run_file_dialog = [&](const FileDialogRequest& request) {
+        asked = request;
         return QString::fromStdString(target.string());
     };
     window->AdvGlassButton6->click();
-    EXPECT_TRUE(offered.endsWith("/netmonitor.txt")) << offered.toStdString();
+    EXPECT_EQ(asked.name, "dialoglog");
+    EXPECT_EQ(asked.title, "Zapis loga do pliku");
+    EXPECT_EQ(asked.file_name, "netmonitor.txt");
+    EXPECT_TRUE(asked.save);
     EXPECT_EQ(read_file_bytes(target), "Sieć: Plus\nPoziom: 4\n");
 
-    window->run_file_dialog = [](QFileDialog&) { return QString(); };   // cancelled
+    window->run_file_dialog = [](const FileDialogRequest&) { return QString(); };   // cancelled
     window->net_monitor->setPlainText("other");
     window->AdvGlassButton6->click();
     EXPECT_EQ(read_file_bytes(target), "Sieć: Plus\nPoziom: 4\n");
@@ -149,7 +148,7 @@ TEST_F(MainWindowCommands, NetworkMonitorLogIsWrittenAsUtf8WithLineFeeds)
 TEST_F(MainWindowCommands, NetworkMonitorLogThatCannotBeWrittenIsReported)
 {
     const auto target = folder.path() / "no such folder" / "log.txt";
-    window->run_file_dialog = [&](QFileDialog&) { return QString::fromStdString(target.string()); };
+    window->run_file_dialog = [&](const FileDialogRequest&) { return QString::fromStdString(target.string()); };
     window->net_monitor->setPlainText("line");
     window->AdvGlassButton6->click();
     EXPECT_EQ(reporter.error_beeps(), 1);
