@@ -93,6 +93,7 @@ int run_configuration_program(int argc, char** argv)
 {
     ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(program_title));
+    QApplication::setApplicationVersion(QStringLiteral("1.8.2.0"));
     QApplication::setQuitOnLastWindowClosed(false);
     QtWindowThread window_thread;
     install_window_thread(&window_thread);

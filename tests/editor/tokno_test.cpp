@@ -222,7 +222,7 @@ TEST_F(MainWindowStartWithoutData, MissingDataFilesAreReportedAndBuiltInTextsSta
     EXPECT_EQ(window->file_read->toolTip(), "Odczyt ustawień z pliku");
 }
 
-// The window's controls by object name, against the specified captions, hints and states.
+// The window's controls by object name, with their captions, hints and states.
 TEST_F(MainWindowStart, ToolbarButtons)
 {
     auto window = start_main_window();
