@@ -1,6 +1,18 @@
 // link_state.cpp - the hooks of a link and the program's one link.
 #include "link/link_state.h"
 
+#include <algorithm>
+
+#include "section_structures.h"
+#include "window_thread.h"
+
+namespace {
+constexpr std::size_t comm_settings_tcp_key_offset = 17;
+static_assert(comm_settings_tcp_key_offset + LinkKey{}.size() <= sizeof(CommSettings));
+} // namespace
+
+LinkState::LinkState(std::function<LinkKey()> key_source) : key_source_(std::move(key_source)) {}
+
 void LinkState::set_key_source(std::function<LinkKey()> source)
 {
     std::lock_guard l(hooks_lock_);
@@ -33,8 +45,17 @@ bool LinkState::stop_requested() const
     return query && query();
 }
 
+LinkKey tcp_link_key_from_comm_settings()
+{
+    LinkKey key{};
+    run_on_window_thread([&key] {
+        std::copy_n(comm_settings.reserved + comm_settings_tcp_key_offset, key.size(), key.begin());
+    });
+    return key;
+}
+
 LinkState& link_state()
 {
-    static LinkState state;
+    static LinkState state(tcp_link_key_from_comm_settings);
     return state;
 }

@@ -42,6 +42,8 @@ private:
 using LinkKey = std::array<std::uint8_t, 16>;
 
 struct LinkState {
+    explicit LinkState(std::function<LinkKey()> key_source = {});
+
     // The serial port, created and destroyed by the opener of the cable link.
     std::atomic<TCommPort*> comm_port{nullptr};
     // The serial port raised ECommError; the serial byte operations do nothing until cleared.
@@ -70,5 +72,10 @@ private:
     std::function<bool()> stop_query_;
 };
 
-// The program's one link. Its key source reads the TCP/IP key of the communication settings.
+// The program's key source: the first 16 bytes of the TCP/IP key field of comm_settings, as
+// they stand (character codes), copied on the window thread, which owns the sections. So a key
+// stored by the page, a settings file or a configuration read counts from the next message.
+LinkKey tcp_link_key_from_comm_settings();
+
+// The program's one link, with the key source above.
 LinkState& link_state();

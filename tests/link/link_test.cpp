@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "link_fixture.h"
+#include "section_structures.h"
 #include "texts.h"
 
 namespace {
@@ -220,4 +221,31 @@ TEST(LinkSerialFailure, TcpFailuresNeverTouchTheSerialState)
     EXPECT_FALSE(link_write_byte(t.link, 0x43));
     EXPECT_FALSE(t.link.port_failed);
     EXPECT_TRUE(t.reporter.boxes().empty());
+}
+
+TEST(LinkKeySource, ProgramLinkTakesTheKeyFieldOfTheCommunicationSettingsPerMessage)
+{
+    GoldenSecondKey second_key;
+    FakeClock clock;
+    const CommSettings saved = comm_settings;
+    const std::string_view key = "0123456789ABCDEF";
+    std::copy(key.begin(), key.end(), comm_settings.reserved + 17);
+    comm_settings.reserved[33] = 'Z';   // the field's 17th byte is not part of the key
+    EXPECT_EQ(link_state().tcp_link_key(), golden_link_key);
+
+    auto peer = std::make_shared<ScriptedTransport>(clock);
+    link_state().bridge_client_connection.fill(peer);
+    link_state().remote_link_client = true;
+    peer->arrive({C});
+    EXPECT_EQ(link_send(Bytes{0x01}), 1);
+    EXPECT_EQ(peer->written(), (Bytes{0x53, 0x01, 0x00, 0xE1, 0x0F, 0xED}));
+
+    comm_settings.reserved[17] = '1';   // a key stored meanwhile counts from the next message
+    peer->arrive({C});
+    EXPECT_EQ(link_send(Bytes{0x01}), 1);
+    EXPECT_NE(peer->written()[9], 0xE1);
+
+    link_state().remote_link_client = false;
+    link_state().bridge_client_connection.clear();
+    comm_settings = saved;
 }
