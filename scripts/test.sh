@@ -21,4 +21,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:${TSAN_OPTIONS:-}"
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
+# The updater's benchmark once, on a small image (the README gives the longer runs).
+bench/lumexa_bench --benchmark_filter='UpdaterProgramming/4096/'
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
