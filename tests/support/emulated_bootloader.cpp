@@ -68,8 +68,19 @@ void EmulatedBootloader::poll()
     const std::size_t got = link_.Read(buffer);
     {
         std::lock_guard lock(lock_);
-        for (std::size_t i = 0; i < got; ++i)
-            feed(buffer[i]);
+        for (std::size_t i = 0; i < got; ++i) {
+            switch (mode_) {
+            case Mode::bootloader:
+                feed(buffer[i]);
+                break;
+            case Mode::running:
+                feed_firmware(buffer[i]);
+                break;
+            case Mode::rebooting:
+                break;
+            }
+        }
+        tick_firmware();
     }
     write_due();
 }
@@ -169,6 +180,10 @@ std::optional<std::vector<std::uint8_t>> EmulatedBootloader::answer(std::uint8_t
     }
     case 5:
         started_ = true;
+        if (firmware_) {
+            mode_ = Mode::running;
+            next_c_ms_ = clock_.now_ms() + static_cast<std::uint32_t>(firmware_->c_delay.count());
+        }
         return std::nullopt;
     default:
         return std::nullopt;
@@ -269,6 +284,76 @@ void EmulatedBootloader::write_due()
         std::lock_guard lock(lock_);
         replies_written_ += due.size();
     }
+}
+
+void EmulatedBootloader::feed_firmware(std::uint8_t byte)
+{
+    firmware_received_.push_back(byte);
+    constexpr std::uint8_t block_header = 0x19, ack = 0x06, nak = 0x15;
+    if (block_.empty() && byte != block_header) {
+        if (byte == eot && block_acked_) {
+            pending_.push_back({clock_.now_ms(), {ack}});
+            mode_ = Mode::rebooting;
+            reboot_done_ms_ = clock_.now_ms() + static_cast<std::uint32_t>(firmware_->reboot_delay.count());
+        }
+        return;
+    }
+    block_.push_back(byte);
+    if (block_.size() < 69)
+        return;
+    ReceivedFrame frame;
+    frame.handshake_block = true;
+    frame.time_ms = clock_.now_ms();
+    frame.wire = block_;
+    const std::uint16_t crc = crc16(std::span(block_).subspan(3, 64));
+    frame.crc_ok = block_[1] == 1 && block_[2] == 0xFE && block_[3] == 0x1F && block_[67] == (crc >> 8) &&
+                   block_[68] == (crc & 0xFF);
+    frames_.push_back(frame);
+    block_.clear();
+    using Answer = RunningFirmware::Answer;
+    if (!frame.crc_ok || firmware_->answer == Answer::nak) {
+        pending_.push_back({clock_.now_ms(), {nak}});
+        return;
+    }
+    if (firmware_->answer == Answer::ack) {
+        block_acked_ = true;
+        pending_.push_back({clock_.now_ms(), {ack}});
+    }
+}
+
+void EmulatedBootloader::tick_firmware()
+{
+    const std::uint32_t now = clock_.now_ms();
+    if (mode_ == Mode::running && !tick_passed(next_c_ms_, now)) {
+        pending_.push_back({now, {'C'}});
+        next_c_ms_ = now + static_cast<std::uint32_t>(firmware_->c_interval.count());
+    }
+    if (mode_ == Mode::rebooting && !tick_passed(reboot_done_ms_, now)) {
+        mode_ = Mode::bootloader;
+        block_acked_ = false;
+        in_frame_ = false;
+        escaped_ = false;
+    }
+}
+
+void EmulatedBootloader::set_running_firmware(RunningFirmware firmware)
+{
+    std::lock_guard lock(lock_);
+    firmware_ = firmware;
+    mode_ = Mode::running;
+    next_c_ms_ = clock_.now_ms() + static_cast<std::uint32_t>(firmware.c_delay.count());
+}
+
+std::vector<std::uint8_t> EmulatedBootloader::firmware_received() const
+{
+    std::lock_guard lock(lock_);
+    return firmware_received_;
+}
+
+bool EmulatedBootloader::in_bootloader() const
+{
+    std::lock_guard lock(lock_);
+    return mode_ == Mode::bootloader;
 }
 
 void EmulatedBootloader::set_info(std::uint8_t major, std::uint8_t minor, std::uint8_t product)

@@ -2,7 +2,9 @@
 // on its own, answers INFO, ERASE, PROGRAM, CRC and RUN byte for byte, and keeps a 5 MB flash for
 // physical 0x1D000000-0x1D4FFFFF (reached through its 0x9D... and 0xBD... aliases too). Records
 // from 0x1FC00000 up are kept aside. Runs in its own thread (start) or is polled by a test (poll).
-// Fault modes are set before the exchange; everything is safe across threads.
+// Fault modes are set before the exchange; everything is safe across threads. With a running
+// firmware set, the device starts in it (and RUN returns to it): it sends 'C' for a block, takes
+// the enter-bootloader block and, after the EOT, reboots into the bootloader.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -23,7 +25,16 @@ public:
     static constexpr std::uint32_t flash_size = 0x500000;
     static constexpr std::uint32_t boot_flash_base = 0x1FC00000;
 
+    struct RunningFirmware {
+        enum class Answer { ack, nak, none };
+        std::chrono::milliseconds c_delay{0};       // from power-up or RUN to the first 'C'
+        std::chrono::milliseconds c_interval{20};
+        Answer answer = Answer::ack;                // to the enter-bootloader block
+        std::chrono::milliseconds reboot_delay{20};  // bytes that come meanwhile are dropped
+    };
+
     struct ReceivedFrame {
+        bool handshake_block = false;     // the 69-byte block taken by the running firmware
         std::uint8_t code = 0;
         std::uint32_t time_ms = 0;
         std::vector<std::uint8_t> data;   // after the code, without the CRC
@@ -55,6 +66,7 @@ public:
     void set_extra_frame_after_replies(bool on);           // two frames in one write
     void set_split_after_dle(bool on);                     // replies written in two parts
     void set_reply_delay(std::chrono::milliseconds delay);
+    void set_running_firmware(RunningFirmware firmware);
 
     std::vector<ReceivedFrame> frames() const;
     std::vector<std::uint8_t> frames_codes() const;
@@ -65,6 +77,8 @@ public:
     bool started() const;
     std::size_t chunks_answered() const;
     std::size_t replies_written() const;
+    std::vector<std::uint8_t> firmware_received() const;   // every byte the running firmware got
+    bool in_bootloader() const;
 
 private:
     struct Pending {
@@ -72,8 +86,12 @@ private:
         std::vector<std::uint8_t> bytes;
     };
 
+    enum class Mode { bootloader, running, rebooting };
+
     void run();
     void feed(std::uint8_t byte);
+    void feed_firmware(std::uint8_t byte);
+    void tick_firmware();
     void handle_frame(const std::vector<std::uint8_t>& body, std::vector<std::uint8_t> wire);
     std::optional<std::vector<std::uint8_t>> answer(std::uint8_t code, const std::vector<std::uint8_t>& data);
     bool program(const std::vector<std::uint8_t>& records);
@@ -110,6 +128,14 @@ private:
     std::size_t bad_records_ = 0;
     std::uint32_t address_base_ = 0;   // from the last 02 or 04 record, across chunks
     bool started_ = false;
+
+    std::optional<RunningFirmware> firmware_;
+    Mode mode_ = Mode::bootloader;
+    std::uint32_t next_c_ms_ = 0;
+    std::uint32_t reboot_done_ms_ = 0;
+    bool block_acked_ = false;
+    std::vector<std::uint8_t> block_;
+    std::vector<std::uint8_t> firmware_received_;
 
     // Receiving.
     std::vector<std::uint8_t> rx_body_;
