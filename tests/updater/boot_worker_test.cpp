@@ -60,7 +60,8 @@ TEST_F(BootWorkerTest, ArmingWhileTheWorkerResendsNeverTearsAFrame)
     device.set_silent(BOOT_CMD_ERASE);
     RecordingBootEvents events;
     engine->StartWorker(&events);
-    for (int i = 0; i < 3000; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    for (int i = 0; i < 3000 || (device.frames().size() < 50 && std::chrono::steady_clock::now() < deadline); ++i) {
         ASSERT_TRUE(engine->BuildCommand(i % 2 ? BOOT_CMD_INFO : BOOT_CMD_ERASE, 3, 1));
         int position = 0;
         int range = 0;
@@ -68,7 +69,7 @@ TEST_F(BootWorkerTest, ArmingWhileTheWorkerResendsNeverTearsAFrame)
     }
     engine->StopWorker();
     const auto frames = device.frames();
-    EXPECT_FALSE(frames.empty());
+    EXPECT_GE(frames.size(), 50u);
     for (const auto& frame : frames) {
         EXPECT_TRUE(frame.crc_ok);
         EXPECT_TRUE(frame.code == BOOT_CMD_INFO || frame.code == BOOT_CMD_ERASE);
