@@ -43,7 +43,7 @@ struct ModuleEntry {
 };
 inline constexpr std::size_t module_slot_count = 18;
 struct ModuleTable {
-    ModuleEntry slots[module_slot_count];
+    ModuleEntry entries[module_slot_count];   // by slot
     std::uint8_t reserved[6];
 };
 

@@ -125,6 +125,7 @@ void Tokno::build_controls()
     build_pager(central);
     setCentralWidget(central);
     build_online_page();
+    bind_board_identity_view();
     build_status_bar();
     build_timers();
     build_about_box();
@@ -429,6 +430,7 @@ QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.default_suffix);
     dialog.selectFile(request.file_name);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "config_hooks.h"
+
 class QAction;
 class QActionGroup;
 class QCloseEvent;
@@ -33,6 +35,7 @@ struct FileDialogRequest {
     QString file_name;
     QString filter;
     bool save = false;   // a save dialog asks before it overwrites
+    QString default_suffix;   // added to a name typed without one
 };
 
 // The dialog itself, modal over `parent`.
@@ -208,6 +211,7 @@ private:
     QAction* add_menu_item(QMenu* menu, const char* name, void (Tokno::*handler)());
     QAction* add_language_item(const char* name, int language, void (Tokno::*handler)());
     QWidget* add_page(const char* name);
+    void bind_board_identity_view();
     void apply_texts();
 
     // Start-up steps.
@@ -226,6 +230,7 @@ private:
     int transfer_progress_now() const;
     void close_link_for_exit();
 
+    HookHandle panel_identity_view_;   // boardID, sv_text and hv_text
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;

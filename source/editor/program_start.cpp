@@ -20,6 +20,7 @@
 #include "program_folder.h"
 #include "program_settings.h"
 #include "report.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int run_configuration_program(int argc, char** argv)
 
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
+        report_unusable_key_settings();
         ProgramWindows windows;
         QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         okno->show();

@@ -132,7 +132,8 @@ void Tokno::AdvGlassButton5Click() { net_monitor->clear(); }
 void Tokno::AdvGlassButton6Click()
 {
     const FileDialogRequest dialoglog{QStringLiteral("dialoglog"), qstr(text("Tokno.dialoglog")),
-                                      QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true};
+                                      QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true,
+                                      QStringLiteral("txt")};
     const QString path = run_file_dialog(dialoglog);
     if (path.isEmpty()) return;
     if (!write_net_monitor_log(path)) {

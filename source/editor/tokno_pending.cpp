@@ -1,13 +1,8 @@
-// tokno_pending.cpp - main-window handlers and link stand-ins whose work belongs to the settings
-// files, the communication task, the remote link, the SMS console and the simulator. Each is
+// tokno_pending.cpp - main-window handlers and link stand-ins whose work belongs to the
+// communication task, the remote link, the SMS console and the simulator. Each is
 // connected already, so the window is complete; each moves into its own file with its feature.
 #include "editor/glowny.h"
 
-void Tokno::file_readClick() {}
-void Tokno::file_writeClick() {}
-void Tokno::Wczytaj1Click() {}
-void Tokno::Za1Click() {}
-void Tokno::Zapiszjako1Click() {}
 void Tokno::remoteconnectClick() {}
 void Tokno::module_readClick() {}
 void Tokno::module_writeClick() {}

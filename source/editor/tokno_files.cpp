@@ -1,0 +1,81 @@
+// tokno_files.cpp - the main window's settings-file commands: the open and save dialogs, the
+// five toolbar and menu handlers, and the view of the board identity and versions. The rules of reading and saving
+// live in settings_file.cpp; the handlers only pass the dialogs in. Window thread only.
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+
+#include "dialog_filter.h"
+#include "editor/glowny.h"
+#include "platform/qt/qt_platform.h"
+#include "settings_file.h"
+#include "texts.h"
+
+namespace {
+
+// The open and save dialogs behind the engine's chooser interface; an empty answer is a cancel.
+class DialogChooser final : public SettingsFileChooser {
+public:
+    explicit DialogChooser(Tokno& window) : window_(window) {}
+
+    std::optional<std::string> choose_file_to_read(const std::string& current_name) override
+    {
+        return run({QStringLiteral("opendialog"), QString(), qstr(current_name), filter(), false, suffix()});
+    }
+    std::optional<std::string> choose_file_to_save(const std::string& current_name) override
+    {
+        // Qt's save dialog asks before it overwrites; it has no read-only option to hide.
+        return run({QStringLiteral("savedialog"), QStringLiteral("Zapis ustawień"), qstr(current_name), filter(),
+                    true, suffix()});
+    }
+
+private:
+    static QString suffix() { return QStringLiteral("tvq"); }
+    static QString filter()
+    {
+        QStringList filters;
+        for (const std::string& f : dialog_filters(text("IDS_136"))) filters << qstr(f);
+        return filters.join(QStringLiteral(";;"));
+    }
+    std::optional<std::string> run(const FileDialogRequest& request)
+    {
+        const QString chosen = window_.run_file_dialog(request);
+        if (chosen.isEmpty()) return std::nullopt;
+        return chosen.toStdString();
+    }
+
+    Tokno& window_;
+};
+
+} // namespace
+
+void Tokno::bind_board_identity_view()
+{
+    panel_identity_view_ = add_panel_identity_view(0, [this](const PanelIdentityTexts& texts) {
+        boardID->setText(qstr(texts.board_id));
+        sv_text->setText(qstr(texts.software));
+        hv_text->setText(qstr(texts.hardware));
+    });
+}
+
+void Tokno::file_readClick()
+{
+    DialogChooser chooser(*this);
+    settings_file_read_command(chooser);
+}
+
+void Tokno::file_writeClick()
+{
+    DialogChooser chooser(*this);
+    settings_file_save_command(chooser);
+}
+
+void Tokno::Wczytaj1Click() { file_readClick(); }
+
+void Tokno::Za1Click() { file_writeClick(); }
+
+void Tokno::Zapiszjako1Click()
+{
+    DialogChooser chooser(*this);
+    settings_file_save_as_command(chooser);
+}
