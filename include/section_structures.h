@@ -9,22 +9,18 @@
 #include <cstdint>
 #include <span>
 
+#include "basic_sections.h"
+
 static_assert(std::endian::native == std::endian::little, "the image and panel bytes are little-endian");
 
 #pragma pack(push, 1)
 
 struct InputRecord { std::uint8_t reserved[168]; };
 struct OutputRecord { std::uint8_t reserved[224]; };
-struct TestSettings { std::uint8_t reserved[44]; };
-struct TimeSettings { std::uint8_t reserved[14]; };
-struct ZoneRecord { std::uint8_t reserved[44]; };
-struct CounterSettings { std::uint8_t reserved[18]; };
 struct SmtpSettings { std::uint8_t reserved[174]; };
 struct CommSettings { std::uint8_t reserved[41]; };
-struct GeneralOptions { std::uint8_t reserved[260]; };
 struct GprsSettings { std::uint8_t reserved[176]; };
 struct ScheduleTimer { std::uint8_t reserved[162]; };
-struct TextSettings { std::uint8_t reserved[1612]; };
 
 // One slot of the module table; the layout is shared with the panel's device list and the status
 // frame. Versions are times ten.
@@ -52,9 +48,7 @@ struct TempSensor { std::uint8_t reserved[288]; };
 struct LogicProgram { std::uint8_t reserved[11936]; };
 struct KeypadSettings { std::uint8_t reserved[2920]; };
 struct RadioReceiverSettings { std::uint8_t reserved[298]; };
-struct EventNotification { std::uint8_t reserved[128]; };
 struct HubConfig { std::uint8_t reserved[362]; };
-struct IntercomSettings { std::uint8_t reserved[68]; };
 struct NetModuleSettings { std::uint8_t reserved[87]; };
 struct ThermostatRecord { std::uint8_t reserved[144]; };
 struct CameraPaths { std::uint8_t reserved[4 * 129]; };

@@ -126,6 +126,12 @@ void Tokno::build_controls()
     setCentralWidget(central);
     build_online_page();
     bind_board_identity_view();
+    build_basic_sim_controls(telefonypage);
+    build_zone_and_phone_grids(strefypage);
+    build_photo_and_intercom_panels(modulypage);
+    build_counter_grid(commpage);
+    build_test_controls(optionspage);
+    build_option_controls(optionspage);
     build_status_bar();
     build_timers();
     build_about_box();
@@ -421,6 +427,7 @@ void Tokno::apply_texts()
         item->setText(qstr(text("Tokno." + item->data(Qt::UserRole).toString().toStdString())));
     }
     for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
+    apply_basic_page_texts();
 }
 
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)

@@ -7,12 +7,19 @@
 #include <functional>
 #include <memory>
 
+#include "basic_sections.h"
 #include "config_hooks.h"
+#include "editor/settings_grid.h"
+#include "mms_centres.h"
 
+class ConfigHub;
 class QAction;
 class QActionGroup;
+class QButtonGroup;
+class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,8 +29,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSettings;
+class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
+class QTimeEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -136,6 +145,65 @@ public:
 
     QLabel* about = nullptr;
 
+    // Basic settings. Page "Ustawienia karty SIM".
+    QLineEdit* nrmodemu = nullptr;
+    QLineEdit* smscenter = nullptr;
+    QComboBox* centrum_combo = nullptr;
+    QCheckBox* no_sim_card = nullptr;
+    QCheckBox* sms_active = nullptr;
+    QCheckBox* call_active = nullptr;
+    QCheckBox* nomonitlownet = nullptr;
+    QCheckBox* nojamming = nullptr;
+    QGroupBox* mmsgroup = nullptr;
+    QCheckBox* mms_active = nullptr;
+    QCheckBox* smswhenfailmms = nullptr;
+    QComboBox* mms_center_combo = nullptr;
+    // Page "Strefy,numery telefonów, e-mail".
+    SettingsGrid* strefygrid = nullptr;
+    SettingsGrid* telefony = nullptr;
+    // Page "Opcje systemowe": the test transmission and status message.
+    QGroupBox* testgroup = nullptr;
+    QGroupBox* radiotest = nullptr;
+    QButtonGroup* radiotest_buttons = nullptr;
+    QGroupBox* testinterval = nullptr;
+    QButtonGroup* testinterval_buttons = nullptr;
+    QSpinBox* testhour = nullptr;
+    QSpinBox* testminute = nullptr;
+    QTimeEdit* testtime = nullptr;
+    SettingsGrid* testmask = nullptr;
+    QLineEdit* testsms = nullptr;
+    QListWidget* testvideo = nullptr;
+    QSpinBox* inp_start = nullptr;
+    QSpinBox* inp_end = nullptr;
+    QSpinBox* out_start = nullptr;
+    QSpinBox* out_end = nullptr;
+    SettingsGrid* czasygrid = nullptr;
+    // Page "Opcje systemowe": general options.
+    QSpinBox* gmtvalue = nullptr;
+    QSpinBox* clockcorrect = nullptr;
+    QSpinBox* counter = nullptr;
+    QSpinBox* deleteafter = nullptr;
+    QListWidget* options_new = nullptr;
+    QGroupBox* pircommlost = nullptr;
+    QButtonGroup* pircommlost_buttons = nullptr;
+    QGroupBox* callanswerradio = nullptr;
+    QButtonGroup* callanswerradio_buttons = nullptr;
+    QSpinBox* callanswertime = nullptr;
+    // Page "Komunikacja,testy,liczniki".
+    SettingsGrid* licznikigrid = nullptr;
+    // Photo and intercom panels of the module pages.
+    QWidget* photopanel = nullptr;
+    QSpinBox* pic_q = nullptr;
+    QSpinBox* det_level = nullptr;
+    QGroupBox* sdgroup = nullptr;
+    QGroupBox* peloqwrite_channels = nullptr;
+    QButtonGroup* peloqwrite_channels_buttons = nullptr;
+    QWidget* intercompanel = nullptr;
+    QGroupBox* enableradio = nullptr;
+    QButtonGroup* enableradio_buttons = nullptr;
+    QSpinBox* audiodelay = nullptr;
+    QLineEdit* kemdtmf = nullptr;
+
     std::unique_ptr<QSettings> settings_ini;   // config.ini beside the program; freed at close
 
     // Runs a file dialog and gives the chosen path, empty when cancelled. Tests answer here
@@ -189,6 +257,39 @@ public:
     // Stops and joins every worker thread that exists; safe to call more than once.
     void stop_all_workers();
 
+    // Binders of the basic settings sections.
+    void test_settings_to_form(const TestSettings& test);
+    void test_settings_from_form(TestSettings& test);
+    void time_settings_to_form(const TimeSettings& time);
+    void time_settings_from_form(TimeSettings& time);
+    void zone_to_form(int index, const ZoneRecord& zone);
+    void zone_from_form(int index, ZoneRecord& zone);
+    void counter_settings_to_form(const CounterSettings& counter);
+    void counter_settings_from_form(CounterSettings& counter);
+    void general_options_to_form(const GeneralOptions& options);
+    void general_options_from_form(GeneralOptions& options);
+    void MMSToGrid();
+    void GridToMMS();
+    void phone_book_to_form(int count);
+    void phone_book_from_form(int count);
+    void intercom_settings_set_defaults();
+    void intercom_settings_to_form();
+    void intercom_settings_from_form();
+    void load_mms_centres();
+    // Puts the binders above into the configuration hub's slots.
+    void register_basic_sections(ConfigHub& hub);
+
+    // Handlers of the basic settings pages.
+    void radiotestClick();
+    void testintervalClick();
+    CellEditor telefonyGetEditorType(int column, int row);
+    CellEditor strefygridGetEditorType(int column, int row);
+    CellEditor licznikigridGetEditorType(int column, int row);
+    CellEditor czasygridGetEditorType(int column, int row);
+    void mms_activeClick();
+    void email_activeClick();
+    void centrum_comboClick();
+
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
     void program_end();
@@ -234,6 +335,20 @@ private:
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
+
+    void build_basic_sim_controls(QWidget* page);
+    void build_zone_and_phone_grids(QWidget* page);
+    void build_test_controls(QWidget* page);
+    void build_option_controls(QWidget* page);
+    void build_counter_grid(QWidget* page);
+    void build_photo_and_intercom_panels(QWidget* page);
+    void apply_basic_page_texts();
+    void show_test_mode_controls();
+    void fill_sms_centre_combo();
+    QCheckBox* email_sending_box() const;
+
+    MmsCentreTable mms_centres_;          // read once at start-up by load_mms_centres
+    HookHandle sim_number_clear_view_;
 };
 
 extern Tokno* okno;

@@ -25,8 +25,10 @@ void Tokno::FormCreate()
     load_texts();
     setWindowTitle(QStringLiteral("LumexaGSMManager v") + qstr(version_text(program_version)));
     read_sms_centre_table();
+    load_mms_centres();
     create_option_lists();
     fill_option_lists();
+    fill_sms_centre_combo();
     tick_active_language();
     apply_texts();
 }

@@ -208,12 +208,14 @@ TEST_F(MainWindowStartWithoutData, MissingDataFilesAreReportedAndBuiltInTextsSta
 {
     auto window = start_main_window();
     const auto boxes = reporter.boxes();
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);   // the language file, smscenter.txt, mmscdata.txt
     EXPECT_EQ(boxes[0].text, "Błąd otwarcia pliku lang_strings.sil");
     EXPECT_EQ(boxes[0].caption, "Błąd");
     EXPECT_EQ(boxes[0].icon, BoxIcon::error);
-    EXPECT_EQ(boxes[1].text, "Blad otwarcia pliku");
-    EXPECT_EQ(boxes[1].caption, "Błąd");
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_EQ(boxes[i].text, "Blad otwarcia pliku");
+        EXPECT_EQ(boxes[i].caption, "Błąd");
+    }
     EXPECT_EQ(reporter.last_status(), "Błąd otwarcia pliku smscenter.txt");
     EXPECT_EQ(reporter.error_beeps(), 1);
     EXPECT_EQ(sms_centres.count, 0);

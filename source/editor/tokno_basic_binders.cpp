@@ -1,0 +1,428 @@
+// tokno_basic_binders.cpp - Tokno, the binders of the basic settings sections: each show routine
+// puts its structure on the page with the controls' signals blocked, each store routine ends the
+// grid editing it needs and writes the page back, byte by byte, leaving every byte it does not
+// own as it is. Also the MMS-centre list and the hub registration. Window thread only.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <algorithm>
+#include <cstring>
+
+#include "editor/glowny.h"
+#include "editor/option_lists.h"
+#include "link/basic_settings.h"
+#include "link/config_hub.h"
+#include "platform/qt/qt_platform.h"
+#include "program_folder.h"
+#include "report.h"
+#include "section_structures.h"
+#include "text_field.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int zone_count = 4;
+constexpr int phone_book_size = 8;
+constexpr int test_type_mms = 4;
+constexpr int camera_count = 4;
+constexpr int mask_columns = 8;
+constexpr int first_timer_column = 4;
+constexpr int timers_per_mask = 4;
+
+enum TestMode : int { mode_every = 0, mode_daily = 1 };
+
+template <std::size_t Size>
+QString field_string(const char (&field)[Size])
+{
+    return qstr(field_text(std::span<const char>(field, Size)));
+}
+
+template <std::size_t Size>
+void store_text(const QString& shown, char (&field)[Size])
+{
+    text_to_field(shown.toStdString(), field);
+}
+
+// Shows an index byte; a value outside the list leaves every button unchecked.
+void show_choice(QButtonGroup* buttons, int index)
+{
+    const bool exclusive = buttons->exclusive();
+    buttons->setExclusive(false);
+    for (QAbstractButton* b : buttons->buttons()) {
+        const QSignalBlocker blocker(b);
+        b->setChecked(buttons->id(b) == index);
+    }
+    buttons->setExclusive(exclusive);
+}
+
+// While nothing is chosen the byte keeps the value it was shown from.
+template <class Byte>
+void store_choice(const QButtonGroup* buttons, Byte& byte)
+{
+    if (const int id = buttons->checkedId(); id >= 0) byte = static_cast<Byte>(id);
+}
+
+void show_spin(QSpinBox* spin, int value)
+{
+    const QSignalBlocker blocker(spin);
+    spin->setValue(value);
+}
+
+void show_check(QCheckBox* box, bool checked)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(checked);
+}
+
+void show_edit(QLineEdit* edit, const QString& shown)
+{
+    const QSignalBlocker blocker(edit);
+    edit->setText(shown);
+}
+
+std::uint32_t grid_number(const SettingsGrid* grid, int column, int row, std::size_t width)
+{
+    return cut_to_width(cell_number(grid->cell(column, row).toStdString()), width);
+}
+
+void show_option_bits(QWidget* window, QListWidget* list, std::span<const OptionBit> table, const void* section)
+{
+    const auto* bytes = static_cast<const std::uint8_t*>(section);
+    for (const OptionBit& b : table) {
+        const bool on = bit_set(bytes[b.byte], b.bit);
+        if (b.item >= 0) {
+            if (list && list->objectName() == QLatin1String(b.control) && b.item < list->count())
+                list->item(b.item)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+            continue;
+        }
+        if (auto* box = window->findChild<QCheckBox*>(QLatin1String(b.control))) show_check(box, on);
+    }
+}
+
+void store_option_bits(const QWidget* window, const QListWidget* list, std::span<const OptionBit> table, void* section)
+{
+    auto* bytes = static_cast<std::uint8_t*>(section);
+    for (const OptionBit& b : table) {
+        if (b.item >= 0) {
+            if (list && list->objectName() == QLatin1String(b.control) && b.item < list->count())
+                set_bit(bytes[b.byte], b.bit, list->item(b.item)->checkState() == Qt::Checked);
+            continue;
+        }
+        if (const auto* box = window->findChild<QCheckBox*>(QLatin1String(b.control)))
+            set_bit(bytes[b.byte], b.bit, box->isChecked());
+    }
+}
+
+// The live zone view joins with the status views; until then there may be no such grid.
+void show_in_live_zone_view(const QWidget* window, int index, const QString& name)
+{
+    auto* view = window->findChild<QTableWidget*>(QStringLiteral("strefa_online"));
+    if (!view || view->columnCount() < 2 || view->rowCount() <= index + 1) return;
+    auto* item = view->item(index + 1, 1);
+    if (!item) view->setItem(index + 1, 1, item = new QTableWidgetItem);
+    item->setText(name);
+}
+
+} // namespace
+
+void Tokno::show_test_mode_controls()
+{
+    const int mode = testinterval_buttons->checkedId();
+    const auto place = [this](QWidget* control, bool shown) {
+        control->setVisible(shown);
+        if (auto* label = findChild<QLabel*>(control->objectName() + QStringLiteral("_label"))) label->setVisible(shown);
+    };
+    place(testhour, mode == mode_every);
+    place(testminute, mode == mode_every);
+    place(testtime, mode == mode_daily);
+}
+
+void Tokno::test_settings_to_form(const TestSettings& test)
+{
+    for (int c = 0; c < mask_columns; ++c) testmask->set_check_box(c, 1, bit_set(test.recipients, c));
+    show_choice(radiotest_buttons, test.test_type);
+    testvideo->setVisible(test.test_type == test_type_mms);
+    {
+        const QSignalBlocker blocker(testvideo);
+        for (int k = 0; k < camera_count; ++k)
+            testvideo->item(k)->setCheckState(bit_set(test.cameras, k) ? Qt::Checked : Qt::Unchecked);
+    }
+    show_choice(testinterval_buttons, test.send_mode);
+    if (test.send_mode == mode_daily) {
+        // A panel's hour or minute out of range shows as the nearest time of day.
+        const QSignalBlocker blocker(testtime);
+        testtime->setTime(QTime(std::min<int>(test.hour, 23), std::min<int>(test.minute, 59)));
+    }
+    show_test_mode_controls();
+    show_spin(testhour, test.hour);
+    show_spin(testminute, test.minute);
+    show_edit(testsms, field_string(test.text));
+    show_option_bits(this, nullptr, status_message_bits, &test);
+    show_spin(inp_start, test.first_input);
+    show_spin(inp_end, test.last_input);
+    show_spin(out_start, test.first_output);
+    show_spin(out_end, test.last_output);
+}
+
+void Tokno::test_settings_from_form(TestSettings& test)
+{
+    testmask->end_editing();
+    store_choice(radiotest_buttons, test.test_type);
+    store_choice(testinterval_buttons, test.send_mode);
+    if (test.send_mode == mode_every) {
+        test.hour = static_cast<std::uint8_t>(testhour->value());
+        test.minute = static_cast<std::uint8_t>(testminute->value());
+    } else {
+        test.hour = static_cast<std::uint8_t>(testtime->time().hour());
+        test.minute = static_cast<std::uint8_t>(testtime->time().minute());
+    }
+    store_text(testsms->text(), test.text);
+    for (int c = 0; c < mask_columns; ++c) set_bit(test.recipients, c, testmask->checked(c, 1));
+    std::uint8_t cameras = 0;
+    for (int k = 0; k < camera_count; ++k) set_bit(cameras, k, testvideo->item(k)->checkState() == Qt::Checked);
+    test.cameras = cameras;
+    store_option_bits(this, nullptr, status_message_bits, &test);
+    mirror_zone_state_bit(test);
+    if (inp_end->value() < inp_start->value()) inp_end->setValue(inp_start->value());
+    if (out_end->value() < out_start->value()) out_end->setValue(out_start->value());
+    test.first_input = static_cast<std::uint8_t>(inp_start->value());
+    test.last_input = static_cast<std::uint8_t>(inp_end->value());
+    test.first_output = static_cast<std::uint8_t>(out_start->value());
+    test.last_output = static_cast<std::uint8_t>(out_end->value());
+}
+
+void Tokno::time_settings_to_form(const TimeSettings& time)
+{
+    const int values[] = {time.ringing, time.clip, time.sms_wait, time.mms_wait};
+    for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
+        czasygrid->set_cell(1, row, QString::number(values[row]));
+}
+
+void Tokno::time_settings_from_form(TimeSettings& time)
+{
+    czasygrid->end_editing();
+    time.ringing = static_cast<std::uint16_t>(grid_number(czasygrid, 1, 0, sizeof time.ringing));
+    time.clip = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 1, 1));
+    time.sms_wait = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 2, 1));
+    time.mms_wait = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 3, 1));
+}
+
+void Tokno::counter_settings_to_form(const CounterSettings& counters)
+{
+    const int values[] = {counters.sms, counters.mms, counters.calls, counters.email, counters.dial_queues};
+    for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
+        licznikigrid->set_cell(1, row, QString::number(values[row]));
+}
+
+void Tokno::counter_settings_from_form(CounterSettings& counters)
+{
+    licznikigrid->end_editing();
+    counters.sms = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 0, 1));
+    counters.mms = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 1, 1));
+    counters.calls = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 2, 1));
+    counters.email = static_cast<std::uint16_t>(grid_number(licznikigrid, 1, 3, sizeof counters.email));
+    counters.dial_queues = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 4, 1));
+}
+
+void Tokno::zone_to_form(int index, const ZoneRecord& zone)
+{
+    if (index < 0 || index >= zone_count) return;
+    const int row = index + 1;
+    const QString name = field_string(zone.name);
+    strefygrid->set_cell(1, row, name);
+    show_in_live_zone_view(this, index, name);
+    strefygrid->set_cell(2, row, QString::number(zone.entry_time));
+    strefygrid->set_cell(3, row, QString::number(zone.exit_time));
+    for (int t = 0; t < timers_per_mask; ++t) {
+        strefygrid->set_check_box(first_timer_column + t, row, bit_set(zone.timers_a, t));
+        strefygrid->set_check_box(first_timer_column + timers_per_mask + t, row, bit_set(zone.timers_b, t));
+    }
+}
+
+void Tokno::zone_from_form(int index, ZoneRecord& zone)
+{
+    if (index < 0 || index >= zone_count) return;
+    strefygrid->end_editing();
+    const int row = index + 1;
+    text_to_field(strefygrid->cell(1, row).toStdString(), zone.name, 20);
+    show_in_live_zone_view(this, index, field_string(zone.name));
+    zone.entry_time = static_cast<std::int32_t>(grid_number(strefygrid, 2, row, sizeof zone.entry_time));
+    zone.exit_time = static_cast<std::int32_t>(grid_number(strefygrid, 3, row, sizeof zone.exit_time));
+    std::uint8_t a = 0;
+    std::uint8_t b = 0;
+    for (int t = 0; t < timers_per_mask; ++t) {
+        set_bit(a, t, strefygrid->checked(first_timer_column + t, row));
+        set_bit(b, t, strefygrid->checked(first_timer_column + timers_per_mask + t, row));
+    }
+    zone.timers_a = a;
+    zone.timers_b = b;
+}
+
+void Tokno::general_options_to_form(const GeneralOptions& options)
+{
+    {
+        const QSignalBlocker blocker(options_new);
+        show_option_bits(this, options_new, general_option_bits, &options);
+    }
+    show_choice(pircommlost_buttons, bit_set(options.bits_c, pircommlost_bit) ? 1 : 0);
+    show_spin(deleteafter, options.violation_reset);
+    show_spin(counter, options.violation_count);
+    show_choice(callanswerradio_buttons, options.call_reaction);
+    show_spin(callanswertime, options.call_delay);
+    show_spin(clockcorrect, options.clock_correction);
+    show_spin(gmtvalue, options.gmt_offset);
+    show_edit(nrmodemu, field_string(options.sim_number));
+    show_edit(smscenter, field_string(options.sms_centre));
+    if (const std::optional<int> item = sms_centre_item_for(sms_centres, smscenter->text().toStdString())) {
+        const QSignalBlocker blocker(centrum_combo);
+        centrum_combo->setCurrentIndex(*item < centrum_combo->count() ? *item : -1);
+    }
+    MMSToGrid();
+}
+
+void Tokno::general_options_from_form(GeneralOptions& options)
+{
+    store_option_bits(this, options_new, general_option_bits, &options);
+    if (const int id = pircommlost_buttons->checkedId(); id >= 0) set_bit(options.bits_c, pircommlost_bit, id == 1);
+    options.violation_reset = static_cast<std::uint8_t>(deleteafter->value());
+    options.violation_count = static_cast<std::uint8_t>(counter->value());
+    store_choice(callanswerradio_buttons, options.call_reaction);
+    options.call_delay = static_cast<std::uint8_t>(callanswertime->value());
+    options.clock_correction = static_cast<std::int8_t>(clockcorrect->value());
+    options.gmt_offset = static_cast<std::int8_t>(gmtvalue->value());
+    store_text(nrmodemu->text(), options.sim_number);
+    store_text(smscenter->text(), options.sms_centre);
+    GridToMMS();
+}
+
+void Tokno::MMSToGrid()
+{
+    const GeneralOptions& options = general_options;
+    show_check(mms_active, options.mms_active != 0);
+    show_spin(pic_q, options.picture_quality);
+    show_spin(det_level, options.motion_level);
+    show_choice(peloqwrite_channels_buttons, options.recorded_channels);
+    show_option_bits(this, nullptr, photo_option_bits, &options);
+    // A centre missing from the local file shows no choice, so the loaded fields are kept.
+    const QSignalBlocker blocker(mms_center_combo);
+    mms_center_combo->setCurrentIndex(mms_centre_item_for(mms_centres_, options).value_or(-1));
+}
+
+void Tokno::GridToMMS()
+{
+    GeneralOptions& options = general_options;
+    options.mms_active = mms_active->isChecked() ? 1 : 0;
+    options.picture_quality = static_cast<std::uint8_t>(pic_q->value());
+    options.motion_level = static_cast<std::uint8_t>(det_level->value());
+    store_choice(peloqwrite_channels_buttons, options.recorded_channels);
+    store_option_bits(this, nullptr, photo_option_bits, &options);
+    if (store_mms_centre(mms_centres_, mms_center_combo->currentIndex(), options)) return;
+    // MMS sending needs a centre; one named by the loaded configuration counts.
+    if (options.mms_active != 0 && options.mms_field4[0] == '\0') {
+        options.mms_active = 0;
+        show_check(mms_active, false);
+        set_status(text("IDS_487"));
+    }
+}
+
+void Tokno::phone_book_to_form(int count)
+{
+    count = std::clamp(count, 0, phone_book_size);
+    for (int i = 0; i < count; ++i) {
+        telefony->set_cell(1, i + 1, field_string(text_settings.names[i]));
+        telefony->set_cell(2, i + 1, field_string(phone_numbers[i]));
+        telefony->set_cell(3, i + 1, field_string(email_addresses[i]));
+    }
+}
+
+void Tokno::phone_book_from_form(int count)
+{
+    telefony->end_editing();
+    count = std::clamp(count, 0, phone_book_size);
+    for (int i = 0; i < count; ++i) {
+        store_text(telefony->cell(1, i + 1), text_settings.names[i]);
+        store_text(telefony->cell(2, i + 1), phone_numbers[i]);
+        store_text(telefony->cell(3, i + 1), email_addresses[i]);
+    }
+}
+
+void Tokno::intercom_settings_set_defaults()
+{
+    std::memset(&intercom_settings, 0, sizeof intercom_settings);
+    intercom_settings_to_form();
+}
+
+void Tokno::intercom_settings_to_form()
+{
+    show_choice(enableradio_buttons, intercom_settings.forwarding);
+    show_spin(audiodelay, intercom_settings.audio_delay);
+    show_edit(kemdtmf, field_string(intercom_settings.dtmf));
+}
+
+void Tokno::intercom_settings_from_form()
+{
+    store_choice(enableradio_buttons, intercom_settings.forwarding);
+    intercom_settings.audio_delay = static_cast<std::int8_t>(audiodelay->value());
+    store_text(kemdtmf->text(), intercom_settings.dtmf);
+}
+
+void Tokno::load_mms_centres()
+{
+    mms_centres_ = MmsCentreTable{};
+    {
+        const QSignalBlocker blocker(mms_center_combo);
+        mms_center_combo->clear();
+    }
+    std::optional<MmsCentreTable> table = read_mms_centres(data_file("mmscdata.txt"));
+    if (!table) {
+        message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
+        return;
+    }
+    mms_centres_ = std::move(*table);
+    {
+        const QSignalBlocker blocker(mms_center_combo);
+        for (const MmsCentreItem& item : mms_centres_.items) mms_center_combo->addItem(qstr(item.name));
+        mms_center_combo->setCurrentIndex(-1);
+    }
+    // One box for the whole file, however many fields were dropped.
+    if (mms_centres_.extra_fields) message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
+}
+
+void Tokno::fill_sms_centre_combo()
+{
+    const QSignalBlocker blocker(centrum_combo);
+    centrum_combo->clear();
+    for (const SmsCentreItem& item : sms_centres.items) centrum_combo->addItem(qstr(item.name));
+    centrum_combo->setCurrentIndex(-1);
+}
+
+void Tokno::register_basic_sections(ConfigHub& hub)
+{
+    hub.set_show(ShowSlot::phone_book, [this] { phone_book_to_form(phone_book_size); });
+    hub.set_store(StoreSlot::phone_book, [this] { phone_book_from_form(phone_book_size); });
+    hub.set_show(ShowSlot::general_options, [this] { general_options_to_form(general_options); });
+    hub.set_store(StoreSlot::general_options, [this] { general_options_from_form(general_options); });
+    hub.set_show(ShowSlot::zones, [this] {
+        for (int i = 0; i < zone_count; ++i) zone_to_form(i, zones[i]);
+    });
+    hub.set_store(StoreSlot::zones, [this] {
+        for (int i = 0; i < zone_count; ++i) zone_from_form(i, zones[i]);
+    });
+    hub.set_show(ShowSlot::time_settings, [this] { time_settings_to_form(time_settings); });
+    hub.set_store(StoreSlot::time_settings, [this] { time_settings_from_form(time_settings); });
+    hub.set_show(ShowSlot::counter_settings, [this] { counter_settings_to_form(counter_settings); });
+    hub.set_store(StoreSlot::counter_settings, [this] { counter_settings_from_form(counter_settings); });
+    hub.set_show(ShowSlot::test_settings, [this] { test_settings_to_form(test_settings); });
+    hub.set_store(StoreSlot::test_settings, [this] { test_settings_from_form(test_settings); });
+    hub.set_show(ShowSlot::intercom_settings, [this] { intercom_settings_to_form(); });
+    hub.set_store(StoreSlot::intercom_settings, [this] { intercom_settings_from_form(); });
+    hub.set_defaults(DefaultsSlot::intercom_settings, [this] { intercom_settings_set_defaults(); });
+}

@@ -1,0 +1,401 @@
+// tokno_basic_pages.cpp - Tokno, the controls of the basic settings: the SIM-card options and the
+// MMS group, the zone and phone-book grids, the test transmission and general options, the
+// counter grid, and the photo and intercom panels; their captions and their handlers.
+// Window thread only. Every caption comes from "Tokno.<control>" (radio items "<control>.<k>").
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "editor/glowny.h"
+#include "editor/option_lists.h"
+#include "link/basic_settings.h"
+#include "platform/qt/qt_platform.h"
+#include "texts.h"
+
+namespace {
+
+const char* const text_key_property = "text_key";
+
+constexpr int phone_edit_length = 16;     // nrmodemu, smscenter and the phone numbers
+constexpr int test_text_length = 20;
+constexpr int name_edit_length = 20;
+constexpr int email_edit_length = 30;
+constexpr int dtmf_length = 4;
+constexpr int zone_time_maximum = 600;
+constexpr int counter_maximum = 100;
+
+constexpr int zone_columns = 12;          // number, name, two times, two masks of four timers
+constexpr int phone_columns = 4;
+constexpr int testmask_columns = 8;
+constexpr int camera_count = 4;
+constexpr int options_new_items = 5;
+
+struct RowRange { int minimum, maximum; };
+constexpr RowRange czasygrid_ranges[] = {{0, 120}, {0, 10}, {10, 30}, {30, 120}};
+constexpr int licznikigrid_rows = 5;
+
+// The widget's caption is the text under `key`, applied by apply_basic_page_texts.
+template <class W>
+W* captioned(W* widget, const std::string& key)
+{
+    widget->setProperty(text_key_property, QString::fromStdString(key));
+    return widget;
+}
+
+template <class W>
+W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QBoxLayout* column_of(QWidget* page)
+{
+    if (auto* existing = qobject_cast<QBoxLayout*>(page->layout())) return existing;
+    auto* column = new QVBoxLayout(page);
+    column->setAlignment(Qt::AlignTop);
+    return column;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name)
+{
+    return captioned(named(new QCheckBox(parent), name), std::string("Tokno.") + name);
+}
+
+QSpinBox* spin(QWidget* parent, const char* name, int minimum, int maximum, int step = 1)
+{
+    auto* box = named(new QSpinBox(parent), name);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(step);
+    return box;
+}
+
+// A caption label for a control that has none of its own.
+QLabel* label_for(QWidget* parent, QWidget* control)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(control->objectName() + QStringLiteral("_label"));
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(control);
+    return captioned(label, "Tokno." + control->objectName().toStdString());
+}
+
+void add_labelled(QFormLayout* form, QWidget* parent, QWidget* control)
+{
+    form->addRow(label_for(parent, control), control);
+}
+
+// A radio group: a group box holding one button per item, the item index as the button id.
+QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons)
+{
+    auto* box = captioned(named(new QGroupBox(parent), name), std::string("Tokno.") + name);
+    auto* layout = new QVBoxLayout(box);
+    buttons = new QButtonGroup(box);
+    for (int k = 0; k < items; ++k) {
+        auto* button = new QRadioButton(box);
+        button->setObjectName(QString::fromLatin1(name) + QLatin1Char('_') + QString::number(k));
+        captioned(button, std::string("Tokno.") + name + "." + std::to_string(k));
+        buttons->addButton(button, k);
+        layout->addWidget(button);
+    }
+    return box;
+}
+
+QListWidget* check_list(QWidget* parent, const char* name, int items)
+{
+    auto* list = named(new QListWidget(parent), name);
+    for (int k = 0; k < items; ++k) {
+        auto* item = new QListWidgetItem(list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    list->setFixedHeight(list->sizeHintForRow(0) * items + 2 * list->frameWidth() + 4);
+    return list;
+}
+
+SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
+{
+    auto* g = named(new SettingsGrid(columns, rows, parent), name);
+    g->horizontalHeader()->setStretchLastSection(true);
+    g->setFixedHeight(g->verticalHeader()->defaultSectionSize() * rows + 2 * g->frameWidth());
+    return g;
+}
+
+} // namespace
+
+void Tokno::build_basic_sim_controls(QWidget* page)
+{
+    QBoxLayout* column = column_of(page);
+    auto* form = new QFormLayout;
+    nrmodemu = named(new QLineEdit(page), "nrmodemu");
+    smscenter = named(new QLineEdit(page), "smscenter");
+    for (QLineEdit* edit : {nrmodemu, smscenter}) {
+        edit->setMaxLength(phone_edit_length);
+        add_labelled(form, page, edit);
+    }
+    centrum_combo = named(new QComboBox(page), "centrum_combo");
+    add_labelled(form, page, centrum_combo);
+    connect(centrum_combo, &QComboBox::activated, this, &Tokno::centrum_comboClick);
+    column->addLayout(form);
+
+    no_sim_card = check_box(page, "no_sim_card");
+    sms_active = check_box(page, "sms_active");
+    call_active = check_box(page, "call_active");
+    nomonitlownet = check_box(page, "nomonitlownet");
+    nojamming = check_box(page, "nojamming");
+    for (QCheckBox* box : {no_sim_card, sms_active, call_active, nomonitlownet, nojamming}) column->addWidget(box);
+
+    mmsgroup = captioned(named(new QGroupBox(page), "mmsgroup"), "Tokno.mmsgroup");
+    auto* mms = new QVBoxLayout(mmsgroup);
+    mms_active = check_box(mmsgroup, "mms_active");
+    smswhenfailmms = check_box(mmsgroup, "smswhenfailmms");
+    mms_center_combo = named(new QComboBox(mmsgroup), "mms_center_combo");
+    mms->addWidget(mms_active);
+    mms->addWidget(smswhenfailmms);
+    mms->addWidget(mms_center_combo);
+    connect(mms_active, &QCheckBox::clicked, this, &Tokno::mms_activeClick);
+    column->addWidget(mmsgroup);
+    if (QCheckBox* email = email_sending_box()) connect(email, &QCheckBox::clicked, this, &Tokno::email_activeClick);
+
+    sim_number_clear_view_ = add_sim_number_clear_view(0, [this] { nrmodemu->clear(); });
+}
+
+void Tokno::build_zone_and_phone_grids(QWidget* page)
+{
+    QBoxLayout* column = column_of(page);
+    strefygrid = grid(page, "strefygrid", zone_columns, 5);
+    strefygrid->set_fixed(1, 1);
+    strefygrid->set_editor_query([this](int c, int r) { return strefygridGetEditorType(c, r); });
+    for (int row = 1; row <= 4; ++row) {
+        strefygrid->set_cell(0, row, QString::number(row));
+        for (int c = 4; c < zone_columns; ++c) strefygrid->set_check_box(c, row, false);
+    }
+    column->addWidget(strefygrid);
+
+    telefony = grid(page, "telefony", phone_columns, 9);
+    telefony->set_fixed(1, 1);
+    telefony->set_editor_query([this](int c, int r) { return telefonyGetEditorType(c, r); });
+    for (int row = 1; row <= 8; ++row) telefony->set_cell(0, row, QString::number(row));
+    column->addWidget(telefony);
+}
+
+void Tokno::build_test_controls(QWidget* page)
+{
+    QBoxLayout* column = column_of(page);
+    testgroup = captioned(named(new QGroupBox(page), "testgroup"), "Tokno.testgroup");
+    auto* layout = new QGridLayout(testgroup);
+
+    radiotest = radio_group(testgroup, "radiotest", 6, radiotest_buttons);
+    connect(radiotest_buttons, &QButtonGroup::idClicked, this, &Tokno::radiotestClick);
+    testvideo = check_list(testgroup, "testvideo", camera_count);
+    testinterval = radio_group(testgroup, "testinterval", 3, testinterval_buttons);
+    connect(testinterval_buttons, &QButtonGroup::idClicked, this, &Tokno::testintervalClick);
+    layout->addWidget(radiotest, 0, 0);
+    layout->addWidget(testvideo, 0, 1);
+    layout->addWidget(testinterval, 1, 0);
+
+    auto* when = new QFormLayout;
+    testhour = spin(testgroup, "testhour", 0, 168);
+    testminute = spin(testgroup, "testminute", 0, 59);
+    testtime = named(new QTimeEdit(testgroup), "testtime");
+    testtime->setDisplayFormat(QStringLiteral("HH:mm"));
+    for (QWidget* w : std::initializer_list<QWidget*>{testhour, testminute, testtime}) add_labelled(when, testgroup, w);
+    layout->addLayout(when, 1, 1);
+
+    auto* message = new QFormLayout;
+    testmask = grid(testgroup, "testmask", testmask_columns, 2);
+    testmask->set_fixed(0, 1);
+    testmask->horizontalHeader()->hide();
+    for (int c = 0; c < testmask_columns; ++c) {
+        testmask->set_cell(c, 0, QString::number(c + 1));
+        testmask->set_check_box(c, 1, false);
+        testmask->setColumnWidth(c, 32);
+    }
+    add_labelled(message, testgroup, testmask);
+    testsms = named(new QLineEdit(testgroup), "testsms");
+    testsms->setMaxLength(test_text_length);
+    add_labelled(message, testgroup, testsms);
+    layout->addLayout(message, 2, 0, 1, 2);
+
+    auto* status = new QGridLayout;
+    int index = 0;
+    for (const OptionBit& b : status_message_bits) {
+        status->addWidget(check_box(testgroup, b.control), index / 2, index % 2);
+        ++index;
+    }
+    layout->addLayout(status, 3, 0, 1, 2);
+
+    auto* ranges = new QFormLayout;
+    inp_start = spin(testgroup, "inp_start", 1, 48);
+    inp_end = spin(testgroup, "inp_end", 1, 48);
+    out_start = spin(testgroup, "out_start", 1, 32);
+    out_end = spin(testgroup, "out_end", 0, 32);
+    for (QSpinBox* s : {inp_start, inp_end, out_start, out_end}) add_labelled(ranges, testgroup, s);
+    layout->addLayout(ranges, 4, 0, 1, 2);
+    column->addWidget(testgroup);
+
+    czasygrid = grid(page, "czasygrid", 2, static_cast<int>(std::size(czasygrid_ranges)));
+    czasygrid->set_fixed(1, 0);
+    czasygrid->horizontalHeader()->hide();
+    czasygrid->setColumnWidth(0, 260);
+    czasygrid->set_editor_query([this](int c, int r) { return czasygridGetEditorType(c, r); });
+    column->addWidget(czasygrid);
+}
+
+void Tokno::build_option_controls(QWidget* page)
+{
+    QBoxLayout* column = column_of(page);
+    auto* numbers = new QFormLayout;
+    gmtvalue = spin(page, "gmtvalue", -12, 12);
+    clockcorrect = spin(page, "clockcorrect", -22, 22);
+    counter = spin(page, "counter", 0, 64);
+    deleteafter = spin(page, "deleteafter", 0, 60);
+    for (QSpinBox* s : {gmtvalue, clockcorrect, counter, deleteafter}) add_labelled(numbers, page, s);
+    column->addLayout(numbers);
+
+    for (const char* name : {"NTPsychro", "winter_summerchange", "impulseline"}) column->addWidget(check_box(page, name));
+    options_new = check_list(page, "options_new", options_new_items);
+    column->addWidget(options_new);
+    pircommlost = radio_group(page, "pircommlost", 2, pircommlost_buttons);
+    column->addWidget(pircommlost);
+    for (const char* name : {"plc_nofailnode", "replysms", "sms_control_active_check", "listtelacess",
+                             "dontconfirmouts", "echo"})
+        column->addWidget(check_box(page, name));
+    callanswerradio = radio_group(page, "callanswerradio", 4, callanswerradio_buttons);
+    column->addWidget(callanswerradio);
+    auto* delay = new QFormLayout;
+    callanswertime = spin(page, "callanswertime", 0, 60);
+    add_labelled(delay, page, callanswertime);
+    column->addLayout(delay);
+}
+
+void Tokno::build_counter_grid(QWidget* page)
+{
+    licznikigrid = grid(page, "licznikigrid", 2, licznikigrid_rows);
+    licznikigrid->set_fixed(1, 0);
+    licznikigrid->horizontalHeader()->hide();
+    licznikigrid->setColumnWidth(0, 220);
+    licznikigrid->set_editor_query([this](int c, int r) { return licznikigridGetEditorType(c, r); });
+    column_of(page)->addWidget(licznikigrid);
+}
+
+// Both panels wait in a plain container until the module sheets exist.
+void Tokno::build_photo_and_intercom_panels(QWidget* page)
+{
+    QBoxLayout* column = column_of(page);
+    photopanel = named(new QWidget(page), "photopanel");
+    auto* photo = new QVBoxLayout(photopanel);
+    auto* quality = new QFormLayout;
+    pic_q = spin(photopanel, "pic_q", 40, 90);
+    det_level = spin(photopanel, "det_level", 1, 16);
+    add_labelled(quality, photopanel, pic_q);
+    add_labelled(quality, photopanel, det_level);
+    photo->addLayout(quality);
+    sdgroup = captioned(named(new QGroupBox(photopanel), "sdgroup"), "Tokno.sdgroup");
+    auto* sd = new QVBoxLayout(sdgroup);
+    for (const char* name : {"sd_triggers_0", "sd_triggers_1", "sd_triggers_2", "sd_triggers_3", "sd_triggers_4"})
+        sd->addWidget(check_box(sdgroup, name));
+    photo->addWidget(sdgroup);
+    peloqwrite_channels = radio_group(photopanel, "peloqwrite_channels", 2, peloqwrite_channels_buttons);
+    photo->addWidget(peloqwrite_channels);
+    column->addWidget(photopanel);
+
+    intercompanel = named(new QWidget(page), "intercompanel");
+    auto* intercom = new QVBoxLayout(intercompanel);
+    enableradio = radio_group(intercompanel, "enableradio", 6, enableradio_buttons);
+    intercom->addWidget(enableradio);
+    auto* form = new QFormLayout;
+    audiodelay = spin(intercompanel, "audiodelay", 0, 30);
+    kemdtmf = named(new QLineEdit(intercompanel), "kemdtmf");
+    kemdtmf->setMaxLength(dtmf_length);
+    add_labelled(form, intercompanel, audiodelay);
+    add_labelled(form, intercompanel, kemdtmf);
+    intercom->addLayout(form);
+    column->addWidget(intercompanel);
+}
+
+void Tokno::apply_basic_page_texts()
+{
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QVariant key = w->property(text_key_property);
+        if (!key.isValid()) continue;
+        const QString caption = qstr(text(key.toString().toStdString()));
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
+        else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(caption);
+        else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(caption);
+    }
+    for (QListWidget* list : {testvideo, options_new}) {
+        const std::string prefix = "Tokno." + list->objectName().toStdString() + ".";
+        for (int k = 0; k < list->count(); ++k) list->item(k)->setText(qstr(text(prefix + std::to_string(k))));
+    }
+    for (SettingsGrid* g : {strefygrid, telefony})
+        for (int c = 0; c < g->columnCount(); ++c)
+            g->set_cell(c, 0, qstr(text("Tokno." + g->objectName().toStdString() + "." + std::to_string(c))));
+    for (SettingsGrid* g : {czasygrid, licznikigrid})
+        for (int r = 0; r < g->rowCount(); ++r)
+            g->set_cell(0, r, qstr(text("Tokno." + g->objectName().toStdString() + "." + std::to_string(r))));
+}
+
+void Tokno::radiotestClick() { testvideo->setVisible(radiotest_buttons->checkedId() == 4); }
+
+void Tokno::testintervalClick() { show_test_mode_controls(); }
+
+CellEditor Tokno::telefonyGetEditorType(int column, int)
+{
+    if (column == 2) return CellEditor::text(phone_edit_length);
+    if (column == 3) return CellEditor::text(email_edit_length);
+    return CellEditor::text();
+}
+
+CellEditor Tokno::strefygridGetEditorType(int column, int)
+{
+    if (column == 1) return CellEditor::text(name_edit_length);
+    if (column == 2 || column == 3) return CellEditor::spin(0, zone_time_maximum, 1);
+    return CellEditor::none();
+}
+
+CellEditor Tokno::licznikigridGetEditorType(int column, int)
+{
+    if (column == 1) return CellEditor::spin(0, counter_maximum, 1);
+    return CellEditor::none();
+}
+
+CellEditor Tokno::czasygridGetEditorType(int column, int row)
+{
+    if (column != 1 || row < 0 || row >= static_cast<int>(std::size(czasygrid_ranges))) return CellEditor::none();
+    const RowRange& range = czasygrid_ranges[row];
+    return CellEditor::spin(range.minimum, range.maximum, 1);
+}
+
+void Tokno::mms_activeClick()
+{
+    QCheckBox* email = email_sending_box();
+    if (mms_active->isChecked() && email) email->setChecked(false);
+}
+
+void Tokno::email_activeClick()
+{
+    const QCheckBox* email = email_sending_box();
+    if (email && email->isChecked()) mms_active->setChecked(false);
+}
+
+// The e-mail server's switch sits on the same page, made by the e-mail settings.
+QCheckBox* Tokno::email_sending_box() const { return findChild<QCheckBox*>(QStringLiteral("email_active")); }
+
+void Tokno::centrum_comboClick()
+{
+    smscenter->setText(qstr(sms_centre_number(sms_centres, centrum_combo->currentIndex())));
+}
