@@ -118,10 +118,10 @@ std::optional<std::array<std::uint8_t, settings_key_size>> settings_file_key()
 std::vector<std::uint8_t> settings_file_bytes(const ConfigImage& image, std::span<const std::uint8_t, 8> board,
                                               std::span<const std::uint8_t, settings_key_size> key)
 {
-    std::vector<std::uint8_t> bytes(settings_file_magic.begin(), settings_file_magic.end());
-    bytes.insert(bytes.end(), board.begin(), board.end());
-    const auto image_bytes = bytes_of(image);
-    bytes.insert(bytes.end(), image_bytes.begin(), image_bytes.end());
+    std::vector<std::uint8_t> bytes(settings_file_size);
+    std::memcpy(bytes.data(), settings_file_magic.data(), settings_file_magic.size());
+    std::memcpy(bytes.data() + board_offset, board.data(), board.size());
+    std::memcpy(bytes.data() + image_offset, &image, image_size);
     crypt_buffer(std::span(bytes).subspan(image_offset), key);
     return bytes;
 }
