@@ -15,8 +15,12 @@
 #include "editor/editor_fixture.h"
 #include "link/basic_settings.h"
 #include "link/config_hub.h"
+#include "config_image.h"
 #include "section_structures.h"
+#include "settings_file.h"
 #include "support/configuration_state.h"
+#include "support/image_builder.h"
+#include "support/settings_file_builder.h"
 
 namespace {
 
@@ -494,6 +498,46 @@ TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
     put_text(general_options.sms_centre, "+48000000000");
     window->general_options_to_form(general_options);
     EXPECT_EQ(window->centrum_combo->currentIndex(), 3);
+}
+
+TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
+{
+    start();
+    const HookHandle show = add_show_hook(0, [this] { hub->show_config(); });
+    const HookHandle collect = add_collect_hook(0, [this] { hub->collect_config(); });
+    window->nrmodemu->setText("+48699888777");
+    ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
+    const ConfigImage good = config_image;
+    ConfigImage bad_crc = good;
+    bad_crc.crc[0] ^= 0x01;
+    struct Case { const char* name; std::string file; SettingsFileRead result; };
+    const Case cases[] = {
+        {"wrong magic", build_settings_file({.magic = "Nomex", .image = good}), SettingsFileRead::not_settings_file},
+        {"bad CRC", build_settings_file({.image = bad_crc}), SettingsFileRead::damaged},
+        {"format 19", build_settings_file({.image = ImageBuilder::own(19).fix_crc().image()}), SettingsFileRead::newer_format},
+    };
+    window->nrmodemu->setText("+48511222333");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder.write("x.tvq", c.file);
+        EXPECT_EQ(read_settings_file(path.string()), c.result);
+        EXPECT_EQ(window->nrmodemu->text(), "+48511222333");
+        collect_config();
+        EXPECT_STREQ(general_options.sim_number, "+48511222333");
+    }
+    const auto path = folder.write("good.tvq", build_settings_file({.image = good}));
+    EXPECT_EQ(read_settings_file(path.string()), SettingsFileRead::read);
+    EXPECT_EQ(window->nrmodemu->text(), "+48699888777");
+}
+
+TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
+{
+    start_with_defaults();
+    const HookHandle collect = add_collect_hook(0, [this] { hub->collect_config(); });
+    hub->load_default_config();
+    ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
+    const auto* image = reinterpret_cast<const char*>(&config_image);
+    EXPECT_EQ(std::string(image + 15659, 10), std::string("System ok\0", 10));
 }
 
 } // namespace
