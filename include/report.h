@@ -21,6 +21,8 @@ public:
     virtual void error_beep() = 0;
     virtual void message_box(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
     virtual bool ask_yes_no(const std::string& text, const std::string& caption) = 0;   // true: Yes
+    // The hourglass while `busy`, else the default cursor; a reporter without a cursor ignores it.
+    virtual void set_busy_cursor(bool busy) { (void)busy; }
 };
 
 void install_reporter(Reporter* reporter);   // nullptr: drop everything, questions answer No
@@ -32,6 +34,7 @@ void info_beep();
 void error_beep();
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon);
 bool ask_yes_no(std::string_view text, std::string_view caption);
+void set_busy_cursor(bool busy);
 
 // Processes window messages until more than `ms` milliseconds have passed on the 32-bit tick
 // count (at least once, also for 0); returns the elapsed milliseconds. On a worker thread it

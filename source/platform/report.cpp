@@ -83,6 +83,11 @@ bool ask_yes_no(std::string_view text, std::string_view caption)
     return yes;
 }
 
+void set_busy_cursor(bool busy)
+{
+    post_report([busy](Reporter& r) { r.set_busy_cursor(busy); });
+}
+
 std::uint32_t wait_with_messages(std::uint32_t ms)
 {
     // A short blocking wait between rounds keeps the processor free; the loop still processes

@@ -39,6 +39,12 @@ void RecordingReporter::message_box(const std::string& text, const std::string& 
     boxes_.push_back({text, caption, icon});
 }
 
+void RecordingReporter::set_busy_cursor(bool busy)
+{
+    std::lock_guard l(lock_);
+    busy_cursor_ = busy;
+}
+
 bool RecordingReporter::ask_yes_no(const std::string& text, const std::string& caption)
 {
     std::lock_guard l(lock_);
@@ -107,6 +113,12 @@ int RecordingReporter::error_beeps() const
 {
     std::lock_guard l(lock_);
     return error_beeps_;
+}
+
+bool RecordingReporter::busy_cursor() const
+{
+    std::lock_guard l(lock_);
+    return busy_cursor_;
 }
 
 void RecordingReporter::clear()

@@ -25,6 +25,7 @@ public:
     void error_beep() override;
     void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
     bool ask_yes_no(const std::string& text, const std::string& caption) override;
+    void set_busy_cursor(bool busy) override;
 
     // Answers for the next questions, in order; after them every question gets `default_answer`.
     void answer_next(bool yes);
@@ -38,6 +39,7 @@ public:
     std::vector<Box> questions() const;
     int info_beeps() const;
     int error_beeps() const;
+    bool busy_cursor() const;   // the last cursor asked for was the hourglass
     void clear();
 
 private:
@@ -51,4 +53,5 @@ private:
     bool default_answer_ = false;
     int info_beeps_ = 0;
     int error_beeps_ = 0;
+    bool busy_cursor_ = false;
 };

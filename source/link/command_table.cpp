@@ -1,0 +1,87 @@
+// command_table.cpp - the requests and replies of the commands, by code, and await_status.
+// Task thread. Codes without an entry build nothing, so nothing is sent for them.
+#include "command_table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "clock.h"
+#include "comm_task.h"
+#include "panel_link.h"
+#include "report.h"
+#include "texts.h"
+
+namespace {
+
+// Requests that are only the code byte.
+std::size_t code_byte_only(CommandStep& step)
+{
+    step.message[0] = static_cast<std::uint8_t>(step.code);
+    return 1;
+}
+
+// A short frame is a failed request; a complete one is kept and handed on.
+ReplyResult receive_status_frame(CommandStep& step)
+{
+    const std::span<std::uint8_t> frame = step.task.status_frame_buffer();
+    if (step.link.receive(frame) < static_cast<int>(status_frame_size)) return ReplyResult::link_failure;
+    if (const auto& hand_on = step.task.commands().status_frame_received) hand_on(step, frame);
+    return ReplyResult::handled;
+}
+
+ReplyResult confirm_restart(CommandStep& step)
+{
+    if (await_status(step, 1) == 1) {
+        step.task.show(text("IDS_603"));
+        info_beep();
+    }
+    return ReplyResult::handled;
+}
+
+CommandTable make_panel_command_table()
+{
+    CommandTable table;
+    table.entries[cmd_status] = {code_byte_only, receive_status_frame};
+    table.entries[cmd_restart_panel] = {code_byte_only, confirm_restart};
+    return table;
+}
+
+} // namespace
+
+const CommandEntry& CommandTable::entry(std::int32_t code) const
+{
+    static const CommandEntry none;
+    if (code < 0 || code >= static_cast<std::int32_t>(entries.size())) return none;
+    return entries[static_cast<std::size_t>(code)];
+}
+
+const CommandTable& panel_command_table()
+{
+    static const CommandTable table = make_panel_command_table();
+    return table;
+}
+
+std::size_t build_request(const CommandTable& table, CommandStep& step)
+{
+    const auto& build = table.entry(step.code).build_request;
+    if (!build) return 0;
+    return std::min(build(step), step.message.size());
+}
+
+std::int32_t await_status(CommandStep& step, int seconds)
+{
+    const std::uint32_t limit_ms = static_cast<std::uint32_t>(seconds) * 1000u;
+    const std::chrono::milliseconds pause = step.task.timings().status_retry_pause;
+    Clock& clock = current_clock();
+    const std::uint32_t start = clock.tick_ms();
+    for (;;) {
+        std::array<std::uint8_t, 4> word{};
+        if (step.link.receive(word) == 4) {
+            std::int32_t value;
+            std::memcpy(&value, word.data(), sizeof value);   // little-endian, as the host
+            return value;
+        }
+        clock.sleep(pause);
+        if (ticks_since(start) > limit_ms) return -1;
+    }
+}
