@@ -18,6 +18,8 @@ struct CommTimings {
     std::chrono::milliseconds stop_check_interval{1000};   // between checks whether the task ended
     std::chrono::milliseconds status_clear{2000};          // a status text of the task stays this long
     std::chrono::milliseconds status_retry_pause{1};       // after a failed try of await_status
+    std::chrono::milliseconds exit_restart_wait{4000};     // for the restart command at program end
+    std::chrono::milliseconds exit_pause{1000};            // after it, without processing messages
 };
 
 // The program's timings; window thread only. A task copies them when it is created.

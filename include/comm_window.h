@@ -45,7 +45,7 @@ public:
     virtual void hide_progress() = 0;
     // The status line shows the text; messagecleartimer restarted to clear it after
     // `clear_after`.
-    virtual void show_status_text(const std::string& text, std::chrono::milliseconds clear_after) = 0;
+    virtual void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) = 0;
 };
 
 // The main window installs itself; with none installed comm_window() is one that does nothing.

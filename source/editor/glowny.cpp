@@ -94,11 +94,14 @@ Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
 {
     okno = this;   // valid while the start-up runs
     build_controls();
+    install_comm_window(this);
     FormCreate();
 }
 
 Tokno::~Tokno()
 {
+    stop_all_workers();
+    install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
 
@@ -255,6 +258,10 @@ void Tokno::build_top_panel(QWidget* host)
     Porty->setObjectName(QStringLiteral("Porty"));
     Porty->setEditable(true);
     Porty->setMinimumWidth(120);
+    refreshcommbutton = new QToolButton(panel);
+    refreshcommbutton->setObjectName(QStringLiteral("refreshcommbutton"));
+    refreshcommbutton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(refreshcommbutton, &QToolButton::clicked, this, &Tokno::refreshcommbuttonClick);
     boardID = new QLineEdit(panel);
     boardID->setObjectName(QStringLiteral("boardID"));
     boardID->setMaxLength(16);
@@ -279,6 +286,7 @@ void Tokno::build_top_panel(QWidget* host)
     antena2 = indicator(lamp, "antena2", antenna_picture(false));
 
     row->addWidget(Porty);
+    row->addWidget(refreshcommbutton);
     row->addWidget(boardID);
     row->addWidget(sv_text);
     row->addWidget(hv_text);
@@ -420,7 +428,8 @@ void Tokno::apply_texts()
     for (QMenu* menu : {Plik1, Centrala1, Jzyk1, Pomoc1}) menu->setTitle(text_for(menu));
     for (QAction* item : MainMenu1->findChildren<QAction*>())
         if (!item->objectName().isEmpty()) item->setText(text_for(item));
-    for (QToolButton* button : {file_read, file_write, open_comm, remoteconnect, module_read, module_write, exit, help})
+    for (QToolButton* button :
+         {file_read, file_write, open_comm, remoteconnect, module_read, module_write, exit, help, refreshcommbutton})
         button->setToolTip(text_for(button));
     for (int row = 0; row < pager_list->count(); ++row) {
         QListWidgetItem* item = pager_list->item(row);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "basic_sections.h"
+#include "comm_window.h"
 #include "config_hooks.h"
 #include "editor/settings_grid.h"
 #include "mms_centres.h"
@@ -50,7 +51,7 @@ struct FileDialogRequest {
 // The dialog itself, modal over `parent`.
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request);
 
-class Tokno : public QMainWindow {
+class Tokno : public QMainWindow, public CommWindow {
     Q_OBJECT
 public:
     explicit Tokno(QWidget* parent = nullptr);
@@ -99,6 +100,7 @@ public:
 
     // Top panel: port, board identity and versions, progress, link indicators.
     QComboBox* Porty = nullptr;
+    QToolButton* refreshcommbutton = nullptr;
     QLineEdit* boardID = nullptr;
     QLabel* sv_text = nullptr;
     QLabel* hv_text = nullptr;
@@ -253,6 +255,26 @@ public:
 
     // Opens the cable link, or closes it (and its port when close_port) when it is open.
     void opencomm(bool close_port);
+    // Starts the communication task on an established TCP link, and ends it.
+    void RunCommTask();
+    void StopCommTask();
+    void refreshcommbuttonClick();
+
+    // The controls the panel link drives (CommWindow).
+    std::string port_name() const override;
+    void set_port_names(const std::vector<std::string>& names) override;
+    void set_port_text(const std::string& name) override;
+    void show_cable_link_open() override;
+    void show_cable_link_closed() override;
+    void set_cable_menu_caption(const std::string& caption) override;
+    void show_link_identified() override;
+    void show_link_lost() override;
+    void show_remote_link_stopped() override;
+    void show_remote_gave_up() override;
+    void stop_link_indicator() override;
+    void show_progress(ProgressColour colour) override;
+    void hide_progress() override;
+    void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) override;
 
     // Stops and joins every worker thread that exists; safe to call more than once.
     void stop_all_workers();
@@ -325,7 +347,7 @@ private:
     bool store_language();
     bool write_net_monitor_log(const QString& path);
 
-    // Stand-ins for the link's state until the communication task exists.
+    // The link's state as the window's timers and the close sequence read it.
     bool comm_task_is_running() const;
     bool link_is_remote() const;
     int transfer_progress_now() const;

@@ -17,6 +17,7 @@
 #include "editor/smsbox.h"
 #include "editor/window_reporter.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_serial_ports.h"
 #include "program_folder.h"
 #include "program_settings.h"
 #include "report.h"
@@ -100,6 +101,7 @@ int run_configuration_program(int argc, char** argv)
     install_window_thread(&window_thread);
     WindowReporter reporter;
     install_reporter(&reporter);
+    install_serial_port_lister(qt_serial_ports);
 
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
@@ -112,6 +114,7 @@ int run_configuration_program(int argc, char** argv)
         return result;
     });
 
+    install_serial_port_lister(nullptr);
     install_reporter(nullptr);
     install_window_thread(nullptr);
     return exit_code;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QSettings>
 
+#include "com_ports.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "platform/qt/qt_platform.h"
@@ -31,6 +32,7 @@ void Tokno::FormCreate()
     fill_sms_centre_combo();
     tick_active_language();
     apply_texts();
+    init_comm_errors();
 }
 
 void Tokno::open_settings_ini()

@@ -3,6 +3,8 @@
 // line is repeated in the message window only while that window is visible.
 #include "editor/window_reporter.h"
 
+#include <QApplication>
+
 #include "editor/custombox.h"
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
@@ -44,4 +46,16 @@ void WindowReporter::message_box(const std::string& box_text, const std::string&
 bool WindowReporter::ask_yes_no(const std::string& question, const std::string& caption)
 {
     return qt_ask_yes_no(okno, question, caption);
+}
+
+void WindowReporter::set_busy_cursor(bool busy)
+{
+    if (!busy) {
+        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        return;
+    }
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }

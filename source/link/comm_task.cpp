@@ -183,7 +183,7 @@ void Komunikacja::HideProgress() { window_.hide_progress(); }
 
 void Komunikacja::ShowStatusText(const std::string& text)
 {
-    window_.show_status_text(text, timings_.status_clear);
+    window_.show_task_status(text, timings_.status_clear);
     set_busy_cursor(false);
 }
 

@@ -20,7 +20,7 @@ public:
     void stop_link_indicator() override {}
     void show_progress(ProgressColour) override {}
     void hide_progress() override {}
-    void show_status_text(const std::string&, std::chrono::milliseconds) override {}
+    void show_task_status(const std::string&, std::chrono::milliseconds) override {}
 };
 
 NoCommWindow no_window;

@@ -216,7 +216,9 @@ TEST_F(MainWindowStartWithoutData, MissingDataFilesAreReportedAndBuiltInTextsSta
         EXPECT_EQ(boxes[i].text, "Blad otwarcia pliku");
         EXPECT_EQ(boxes[i].caption, "Błąd");
     }
-    EXPECT_EQ(reporter.last_status(), "Błąd otwarcia pliku smscenter.txt");
+    // The port listing at the end of the start-up finds no serial ports here.
+    EXPECT_THAT(reporter.statuses(), testing::Contains("Błąd otwarcia pliku smscenter.txt"));
+    EXPECT_EQ(reporter.last_status(), "Brak dostępnych portów COM");
     EXPECT_EQ(reporter.error_beeps(), 1);
     EXPECT_EQ(sms_centres.count, 0);
     EXPECT_TRUE(sms_centres.items.empty());

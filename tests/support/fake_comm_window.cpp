@@ -40,7 +40,7 @@ void FakeCommWindow::show_progress(ProgressColour colour)
 
 void FakeCommWindow::hide_progress() { journal_.add("progress hidden"); }
 
-void FakeCommWindow::show_status_text(const std::string& text, std::chrono::milliseconds clear_after)
+void FakeCommWindow::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
 {
     {
         std::lock_guard l(lock_);

@@ -29,7 +29,7 @@ public:
     void stop_link_indicator() override;
     void show_progress(ProgressColour colour) override;
     void hide_progress() override;
-    void show_status_text(const std::string& text, std::chrono::milliseconds clear_after) override;
+    void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) override;
 
     std::vector<std::string> port_names() const;
     void type_port_name(const std::string& name);   // what the user typed into Porty

@@ -1,0 +1,173 @@
+// tokno_comm.cpp - the main window's side of the panel link: the thin handlers that hand over to
+// the link's engine code, and the controls that the link drives (Tokno as CommWindow).
+// Window thread only.
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "clock.h"
+#include "com_ports.h"
+#include "comm_session.h"
+#include "comm_task.h"
+#include "command_queue.h"
+#include "editor/glowny.h"
+#include "link/link_state.h"
+#include "link_kind.h"
+#include "platform/qt/qt_platform.h"
+#include "report.h"
+#include "texts.h"
+
+namespace {
+
+// The pictures of the toolbar's link buttons, by their number in the button images.
+constexpr int image_cable_closed = 2;
+constexpr int image_remote_idle = 3;
+constexpr int image_cable_open = 7;
+
+QStyle::StandardPixmap picture_of(int image)
+{
+    switch (image) {
+    case image_cable_open: return QStyle::SP_BrowserStop;
+    case image_remote_idle: return QStyle::SP_DriveNetIcon;
+    default: return QStyle::SP_ComputerIcon;
+    }
+}
+
+// The number stays readable as the property "image", so tests and later code can ask for it.
+void set_button_image(QToolButton* button, int image)
+{
+    button->setProperty("image", image);
+    button->setIcon(button->style()->standardIcon(picture_of(image)));
+}
+
+QString progress_style(ProgressColour colour)
+{
+    const char* fill = colour == ProgressColour::read_green ? "#2ca02c" : "#d62728";
+    return QStringLiteral("QProgressBar::chunk { background-color: %1; }").arg(QLatin1String(fill));
+}
+
+} // namespace
+
+void Tokno::opencomm(bool close_port) { open_or_close_cable_link(close_port); }
+
+void Tokno::RunCommTask() { start_remote_comm_task(); }
+
+void Tokno::StopCommTask() { end_remote_comm_task(); }
+
+void Tokno::refreshcommbuttonClick() { list_com_ports(true); }
+
+void Tokno::stop_all_workers()
+{
+    if (comm_task) stop_comm_task(true);
+}
+
+bool Tokno::comm_task_is_running() const { return comm_task_running; }
+
+bool Tokno::link_is_remote() const { return remote_mode; }
+
+int Tokno::transfer_progress_now() const { return link_state().transfer_progress.load(); }
+
+// A close while the task runs restarts the panel (the queue is kept) and gives it time.
+void Tokno::close_link_for_exit()
+{
+    if (!comm_task_running) return;
+    set_status(text("IDS_608"));
+    queue_command(cmd_restart_panel, 0);
+    wait_with_messages(static_cast<std::uint32_t>(comm_timings().exit_restart_wait.count()));
+    current_clock().sleep(comm_timings().exit_pause);
+}
+
+std::string Tokno::port_name() const { return Porty->currentText().toStdString(); }
+
+void Tokno::set_port_names(const std::vector<std::string>& names)
+{
+    const QSignalBlocker quiet(Porty);
+    const QString typed = Porty->currentText();
+    Porty->clear();
+    for (const std::string& name : names) Porty->addItem(qstr(name));
+    Porty->setCurrentText(typed);
+}
+
+void Tokno::set_port_text(const std::string& name)
+{
+    const QSignalBlocker quiet(Porty);
+    Porty->setCurrentText(qstr(name));
+}
+
+void Tokno::show_cable_link_open()
+{
+    Porty->setEnabled(false);
+    set_button_image(open_comm, image_cable_open);
+    Odczytmenu->setEnabled(true);
+    Zapismenu->setEnabled(true);
+    remoteconnect->setEnabled(false);
+}
+
+void Tokno::show_cable_link_closed()
+{
+    set_button_image(open_comm, image_cable_closed);
+    module_write->setEnabled(false);
+    module_read->setEnabled(false);
+    kulka->hide();
+    blue_ball->hide();
+    Odczytmenu->setEnabled(false);
+    Zapismenu->setEnabled(false);
+    Porty->setEnabled(true);
+    remoteconnect->setEnabled(true);
+}
+
+void Tokno::set_cable_menu_caption(const std::string& caption) { OtwarcieportuCOM1->setText(qstr(caption)); }
+
+void Tokno::show_link_identified()
+{
+    ball_timer->start();
+    module_write->setEnabled(true);
+    module_read->setEnabled(true);
+}
+
+void Tokno::show_link_lost()
+{
+    ball_timer->stop();
+    module_write->setEnabled(false);
+    module_read->setEnabled(false);
+    antena1->hide();
+    antena2->hide();
+    advprogress->hide();
+}
+
+void Tokno::show_remote_link_stopped()
+{
+    module_write->setEnabled(false);
+    module_read->setEnabled(false);
+    antena1->hide();
+    antena2->hide();
+}
+
+void Tokno::show_remote_gave_up() { set_button_image(remoteconnect, image_remote_idle); }
+
+void Tokno::stop_link_indicator() { ball_timer->stop(); }
+
+void Tokno::show_progress(ProgressColour colour)
+{
+    advprogress->setStyleSheet(progress_style(colour));
+    advprogress->setValue(0);
+    advprogress->show();
+    progress_timer->start();
+}
+
+void Tokno::hide_progress()
+{
+    progress_timer->stop();
+    advprogress->hide();
+}
+
+void Tokno::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
+{
+    set_status(text);
+    messagecleartimer->start(static_cast<int>(clear_after.count()));
+}
