@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "config_image_stub.h"
+#include "config_image.h"
+#include "panel_version.h"
 
 void apply_panel_identity(const PanelIdentity& identity)
 {

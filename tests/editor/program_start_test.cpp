@@ -15,12 +15,14 @@
 #include "editor/smsbox.h"
 #include "editor_fixture.h"
 #include "program_settings.h"
+#include "support/fake_serial_ports.h"
 
 using ProgramStart = EditorTest;
 
 TEST_F(ProgramStart, CreatesTheEightWindowsMainWindowFirstAndFreesThemAll)
 {
     WindowsWithRecordedBoxes windows_reporter(reporter);
+    const FakeSerialPorts ports({{"ttyS0", "/dev/ttyS0", std::nullopt}});   // no cable: no status text
     message_window_placed = false;
     {
         ProgramWindows windows;

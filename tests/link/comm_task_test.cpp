@@ -2,6 +2,7 @@
 // status polling, pauses, link supervision, the remote give-up and the two commands it carries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -9,13 +10,15 @@
 
 #include "comm_task.h"
 #include "command_queue.h"
-#include "config_image_stub.h"
+#include "config_image.h"
+#include "panel_version.h"
 #include "link/link_state.h"
 #include "link_kind.h"
 #include "support/event_journal.h"
 #include "support/fake_clock.h"
 #include "support/fake_comm_window.h"
 #include "support/fake_panel_link.h"
+#include "support/recording_hooks.h"
 #include "support/recording_reporter.h"
 
 namespace {
@@ -87,6 +90,8 @@ CommandTable table_sending(std::int32_t code)
 TEST_F(CommTaskTest, IdentifiesThenPollsTheStatusAtTheCablePace)
 {
     const std::uint32_t start = clock.now();
+    RecordingHooks hooks;
+    config_image.data[100] = 0x55;   // from an earlier read
     Komunikacja task(link, window, timings);
     run_task(task, [&] { return sends_of(cmd_status) == 3; });
 
@@ -112,10 +117,36 @@ TEST_F(CommTaskTest, IdentifiesThenPollsTheStatusAtTheCablePace)
     EXPECT_EQ(board_id, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(panel_software_version, 23);
     EXPECT_EQ(panel_hardware_version, 10);
-    EXPECT_EQ(config_image.format_version, 18);
+    // The image is zeroed with a fresh header carrying the panel's versions and format.
+    const auto* image = reinterpret_cast<const std::uint8_t*>(&config_image);
+    EXPECT_EQ((std::vector<std::uint8_t>(image, image + 6)),
+              (std::vector<std::uint8_t>{0xBC, 0xCC, 0x00, 0x00, 0x12, 0x17}));
+    EXPECT_EQ(image[9], 0x0A);
+    EXPECT_STREQ(config_image.directory[0].label, image_sections()[0].label.data());
+    EXPECT_TRUE(std::all_of(std::begin(config_image.data), std::end(config_image.data),
+                            [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(hooks.events, std::vector<std::string>{"identity 0102030405060708 | Program: 2.3 | Sprzęt : 1.0"});
     EXPECT_TRUE(task.first_frame);
     EXPECT_FALSE(task.connected);   // cleared as the task ends
     EXPECT_FALSE(comm_task_running);
+}
+
+TEST_F(CommTaskTest, NewerFormatIsReportedAndTheLinkStaysUp)
+{
+    link.reply = [](std::uint8_t code, std::span<std::uint8_t> buffer) {
+        const int n = FakePanelLink::default_reply(code, buffer);
+        if (code == cmd_identify) buffer[3] = 19;
+        return n;
+    };
+    Komunikacja task(link, window, timings);
+    run_task(task, [&] { return sends_of(cmd_status) == 3; });
+
+    const auto boxes = reporter.boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Wymagana jest wyższa wersja programu LumexaManager v1.9");
+    EXPECT_EQ(boxes[0].caption, "Niezgodność wersji oprogramowania.");
+    EXPECT_TRUE(journal.matching("lost").empty());
+    EXPECT_EQ(config_image.format_version, 19);
 }
 
 struct SupervisionCase {
