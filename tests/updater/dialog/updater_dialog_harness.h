@@ -34,8 +34,9 @@ public:
         seams.pick_file = [this](QWidget*) { return picked; };
         seams.show_message = [this](QWidget*, const QString& text) { messages.push_back(text); };
         seams.make_link = [] { return std::make_unique<CComPortLink>(); };
+        // Not shown: painting would start Qt's raster threads, which ThreadSanitizer cannot see
+        // into; the controls work the same.
         dialog = std::make_unique<CPIC32UBLDlg>(seams, settings);
-        dialog->show();
     }
     ~UpdaterDialogHarness()
     {
@@ -58,7 +59,7 @@ public:
     {
         return dialog->findChild<T*>(name);
     }
-    void click(const char* name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    void click(const char* name) { control(name)->click(); }
     QString log() const { return control<QPlainTextEdit>("log_edit")->toPlainText(); }
     bool wait_for_log(const QString& text, std::chrono::milliseconds limit = 15s)
     {
