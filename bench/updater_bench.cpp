@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <string>
@@ -16,8 +17,11 @@
 #include "crc16.h"
 #include "support/byte_pipe.h"
 #include "support/emulated_bootloader.h"
+#include "support/fd_byte_link.h"
+#include "support/pseudo_terminal.h"
 #include "support/recording_boot_events.h"
 #include "updater/core/boot_engine.h"
+#include "updater/core/com_port_link.h"
 
 namespace {
 constexpr std::uint32_t line_baud = 115200;
@@ -72,9 +76,14 @@ double best_wire_bytes(std::size_t n, double p)
     return n * (1 + p) + records * (5 + h) + 10 * chunks + 8 * bases + 6;
 }
 
-void UpdaterProgramming(benchmark::State& state)
+struct BenchImage {
+    std::filesystem::path file;
+    double t_min = 0;
+    double w = 0;
+};
+
+BenchImage make_image(std::size_t size)
 {
-    const std::size_t size = static_cast<std::size_t>(state.range(0));
     std::mt19937 random(12345);
     std::vector<std::uint8_t> image(size);
     std::size_t escaped = 0;
@@ -82,11 +91,47 @@ void UpdaterProgramming(benchmark::State& state)
         b = static_cast<std::uint8_t>(random());
         escaped += b == 0x01 || b == 0x04 || b == 0x10;
     }
-    const std::filesystem::path file = write_flsh(image);
-    const double p = static_cast<double>(escaped) / static_cast<double>(size);
-    const double w = best_wire_bytes(size, p);
-    const double t_min = w / line_bytes_per_second;
+    BenchImage made;
+    made.file = write_flsh(image);
+    made.w = best_wire_bytes(size, static_cast<double>(escaped) / static_cast<double>(size));
+    made.t_min = made.w / line_bytes_per_second;
+    return made;
+}
 
+// Programs the image through `engine` and the device behind it; fills the counters.
+void program_once(benchmark::State& state, const BenchImage& image, CBootEngine& engine, EmulatedBootloader& device,
+                  const std::function<double()>& exchanged)
+{
+    if (!engine.LoadFile(image.file).loaded()) {
+        state.SkipWithError("the generated file was refused");
+        return;
+    }
+    RecordingBootEvents events;
+    engine.StartWorker(&events);
+    const auto started = std::chrono::steady_clock::now();
+    engine.BuildCommand(BOOT_CMD_PROGRAM, 3, 500);
+    const bool ended = events.wait_for_end(BOOT_CMD_PROGRAM, std::chrono::minutes(10));
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
+    engine.StopWorker();
+    device.stop();
+    if (!ended || events.response_codes() != std::vector<std::uint8_t>{BOOT_CMD_PROGRAM}) {
+        state.SkipWithError("programming did not complete");
+        return;
+    }
+    state.SetIterationTime(taken.count());
+    state.counters["taken_s"] = taken.count();
+    state.counters["T_min_s"] = image.t_min;
+    state.counters["ratio"] = taken.count() / image.t_min;
+    state.counters["chunks_per_s"] = static_cast<double>(device.chunks_answered()) / taken.count();
+    if (exchanged)
+        state.counters["bytes"] = exchanged();
+    state.counters["W"] = image.w;
+}
+
+// Over an in-memory pipe that paces both directions.
+void UpdaterProgramming(benchmark::State& state)
+{
+    const BenchImage image = make_image(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         BytePipe pipe = make_byte_pipe({link_read_bound, line_baud});
         BytePipeEnd* host = pipe.host.get();
@@ -94,33 +139,31 @@ void UpdaterProgramming(benchmark::State& state)
         EmulatedBootloader device(*pipe.device, steady_updater_clock());
         device.start();
         CBootEngine engine(std::move(pipe.host));
-        if (!engine.LoadFile(file).loaded()) {
-            state.SkipWithError("the generated file was refused");
-            break;
-        }
-        RecordingBootEvents events;
-        engine.StartWorker(&events);
-        const auto started = std::chrono::steady_clock::now();
-        engine.BuildCommand(BOOT_CMD_PROGRAM, 3, 500);
-        const bool ended = events.wait_for_end(BOOT_CMD_PROGRAM, std::chrono::minutes(10));
-        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
-        engine.StopWorker();
-        device.stop();
-        if (!ended || events.response_codes() != std::vector<std::uint8_t>{BOOT_CMD_PROGRAM}) {
-            state.SkipWithError("programming did not complete");
-            break;
-        }
-        state.SetIterationTime(taken.count());
-        const double exchanged = static_cast<double>(host->bytes_written() + device_end->bytes_written());
-        state.counters["taken_s"] = taken.count();
-        state.counters["T_min_s"] = t_min;
-        state.counters["ratio"] = taken.count() / t_min;
-        state.counters["chunks_per_s"] = static_cast<double>(device.chunks_answered()) / taken.count();
-        state.counters["bytes"] = exchanged;
-        state.counters["W"] = w;
+        program_once(state, image, engine, device,
+                     [&] { return static_cast<double>(host->bytes_written() + device_end->bytes_written()); });
     }
-    std::filesystem::remove(file);
+    std::filesystem::remove(image.file);
+}
+
+// Through CComPortLink on a pseudo-terminal, the emulator pacing the line on the master side.
+void UpdaterProgrammingPty(benchmark::State& state)
+{
+    const BenchImage image = make_image(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        PseudoTerminal pty;
+        FdByteLink master(pty.master(), line_baud);
+        EmulatedBootloader device(master, steady_updater_clock());
+        device.start();
+        CBootEngine engine(std::make_unique<CComPortLink>());
+        if (!engine.OpenLink(pty.slave_path(), line_baud).opened()) {
+            state.SkipWithError("the pseudo-terminal did not open");
+            break;
+        }
+        program_once(state, image, engine, device, {});
+    }
+    std::filesystem::remove(image.file);
 }
 } // namespace
 
 BENCHMARK(UpdaterProgramming)->Arg(4096)->Arg(65536)->Arg(524288)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(UpdaterProgrammingPty)->Arg(4096)->Arg(65536)->Arg(524288)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

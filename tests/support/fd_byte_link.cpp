@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include <thread>
+
 #include <poll.h>
 #include <unistd.h>
 
@@ -12,11 +14,21 @@ std::size_t FdByteLink::Read(std::span<std::uint8_t> buffer)
     if (::poll(&wanted, 1, static_cast<int>(link_read_bound.count())) <= 0 || (wanted.revents & POLLIN) == 0)
         return 0;
     const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
-    return got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (got <= 0)
+        return 0;
+    pace(static_cast<std::size_t>(got));
+    return static_cast<std::size_t>(got);
+}
+
+void FdByteLink::pace(std::size_t bytes) const
+{
+    if (pace_baud_ > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(bytes * 10'000'000ull / pace_baud_));
 }
 
 void FdByteLink::Write(std::span<const std::uint8_t> bytes)
 {
+    pace(bytes.size());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     std::size_t sent = 0;
     while (sent < bytes.size() && std::chrono::steady_clock::now() < deadline) {

@@ -269,7 +269,9 @@ TEST(UpdaterDialog, SaysWhyThePortDidNotOpen)
 
 TEST(UpdaterDialog, EachDisconnectSendsOneRun)
 {
-    UpdaterDialogHarness h;
+    UpdaterSettings settings = UpdaterDialogHarness::quick_settings();
+    settings.handshake = {};   // the firmware answers at once; the full limits absorb a busy machine
+    UpdaterDialogHarness h(true, true, settings);
     h.device.set_running_firmware({0ms, 10ms, EmulatedBootloader::RunningFirmware::Answer::ack, 0ms});
     h.start_device();
     constexpr int rounds = 20;
