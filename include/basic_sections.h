@@ -112,9 +112,28 @@ struct TextSettings {
     char names[8][21];              // phone-book names
 };
 
-// A notification of one event; its fields belong to the notification editor.
+// One photo of a notification's photo sequence.
+struct PhotoStep {
+    std::uint8_t time;              // seconds, 0..250
+    std::uint8_t channel;           // index of camera_channels: 0 none, 1..4; 255 not an item
+};
+
+// What the panel sends when one event happens: recipients, texts and attachments. Embedded in
+// the records of inputs, outputs, events, sensors and the intercom; bytes the editor does not
+// write travel unchanged.
 struct NotificationBlock {
-    std::uint8_t reserved[60];
+    std::uint8_t sms_to;            // bit k-1: phone number k
+    std::uint8_t call_to;
+    std::uint8_t mms_to;
+    std::uint8_t email_to;          // bit k-1: e-mail address k
+    char text[31];                  // at most 30 characters and a NUL
+    char voice[5];                  // voice-module messages, unused bytes 0
+    std::uint8_t voice_end;         // 0 ends a full five-message sequence
+    char tcp_code[2];               // two characters, or both 0
+    PhotoStep photos[4];
+    std::uint8_t reserved_51[1];
+    std::uint32_t options;          // bit 0 photos to MMS/e-mail, bit 1 flash SMS, bit 2 state report
+    std::uint8_t reserved_56[4];    // the intercom's block gets 56 and 57 set
 };
 
 // One entry of section EVNT.
@@ -158,7 +177,12 @@ static_assert(sizeof(GeneralOptions) == 260 && offsetof(GeneralOptions, gmt_offs
               && offsetof(GeneralOptions, mms_field6) == 239 && offsetof(GeneralOptions, mms_field7) == 245
               && offsetof(GeneralOptions, script_mode) == 248);
 static_assert(sizeof(TextSettings) == 1612 && offsetof(TextSettings, names) == 1444);
-static_assert(sizeof(NotificationBlock) == 60);
+static_assert(sizeof(PhotoStep) == 2);
+static_assert(sizeof(NotificationBlock) == 60 && offsetof(NotificationBlock, text) == 4
+              && offsetof(NotificationBlock, voice) == 35 && offsetof(NotificationBlock, voice_end) == 40
+              && offsetof(NotificationBlock, tcp_code) == 41 && offsetof(NotificationBlock, photos) == 43
+              && offsetof(NotificationBlock, reserved_51) == 51 && offsetof(NotificationBlock, options) == 52
+              && offsetof(NotificationBlock, reserved_56) == 56);
 static_assert(sizeof(EventNotification) == 128 && offsetof(EventNotification, end) == 60
               && offsetof(EventNotification, options) == 120);
 static_assert(sizeof(IntercomSettings) == 68 && offsetof(IntercomSettings, dtmf) == 2

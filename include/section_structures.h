@@ -43,8 +43,21 @@ struct ModuleTable {
     std::uint8_t reserved[6];
 };
 
-struct AnalogInput { std::uint8_t reserved[224]; };
-struct TempSensor { std::uint8_t reserved[288]; };
+// Only the notification blocks are named yet; the bytes around them travel unchanged.
+struct AnalogInput {
+    std::uint8_t reserved_0[44];
+    NotificationBlock high_level;
+    NotificationBlock low_level;
+    NotificationBlock gradient;
+};
+struct TempSensor {
+    std::uint8_t reserved_0[44];
+    NotificationBlock alarm1;
+    NotificationBlock alarm2;
+    NotificationBlock gradient;
+    NotificationBlock fault;
+    std::uint8_t reserved_284[4];
+};
 struct LogicProgram { std::uint8_t reserved[11936]; };
 struct KeypadSettings { std::uint8_t reserved[2920]; };
 struct RadioReceiverSettings { std::uint8_t reserved[298]; };
@@ -69,8 +82,11 @@ static_assert(sizeof(ScheduleTimer) == 162);
 static_assert(sizeof(TextSettings) == 1612);
 static_assert(sizeof(ModuleEntry) == 11);
 static_assert(sizeof(ModuleTable) == 204 && offsetof(ModuleTable, reserved) == 198);
-static_assert(sizeof(AnalogInput) == 224);
-static_assert(sizeof(TempSensor) == 288);
+static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, high_level) == 44
+              && offsetof(AnalogInput, low_level) == 104 && offsetof(AnalogInput, gradient) == 164);
+static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
+              && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
+              && offsetof(TempSensor, fault) == 224);
 static_assert(sizeof(LogicProgram) == 11936);
 static_assert(sizeof(KeypadSettings) == 2920);
 static_assert(sizeof(RadioReceiverSettings) == 298);

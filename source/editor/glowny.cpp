@@ -135,6 +135,7 @@ void Tokno::build_controls()
     build_counter_grid(commpage);
     build_test_controls(optionspage);
     build_option_controls(optionspage);
+    build_notification_openers();
     build_status_bar();
     build_timers();
     build_about_box();

@@ -312,6 +312,26 @@ public:
     void email_activeClick();
     void centrum_comboClick();
 
+    // Notification openers: each opens the notification editor on one block.
+    QLineEdit* temp_name = nullptr;     // page "Temperatura": the edited sensor's name
+    int edited_temp_sensor = 0;         // 0..3, index of temp_sensors
+    QPushButton* temp1_send = nullptr;
+    QPushButton* AdvGlassButton11 = nullptr;
+    QPushButton* grad_send = nullptr;
+    QPushButton* temp_fail_send = nullptr;
+    QPushButton* analogwysokibutton = nullptr;
+    QPushButton* analogniskibutton = nullptr;
+    QPushButton* analoggradientbutton = nullptr;
+    QPushButton* kempowiadomienie = nullptr;
+    void temp1_sendClick();
+    void fail_send();
+    void grad_sendClick();
+    void temp_fail_sendClick();
+    void analogwysokibuttonClick();
+    void analogniskibuttonClick();
+    void analoggradientbuttonClick();
+    void kempowiadomienieClick();
+
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
     void program_end();
@@ -364,6 +384,8 @@ private:
     void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page);
     void build_photo_and_intercom_panels(QWidget* page);
+    void build_notification_openers();
+    QPushButton* add_opener(QWidget* parent, const char* name, void (Tokno::*handler)());
     void apply_basic_page_texts();
     void show_test_mode_controls();
     void fill_sms_centre_combo();

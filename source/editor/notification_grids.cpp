@@ -1,0 +1,142 @@
+// notification_grids.cpp - the three notification grids and their show and store routines.
+// Window thread only.
+#include "editor/notification_grids.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <string>
+
+#include "editor/option_lists.h"
+#include "link/notification_block.h"
+#include "platform/qt/qt_platform.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int recipient_columns = 1 + notification_recipients;
+constexpr int recipient_rows = 1 + notification_kinds;
+constexpr int text_rows = 6;
+constexpr int text_row_text = 0;
+constexpr int text_row_tcp = 1;
+constexpr int text_row_voice = 2;
+constexpr int text_row_flash = 4;
+constexpr int text_row_state = 5;
+constexpr int sequence_columns = 1 + photo_steps;
+constexpr int sequence_row_time = 1;
+constexpr int sequence_row_channel = 2;
+constexpr const char* unknown_channel = "?????";
+
+SettingsGrid* make_grid(QWidget* parent, const char* name, int columns, int rows)
+{
+    auto* grid = new SettingsGrid(columns, rows, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return grid;
+}
+
+QString row_key_text(const char* window, const QString& grid, int row, int language)
+{
+    const std::string key = std::string(window) + '.' + grid.toStdString() + ".row" + std::to_string(row);
+    return qstr(text_in(language, key));
+}
+
+} // namespace
+
+NotificationGrids::NotificationGrids(const NotificationGridNames& names, QWidget* parent) : QWidget(parent)
+{
+    recipients = make_grid(this, names.recipients, recipient_columns, recipient_rows);
+    recipients->set_fixed(1, 1);
+    for (int k = 1; k <= notification_recipients; ++k) recipients->set_cell(k, 0, QString::number(k));
+    for (int row = 1; row < recipient_rows; ++row)
+        for (int k = 1; k <= notification_recipients; ++k) recipients->set_check_box(k, row, false);
+    recipients->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    text = make_grid(this, names.text, 2, text_rows);
+    text->set_fixed(1, 0);
+    text->set_editor_query([](int, int) { return CellEditor::text(notification_text_length); });
+    for (int row = text_row_photos; row < text_rows; ++row) text->set_check_box(1, row, false);
+    text->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    sequence = make_grid(this, names.sequence, sequence_columns, 3);
+    sequence->set_fixed(1, 1);
+    for (int i = 1; i <= photo_steps; ++i) sequence->set_cell(i, 0, QString::number(i));
+    sequence->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(recipients, 5);
+    layout->addWidget(text, 6);
+    layout->addWidget(sequence, 3);
+}
+
+void NotificationGrids::apply_texts(const char* window, int language)
+{
+    const std::string corner = std::string(window) + '.' + recipients->objectName().toStdString();
+    recipients->set_cell(0, 0, qstr(text_in(language, corner)));
+    for (int row = 1; row < recipient_rows; ++row)
+        recipients->set_cell(0, row, row_key_text(window, recipients->objectName(), row, language));
+    for (int row = 0; row < text_rows; ++row)
+        text->set_cell(0, row, row_key_text(window, text->objectName(), row, language));
+    for (int row = 0; row < sequence->rowCount(); ++row)
+        sequence->set_cell(0, row, row_key_text(window, sequence->objectName(), row, language));
+}
+
+void NotificationGrids::toggle_sequence(int, int row, bool checked)
+{
+    if (row == text_row_photos) sequence->setVisible(checked);
+}
+
+CellEditor photo_sequence_editor(int, int row)
+{
+    if (row == sequence_row_time) return CellEditor::spin(0, photo_time_maximum, 1);
+    if (row == sequence_row_channel) return CellEditor::list(camera_channels);
+    return CellEditor::none();
+}
+
+void notification_block_to_grids(const NotificationBlock& block, SettingsGrid& recipients, SettingsGrid& text,
+                                 SettingsGrid& sequence)
+{
+    const NotificationCells cells = notification_block_to_cells(block);
+    for (int kind = 0; kind < notification_kinds; ++kind)
+        for (int k = 0; k < notification_recipients; ++k)
+            recipients.set_check_box(k + 1, kind + 1, cells.recipients[kind][k]);
+    text.set_cell(1, text_row_text, qstr(cells.text));
+    text.set_cell(1, text_row_tcp, QString::fromStdU16String(cells.tcp_code));
+    text.set_cell(1, text_row_voice, qstr(cells.voice));
+    text.set_check_box(1, text_row_photos, cells.photos_attached);
+    text.set_check_box(1, text_row_flash, cells.flash_sms);
+    text.set_check_box(1, text_row_state, cells.state_report);
+    sequence.setVisible(cells.photos_attached);
+    for (int i = 0; i < photo_steps; ++i) {
+        const int channel = cells.channels[i];
+        sequence.set_cell(i + 1, sequence_row_time, qstr(cells.times[i]));
+        sequence.set_cell(i + 1, sequence_row_channel,
+                          channel >= 0 && channel < camera_channels.size()
+                              ? camera_channels[channel]
+                              : QString::fromLatin1(unknown_channel));
+    }
+}
+
+void notification_block_from_grids(NotificationBlock& block, SettingsGrid& recipients, SettingsGrid& text,
+                                   SettingsGrid& sequence)
+{
+    recipients.end_editing();
+    text.end_editing();
+    sequence.end_editing();
+    NotificationCells cells;
+    for (int kind = 0; kind < notification_kinds; ++kind)
+        for (int k = 0; k < notification_recipients; ++k)
+            cells.recipients[kind][k] = recipients.checked(k + 1, kind + 1);
+    cells.text = text.cell(1, text_row_text).toStdString();
+    cells.tcp_code = text.cell(1, text_row_tcp).toStdU16String();
+    cells.voice = text.cell(1, text_row_voice).toStdString();
+    cells.photos_attached = text.checked(1, text_row_photos);
+    cells.flash_sms = text.checked(1, text_row_flash);
+    cells.state_report = text.checked(1, text_row_state);
+    for (int i = 0; i < photo_steps; ++i) {
+        cells.times[i] = sequence.cell(i + 1, sequence_row_time).toStdString();
+        cells.channels[i] = static_cast<int>(camera_channels.indexOf(sequence.cell(i + 1, sequence_row_channel)));
+    }
+    notification_block_from_cells(cells, block);
+}
