@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QLabel>
@@ -25,29 +27,56 @@ constexpr int about_command = 16;   // the window-menu commands 16-31 open the A
 constexpr int last_about_command = 31;
 } // namespace
 
-// Posts the worker's reports to the dialog's thread. The dialog is the context object, so calls
-// still queued when it is destroyed are dropped.
+// One report of the worker, queued for the dialog's thread. Posted events, not queued functor
+// calls: the worker then hands the event over and never touches it again, where a functor's shared
+// slot object would be released on either thread behind Qt's own atomics, out of ThreadSanitizer's
+// sight. Events still queued when the dialog is destroyed are dropped with it.
+class BootReportEvent final : public QEvent {
+public:
+    static constexpr QEvent::Type report_type = static_cast<QEvent::Type>(QEvent::User + 1);
+
+    BootReportEvent(unsigned worker, const BootReply* reply, std::uint8_t no_response_code)
+        : QEvent(report_type), worker(worker), answered(reply != nullptr), no_response_code(no_response_code)
+    {
+        if (reply != nullptr)
+            this->reply = *reply;
+    }
+
+    const unsigned worker;
+    const bool answered;
+    BootReply reply;
+    const std::uint8_t no_response_code;
+};
+
+// Posts the worker's reports to the dialog's thread.
 class CPIC32UBLDlg::PostedEvents final : public BootEvents {
 public:
     PostedEvents(CPIC32UBLDlg* dialog, unsigned worker) : dialog_(dialog), worker_(worker) {}
 
     void on_boot_response(const BootReply& reply) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, reply, worker = worker_] { dialog->OnBootResponse(reply, worker); },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(dialog_, new BootReportEvent(worker_, &reply, 0));
     }
     void on_boot_no_response(std::uint8_t code) override
     {
-        QMetaObject::invokeMethod(
-            dialog_, [dialog = dialog_, code, worker = worker_] { dialog->OnBootNoResponse(code, worker); },
-            Qt::QueuedConnection);
+        QCoreApplication::postEvent(dialog_, new BootReportEvent(worker_, nullptr, code));
     }
 
 private:
     CPIC32UBLDlg* dialog_;
     unsigned worker_;
 };
+
+void CPIC32UBLDlg::customEvent(QEvent* event)
+{
+    if (event->type() != BootReportEvent::report_type)
+        return QDialog::customEvent(event);
+    const auto* report = static_cast<const BootReportEvent*>(event);
+    if (report->answered)
+        OnBootResponse(report->reply, report->worker);
+    else
+        OnBootNoResponse(report->no_response_code, report->worker);
+}
 
 CPIC32UBLDlg::CPIC32UBLDlg(UpdaterSeams seams, UpdaterSettings settings, QWidget* parent)
     : QDialog(parent), seams_(std::move(seams)), settings_(settings), engine_(std::make_unique<CBootEngine>(seams_.make_link()))

@@ -1,6 +1,6 @@
 // pic32_ubl_dlg.h - CPIC32UBLDlg, the updater's one window: connect to the device's bootloader,
 // open a firmware file checked against the device, and run erase, programming, verification and
-// start as one chain. Window thread only; the engine's worker reaches it through queued calls,
+// start as one chain. Window thread only; the engine's worker reaches it through posted events,
 // each carrying the number of the worker that made it, so calls from a stopped worker are dropped.
 #pragma once
 #include <array>
@@ -44,6 +44,7 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void customEvent(QEvent* event) override;   // the worker's reports
 
 private:
     class PostedEvents;
