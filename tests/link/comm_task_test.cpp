@@ -381,6 +381,34 @@ TEST_F(CommTaskTest, RestartIsConfirmedByStatusWordOne)
     }
 }
 
+TEST_F(CommTaskTest, PanelQuietAfterARestartIsIdentifiedAgain)
+{
+    int quiet_sends = 0;
+    link.send_outcome = [&](std::uint8_t code) {
+        if (code == cmd_restart_panel) quiet_sends = 3;   // answered, then the panel reboots
+        else if (quiet_sends > 0 && quiet_sends--) return -1;
+        return 64;
+    };
+    Komunikacja task(link, window, timings);
+    bool queued = false;
+    run_task(task, [&] {
+        if (!queued && sends_of(cmd_status) == 1) {
+            queue_command(cmd_restart_panel, 0);
+            queued = true;
+        }
+        return journal.matching("identified").size() == 2;
+    });
+
+    EXPECT_FALSE(journal.matching("status: Centrala została zrestartowana, czekaj..").empty());
+    EXPECT_EQ(journal.matching("send 36: unsent").size(), 3u);
+    const auto lost = journal.matching("lost");
+    const auto no_link = journal.matching("status: Brak aktywnego połączenia z centralą");
+    ASSERT_EQ(lost.size(), 1u);
+    ASSERT_EQ(no_link.size(), 1u);
+    EXPECT_EQ(no_link[0].tick - lost[0].tick, 2500u);
+    EXPECT_GE(journal.matching("identified")[1].tick, no_link[0].tick);
+}
+
 TEST(AwaitStatus, GivesUpOnceMoreThanItsSecondsHavePassed)
 {
     FakeClock clock;
