@@ -1,4 +1,4 @@
-// clock.h - where time comes from: a 32-bit millisecond tick count and sleep.
+// clock.h - where time comes from: a 32-bit millisecond tick count, sleep and the calendar time.
 // Engine code asks current_clock() for both so tests can install a virtual clock. Thread-safe.
 #pragma once
 #include <chrono>
@@ -9,6 +9,8 @@ public:
     virtual ~Clock() = default;
     virtual std::uint32_t tick_ms() = 0;                 // wraps after 2^32 ms, like the system's
     virtual void sleep(std::chrono::milliseconds duration) = 0;
+    // The calendar time, for what the panel is told (its clock).
+    virtual std::chrono::system_clock::time_point wall_time() { return std::chrono::system_clock::now(); }
 };
 
 Clock& current_clock();

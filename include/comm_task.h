@@ -65,6 +65,10 @@ public:
     std::span<std::uint8_t> status_frame_buffer() { return status_frame_; }
     const CommandTable& commands() const { return commands_; }
     const CommTimings& timings() const { return timings_; }
+    CommWindow& window() const { return window_; }
+    // Any TCP link (bridge, server, direct LAN); a bridge or server link (S-frames).
+    bool remote_link() const;
+    bool bridge_or_server_link() const;
 
     // Window-thread methods (the task runs them through run_on_window_thread).
     void ShowReadProgress();
@@ -74,6 +78,11 @@ public:
     void OnConnected();
     void show_link_lost();
     void show_remote_give_up();
+    // The module views: versions on the module pages, the device list into the module tree
+    // (offering detected_modules when they are pending), and the input names with every page.
+    void ShowModuleVersions();
+    void ApplyDeviceList();
+    void ShowInputNames();
 
 private:
     enum class IdentifyOutcome { connected, waiting, gave_up };
@@ -82,8 +91,6 @@ private:
     IdentifyOutcome identify_step();
     void carry_out_next_command();
     void supervise_link();
-    bool remote_link() const;
-    bool bridge_or_server_link() const;
 
     PanelLink& link_;
     CommWindow& window_;

@@ -3,10 +3,20 @@
 // communication task reaches it only through run_on_window_thread. Engine code holds no widget.
 #pragma once
 #include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 enum class ProgressColour { read_green, write_red };
+
+// The texts that requests carry, as the user typed them (UTF-8).
+struct PanelRequestTexts {
+    std::string password;       // commpassword
+    std::string test_sms;       // smsonline
+    std::string console_text;   // sms_input of the SMS console
+};
 
 class CommWindow {
 public:
@@ -46,6 +56,19 @@ public:
     // The status line shows the text; messagecleartimer restarted to clear it after
     // `clear_after`.
     virtual void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) = 0;
+
+    // What the commands hand over.
+    virtual PanelRequestTexts request_texts() const = 0;
+    // The event log was read: Tokno::ShowEvents.
+    virtual void show_events() = 0;
+    // One new line in the SMS console's sms_box, as plain text.
+    virtual void append_sms_reply(const std::string& line) = 0;
+    // jpegprogress shown and enabled, or hidden and disabled.
+    virtual void show_picture_progress(bool running) = 0;
+    // Decodes the picture and shows it in mmspic; the JPEG reader's error text when it cannot.
+    virtual std::optional<std::string> show_picture(std::span<const std::uint8_t> jpeg) = 0;
+    // The wireless hub's settings after a configuration write: empties the queue, queues 24.
+    virtual void send_hub_settings() = 0;
 };
 
 // The main window installs itself; with none installed comm_window() is one that does nothing.

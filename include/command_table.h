@@ -3,6 +3,7 @@
 // communication task's thread; what they show goes through the task's window-thread methods.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,10 @@ const CommandTable& panel_command_table();
 std::size_t build_request(const CommandTable& table, CommandStep& step);
 
 // Waits for the panel's 4-byte status word: receives until a message of exactly 4 bytes arrives,
-// pausing after each failed try, and gives up with -1 once more than `seconds` seconds have
+// pausing after each failed try, and gives up with -1 once more than `limit` has
 // passed after a failed try. A single try may take as long as the link's own time-outs.
-std::int32_t await_status(CommandStep& step, int seconds);
+std::int32_t await_status(CommandStep& step, std::chrono::milliseconds limit);
+inline std::int32_t await_status(CommandStep& step, int seconds)
+{
+    return await_status(step, std::chrono::seconds(seconds));
+}

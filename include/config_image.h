@@ -118,5 +118,8 @@ bool unpack_config_image();
 bool image_is_intact(const ConfigImage& image);
 
 // The image the panel holds: set after a successful read or write, forgotten (zero) when unknown.
+// While reference_valid is false the panel's contents are unknown and a write sends the whole
+// image; a failed write clears the flag and leaves the bytes.
+extern bool reference_valid;
 void set_reference_image(const ConfigImage& image);
 void forget_reference_image();

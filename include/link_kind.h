@@ -16,3 +16,6 @@ enum class LinkKind {
 extern std::atomic<bool> remote_mode;
 
 void set_link_kind(LinkKind kind);
+
+// A bridge or server link: remote, and not the direct LAN link. Its replies come as S-frames.
+bool bridge_or_server_link();

@@ -136,6 +136,7 @@ void Tokno::build_controls()
     build_test_controls(optionspage);
     build_option_controls(optionspage);
     build_notification_openers();
+    build_command_controls();
     build_status_bar();
     build_timers();
     build_about_box();
@@ -438,6 +439,7 @@ void Tokno::apply_texts()
     }
     for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
     apply_basic_page_texts();
+    apply_command_texts();
 }
 
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)

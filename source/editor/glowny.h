@@ -13,6 +13,7 @@
 #include "editor/settings_grid.h"
 #include "mms_centres.h"
 
+class CircularProgress;
 class ConfigHub;
 class QAction;
 class QActionGroup;
@@ -34,6 +35,7 @@ class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 class QTimeEdit;
+class QTableWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -134,6 +136,34 @@ public:
     QPushButton* AdvGlassButton5 = nullptr;
     QPushButton* AdvGlassButton6 = nullptr;
     QPushButton* smsemulation = nullptr;
+
+    // Panel commands on the online page.
+    QPushButton* settime = nullptr;
+    QPushButton* setpin = nullptr;
+    QPushButton* sendsms = nullptr;
+    QLineEdit* smsonline = nullptr;
+    QCheckBox* eng_mode = nullptr;
+    QPushButton* AdvGlassButton4 = nullptr;
+    QPushButton* panelresetbutton = nullptr;
+    QPushButton* resetmodembutton = nullptr;
+    QCheckBox* serwis = nullptr;   // the service slider, Off at start
+    // The module page: its toolbar and the sheets of modulytab.
+    QToolBar* bar_moduly = nullptr;
+    QToolButton* identyfikuj = nullptr;
+    QToolButton* readmodules = nullptr;
+    QStackedWidget* modulytab = nullptr;
+    QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QLabel* mmspic = nullptr;
+    CircularProgress* jpegprogress = nullptr;
+    QPushButton* rygielopen = nullptr;   // intercom sheet
+    // The event page.
+    QPushButton* ReadEvents = nullptr;
+    QPushButton* readlast100 = nullptr;
+    QPushButton* clearallevents = nullptr;
+    QTableWidget* lista_zdarzen = nullptr;
 
     // Status bar: panel 0 is the status line, panel 1 stays empty.
     QStatusBar* bar = nullptr;
@@ -260,6 +290,28 @@ public:
     void StopCommTask();
     void refreshcommbuttonClick();
 
+    // Panel commands: each queues its command.
+    void identyfikujClick();
+    void readmodulesClick();
+    void settimeClick();
+    void setpinClick();
+    void sendsmsClick();
+    void eng_modeClick();
+    void AdvGlassButton4Click();
+    void panelresetbuttonClick();
+    void resetmodembuttonClick();
+    void serwisStateChanged();
+    void rygielopenClick();
+    void ReadEventsClick();
+    void readlast100Click();
+    void clearalleventsClick();
+    void Button1Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    // The event log that the panel sent, into lista_zdarzen.
+    void ShowEvents();
+
     // The controls the panel link drives (CommWindow).
     std::string port_name() const override;
     void set_port_names(const std::vector<std::string>& names) override;
@@ -275,6 +327,12 @@ public:
     void show_progress(ProgressColour colour) override;
     void hide_progress() override;
     void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) override;
+    PanelRequestTexts request_texts() const override;
+    void show_events() override;
+    void append_sms_reply(const std::string& line) override;
+    void show_picture_progress(bool running) override;
+    std::optional<std::string> show_picture(std::span<const std::uint8_t> jpeg) override;
+    void send_hub_settings() override;
 
     // Stops and joins every worker thread that exists; safe to call more than once.
     void stop_all_workers();
@@ -347,6 +405,13 @@ private:
     void build_top_panel(QWidget* host);
     void build_pager(QWidget* host);
     void build_online_page();
+    void build_command_controls();
+    void build_online_commands();
+    void build_module_commands();
+    void build_event_commands();
+    void apply_command_texts();
+    void empty_event_grid();
+    void request_picture(int picture);
     void build_status_bar();
     void build_timers();
     void build_about_box();

@@ -4,8 +4,6 @@
 #include "editor/glowny.h"
 
 void Tokno::remoteconnectClick() {}
-void Tokno::module_readClick() {}
-void Tokno::module_writeClick() {}
 void Tokno::smssenderClick() {}
 void Tokno::smsemulationClick() {}
 void Tokno::virt_timersTimer() {}

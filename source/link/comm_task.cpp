@@ -159,7 +159,7 @@ void Komunikacja::supervise_link()
 
 bool Komunikacja::remote_link() const { return remote_mode.load(); }
 
-bool Komunikacja::bridge_or_server_link() const { return remote_mode.load() && !link_state().direct_lan.load(); }
+bool Komunikacja::bridge_or_server_link() const { return ::bridge_or_server_link(); }
 
 void Komunikacja::show(const std::string& text)
 {

@@ -21,6 +21,12 @@ public:
     void show_progress(ProgressColour) override {}
     void hide_progress() override {}
     void show_task_status(const std::string&, std::chrono::milliseconds) override {}
+    PanelRequestTexts request_texts() const override { return {}; }
+    void show_events() override {}
+    void append_sms_reply(const std::string&) override {}
+    void show_picture_progress(bool) override {}
+    std::optional<std::string> show_picture(std::span<const std::uint8_t>) override { return std::nullopt; }
+    void send_hub_settings() override {}
 };
 
 NoCommWindow no_window;

@@ -7,6 +7,7 @@
 
 #include "clock.h"
 #include "comm_task.h"
+#include "panel_commands.h"
 #include "panel_link.h"
 #include "report.h"
 #include "texts.h"
@@ -31,7 +32,7 @@ ReplyResult receive_status_frame(CommandStep& step)
 
 ReplyResult confirm_restart(CommandStep& step)
 {
-    if (await_status(step, 1) == 1) {
+    if (await_status(step, step.task.timings().restart_wait) == 1) {
         step.task.show(text("IDS_603"));
         info_beep();
     }
@@ -43,6 +44,7 @@ CommandTable make_panel_command_table()
     CommandTable table;
     table.entries[cmd_status] = {code_byte_only, receive_status_frame};
     table.entries[cmd_restart_panel] = {code_byte_only, confirm_restart};
+    add_panel_commands(table);
     return table;
 }
 
@@ -68,9 +70,9 @@ std::size_t build_request(const CommandTable& table, CommandStep& step)
     return std::min(build(step), step.message.size());
 }
 
-std::int32_t await_status(CommandStep& step, int seconds)
+std::int32_t await_status(CommandStep& step, std::chrono::milliseconds limit)
 {
-    const std::uint32_t limit_ms = static_cast<std::uint32_t>(seconds) * 1000u;
+    const auto limit_ms = static_cast<std::uint32_t>(limit.count());
     const std::chrono::milliseconds pause = step.task.timings().status_retry_pause;
     Clock& clock = current_clock();
     const std::uint32_t start = clock.tick_ms();

@@ -17,6 +17,7 @@
 
 ConfigImage config_image;
 ConfigImage reference_image;
+bool reference_valid = false;
 std::array<std::uint8_t, 8> board_id;
 std::int8_t panel_software_version;
 std::int8_t panel_hardware_version;
@@ -243,5 +244,14 @@ bool image_is_intact(const ConfigImage& image)
     return crc16({image_bytes(image), length - crc_tail}) == read_le16(image.crc);
 }
 
-void set_reference_image(const ConfigImage& image) { reference_image = image; }
-void forget_reference_image() { reference_image = ConfigImage{}; }
+void set_reference_image(const ConfigImage& image)
+{
+    reference_image = image;
+    reference_valid = true;
+}
+
+void forget_reference_image()
+{
+    reference_image = ConfigImage{};
+    reference_valid = false;
+}

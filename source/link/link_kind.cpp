@@ -13,3 +13,5 @@ void set_link_kind(LinkKind kind)
     link.remote_link_server = kind == LinkKind::server;
     link.direct_lan = kind == LinkKind::direct_lan;
 }
+
+bool bridge_or_server_link() { return remote_mode.load() && !link_state().direct_lan.load(); }

@@ -14,6 +14,8 @@ void apply_panel_identity(const PanelIdentity& identity)
     panel_hardware_version = static_cast<std::int8_t>(identity.hardware_version);
     std::memset(&config_image, 0, sizeof config_image);
     reset_image_header();
+    // Whatever the panel held before is unknown now: the next write is whole.
+    forget_reference_image();
     config_image.format_version = static_cast<std::int8_t>(identity.format_version);
 }
 

@@ -73,10 +73,12 @@ protected:
     CommTimings timings;
 };
 
-// A table whose entry for `code` sends the code byte followed by the queued argument and request.
+// A table whose entry for `code` sends the code byte followed by the queued argument and request,
+// and awaits no reply.
 CommandTable table_sending(std::int32_t code)
 {
     CommandTable table = panel_command_table();
+    table.entries[static_cast<std::size_t>(code)].handle_reply = nullptr;
     table.entries[static_cast<std::size_t>(code)].build_request = [](CommandStep& step) {
         step.message[0] = static_cast<std::uint8_t>(step.code);
         step.message[1] = static_cast<std::uint8_t>(step.argument);

@@ -1,6 +1,7 @@
 #include "support/fake_clock.h"
 
-FakeClock::FakeClock(std::uint32_t start_tick, std::uint32_t step_per_read) : tick_(start_tick), step_(step_per_read)
+FakeClock::FakeClock(std::uint32_t start_tick, std::uint32_t step_per_read)
+    : tick_(start_tick), step_(step_per_read), wall_(std::chrono::system_clock::now().time_since_epoch().count())
 {
     install_clock(this);
 }
@@ -19,3 +20,10 @@ void FakeClock::advance(std::chrono::milliseconds duration)
 {
     tick_.fetch_add(static_cast<std::uint32_t>(duration.count()));
 }
+
+std::chrono::system_clock::time_point FakeClock::wall_time()
+{
+    return std::chrono::system_clock::time_point(std::chrono::system_clock::duration(wall_.load()));
+}
+
+void FakeClock::set_wall_time(std::chrono::system_clock::time_point when) { wall_.store(when.time_since_epoch().count()); }

@@ -15,6 +15,9 @@ public:
 
     std::uint32_t tick_ms() override;   // advances by step_per_read after each read
     void sleep(std::chrono::milliseconds duration) override;
+    // The calendar time set last (the system's at construction); it does not move by itself.
+    std::chrono::system_clock::time_point wall_time() override;
+    void set_wall_time(std::chrono::system_clock::time_point when);
 
     void advance(std::chrono::milliseconds duration);
     std::uint64_t slept_ms() const { return slept_.load(); }   // total of every sleep
@@ -24,4 +27,5 @@ private:
     std::atomic<std::uint32_t> tick_;
     std::uint32_t step_;
     std::atomic<std::uint64_t> slept_{0};
+    std::atomic<std::chrono::system_clock::rep> wall_;
 };

@@ -66,3 +66,50 @@ void FakeCommWindow::type_port_name(const std::string& name)
     std::lock_guard l(lock_);
     port_text_ = name;
 }
+
+PanelRequestTexts FakeCommWindow::request_texts() const
+{
+    std::lock_guard l(lock_);
+    return request_texts_;
+}
+
+void FakeCommWindow::show_events() { journal_.add("events shown"); }
+
+void FakeCommWindow::append_sms_reply(const std::string& line) { journal_.add("sms reply: " + line); }
+
+void FakeCommWindow::show_picture_progress(bool running)
+{
+    journal_.add(running ? "picture progress on" : "picture progress off");
+}
+
+std::optional<std::string> FakeCommWindow::show_picture(std::span<const std::uint8_t> jpeg)
+{
+    std::optional<std::string> result;
+    {
+        std::lock_guard l(lock_);
+        last_picture_.assign(jpeg.begin(), jpeg.end());
+        result = picture_result_;
+    }
+    journal_.add("picture: " + std::to_string(jpeg.size()) + " bytes");
+    return result;
+}
+
+void FakeCommWindow::send_hub_settings() { journal_.add("hub settings"); }
+
+void FakeCommWindow::set_request_texts(const PanelRequestTexts& texts)
+{
+    std::lock_guard l(lock_);
+    request_texts_ = texts;
+}
+
+void FakeCommWindow::set_picture_result(std::optional<std::string> result)
+{
+    std::lock_guard l(lock_);
+    picture_result_ = std::move(result);
+}
+
+std::vector<std::uint8_t> FakeCommWindow::last_picture() const
+{
+    std::lock_guard l(lock_);
+    return last_picture_;
+}

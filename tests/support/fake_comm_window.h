@@ -30,6 +30,19 @@ public:
     void show_progress(ProgressColour colour) override;
     void hide_progress() override;
     void show_task_status(const std::string& text, std::chrono::milliseconds clear_after) override;
+    // "events shown", "sms reply: <line>", "picture progress on/off", "picture: <n> bytes",
+    // "hub settings".
+    PanelRequestTexts request_texts() const override;
+    void show_events() override;
+    void append_sms_reply(const std::string& line) override;
+    void show_picture_progress(bool running) override;
+    std::optional<std::string> show_picture(std::span<const std::uint8_t> jpeg) override;
+    void send_hub_settings() override;
+
+    void set_request_texts(const PanelRequestTexts& texts);
+    // What show_picture answers: nullopt (shown) or the reader's error text.
+    void set_picture_result(std::optional<std::string> result);
+    std::vector<std::uint8_t> last_picture() const;
 
     std::vector<std::string> port_names() const;
     void type_port_name(const std::string& name);   // what the user typed into Porty
@@ -41,4 +54,7 @@ private:
     std::vector<std::string> port_names_;
     std::string port_text_;
     std::chrono::milliseconds status_clear_{0};
+    PanelRequestTexts request_texts_;
+    std::optional<std::string> picture_result_;
+    std::vector<std::uint8_t> last_picture_;
 };

@@ -1,0 +1,355 @@
+// tokno_commands.cpp - the main window's panel commands: the controls that queue them (online
+// page, module page and its sheets, event page), their handlers, and what the commands hand
+// back to the window (request texts, pictures, event list). Window thread only; the handlers
+// only queue, so the window never waits for the panel.
+// The section structures come before Qt, whose "slots" keyword would hide a field name.
+#include "settings_file.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "command_queue.h"
+#include "editor/circular_progress.h"
+#include "editor/command_pending.h"
+#include "editor/glowny.h"
+#include "link_kind.h"
+#include "panel_status.h"
+#include "platform/qt/qt_platform.h"
+#include "report.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int module_sheet_count = 14;
+constexpr int photo_sheet = 3;
+constexpr int intercom_sheet = 5;
+constexpr int idle_sheet = 13;
+constexpr int event_columns = 5;
+constexpr int event_column_widths[event_columns] = {64, 125, 215, 169, 154};
+constexpr QSize picture_size{320, 240};
+
+QString caption_of(const QObject* control) { return qstr(text("Tokno." + control->objectName().toStdString())); }
+
+template <class Control>
+Control* named(Control* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// A host for a page or sheet whose own feature fills it later: keeps its layout if it has one.
+QBoxLayout* column_of(QWidget* host)
+{
+    if (auto* layout = qobject_cast<QBoxLayout*>(host->layout())) return layout;
+    return new QVBoxLayout(host);
+}
+
+} // namespace
+
+void Tokno::build_command_controls()
+{
+    build_online_commands();
+    build_module_commands();
+    build_event_commands();
+}
+
+void Tokno::build_online_commands()
+{
+    auto* group = named(new QGroupBox(onlinepage), "panel_commands");
+    auto* grid = new QGridLayout(group);
+    auto button = [&](const char* name, void (Tokno::*handler)(), int row, int column) {
+        auto* b = named(new QPushButton(group), name);
+        connect(b, &QPushButton::clicked, this, handler);
+        grid->addWidget(b, row, column);
+        return b;
+    };
+    settime = button("settime", &Tokno::settimeClick, 0, 0);
+    setpin = button("setpin", &Tokno::setpinClick, 0, 1);
+    AdvGlassButton4 = button("AdvGlassButton4", &Tokno::AdvGlassButton4Click, 0, 2);
+    panelresetbutton = button("panelresetbutton", &Tokno::panelresetbuttonClick, 1, 0);
+    resetmodembutton = button("resetmodembutton", &Tokno::resetmodembuttonClick, 1, 1);
+    eng_mode = named(new QCheckBox(group), "eng_mode");
+    connect(eng_mode, &QCheckBox::clicked, this, &Tokno::eng_modeClick);
+    grid->addWidget(eng_mode, 1, 2);
+    smsonline = named(new QLineEdit(group), "smsonline");
+    connect(smsonline, &QLineEdit::returnPressed, this, &Tokno::sendsmsClick);
+    grid->addWidget(smsonline, 2, 0, 1, 2);
+    sendsms = button("sendsms", &Tokno::sendsmsClick, 2, 2);
+    serwis = named(new QCheckBox(group), "serwis");
+    connect(serwis, &QCheckBox::clicked, this, &Tokno::serwisStateChanged);
+    grid->addWidget(serwis, 3, 0);
+    column_of(onlinepage)->insertWidget(0, group);
+}
+
+void Tokno::build_module_commands()
+{
+    QBoxLayout* column = column_of(modulypage);
+    bar_moduly = named(new QToolBar(modulypage), "bar_moduly");
+    readmodules = named(new QToolButton(bar_moduly), "readmodules");
+    connect(readmodules, &QToolButton::clicked, this, &Tokno::readmodulesClick);
+    bar_moduly->addWidget(readmodules);
+    identyfikuj = named(new QToolButton(bar_moduly), "identyfikuj");
+    connect(identyfikuj, &QToolButton::clicked, this, &Tokno::identyfikujClick);
+    bar_moduly->addWidget(identyfikuj);
+    column->addWidget(bar_moduly);
+
+    modulytab = named(new QStackedWidget(modulypage), "modulytab");
+    for (int sheet = 0; sheet < module_sheet_count; ++sheet) modulytab->addWidget(new QWidget(modulytab));
+    modulytab->widget(idle_sheet)->setObjectName(QStringLiteral("emptypage"));
+    modulytab->setCurrentIndex(idle_sheet);
+    column->addWidget(modulytab, 1);
+
+    QWidget* photo = modulytab->widget(photo_sheet);
+    auto* photo_column = new QVBoxLayout(photo);
+    auto* picture_buttons = new QHBoxLayout;
+    auto picture_button = [&](const char* name, void (Tokno::*handler)()) {
+        auto* b = named(new QPushButton(photo), name);
+        connect(b, &QPushButton::clicked, this, handler);
+        picture_buttons->addWidget(b);
+        return b;
+    };
+    Button1 = picture_button("Button1", &Tokno::Button1Click);
+    Button3 = picture_button("Button3", &Tokno::Button3Click);
+    Button4 = picture_button("Button4", &Tokno::Button4Click);
+    Button5 = picture_button("Button5", &Tokno::Button5Click);
+    jpegprogress = named(new CircularProgress(photo), "jpegprogress");
+    jpegprogress->setVisible(false);
+    jpegprogress->setEnabled(false);
+    picture_buttons->addWidget(jpegprogress);
+    picture_buttons->addStretch(1);
+    photo_column->addLayout(picture_buttons);
+    mmspic = named(new QLabel(photo), "mmspic");
+    mmspic->setMinimumSize(picture_size);
+    mmspic->setAlignment(Qt::AlignCenter);
+    photo_column->addWidget(mmspic, 1);
+
+    QWidget* intercom = modulytab->widget(intercom_sheet);
+    auto* intercom_column = new QVBoxLayout(intercom);
+    rygielopen = named(new QPushButton(intercom), "rygielopen");
+    connect(rygielopen, &QPushButton::clicked, this, &Tokno::rygielopenClick);
+    intercom_column->addWidget(rygielopen);
+    intercom_column->addStretch(1);
+}
+
+void Tokno::build_event_commands()
+{
+    QBoxLayout* column = column_of(eventspage);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, void (Tokno::*handler)()) {
+        auto* b = named(new QPushButton(eventspage), name);
+        connect(b, &QPushButton::clicked, this, handler);
+        buttons->addWidget(b);
+        return b;
+    };
+    ReadEvents = button("ReadEvents", &Tokno::ReadEventsClick);
+    readlast100 = button("readlast100", &Tokno::readlast100Click);
+    clearallevents = button("clearallevents", &Tokno::clearalleventsClick);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    // The header is the grid's fixed row; one empty row stands below it.
+    lista_zdarzen = named(new QTableWidget(1, event_columns, eventspage), "lista_zdarzen");
+    lista_zdarzen->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista_zdarzen->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista_zdarzen->setAlternatingRowColors(true);
+    lista_zdarzen->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    lista_zdarzen->verticalHeader()->setVisible(false);
+    for (int c = 0; c < event_columns; ++c) lista_zdarzen->setColumnWidth(c, event_column_widths[c]);
+    column->addWidget(lista_zdarzen, 1);
+}
+
+void Tokno::apply_command_texts()
+{
+    for (QPushButton* b : {settime, setpin, sendsms, AdvGlassButton4, panelresetbutton, resetmodembutton, Button1, Button3,
+                           Button4, Button5, rygielopen, ReadEvents, readlast100, clearallevents})
+        b->setText(caption_of(b));
+    for (QCheckBox* c : {eng_mode, serwis}) c->setText(caption_of(c));
+    for (QToolButton* b : {identyfikuj, readmodules}) {
+        b->setText(caption_of(b));
+        b->setToolTip(caption_of(b));
+    }
+    QStringList headers;
+    for (int c = 0; c < event_columns; ++c)
+        headers << qstr(text("Tokno.lista_zdarzen." + std::to_string(c)));
+    lista_zdarzen->setHorizontalHeaderLabels(headers);
+}
+
+void Tokno::empty_event_grid()
+{
+    lista_zdarzen->setRowCount(1);
+    for (int c = 0; c < event_columns - 1; ++c) lista_zdarzen->setItem(0, c, nullptr);
+}
+
+void Tokno::module_readClick()
+{
+    ask_file_name = true;   // the next save asks for a file name
+    clear_commands();
+    queue_command(cmd_read_config, 0);
+}
+
+void Tokno::module_writeClick()
+{
+    clear_commands();
+    queue_command(cmd_write_config, 0);
+}
+
+void Tokno::identyfikujClick()
+{
+    clear_commands();
+    queue_command(cmd_detect_modules, 0);
+}
+
+void Tokno::readmodulesClick()
+{
+    set_status(text("IDS_770"));
+    clear_commands();
+    queue_command(cmd_read_devices, 0);
+    io_node_view_loaded = false;   // the next status frame sets the I/O-node check boxes again
+}
+
+void Tokno::settimeClick() { queue_command(cmd_set_clock, 0); }
+
+void Tokno::setpinClick()
+{
+    if (bridge_or_server_link()) {
+        error_beep();
+        return;
+    }
+    queue_command(cmd_enter_pin, 0);
+}
+
+void Tokno::sendsmsClick()
+{
+    if (bridge_or_server_link()) {
+        error_beep();
+        return;
+    }
+    set_status(text("IDS_675"));
+    queue_command(cmd_test_sms, 0);
+}
+
+void Tokno::eng_modeClick() { queue_command(eng_mode->isChecked() ? cmd_diagnostic_on : cmd_diagnostic_off, 0); }
+
+void Tokno::AdvGlassButton4Click()
+{
+    if (!ask_yes_no(text("IDS_425"), text("IDS_207"))) return;
+    clear_commands();
+    queue_command(cmd_clear_codes, 0);
+}
+
+void Tokno::panelresetbuttonClick()
+{
+    if (!ask_yes_no(text("IDS_708"), text("IDS_207"))) return;
+    clear_commands();
+    queue_command(cmd_restart_panel, 0);
+}
+
+void Tokno::resetmodembuttonClick()
+{
+    clear_commands();
+    queue_command(cmd_restart_modem, 0);
+}
+
+void Tokno::serwisStateChanged()
+{
+    service_poll_count = 0;
+    queue_command(cmd_service_mode, serwis->isChecked() ? 1 : 0);
+}
+
+void Tokno::rygielopenClick()
+{
+    set_status(text("IDS_772"));
+    clear_commands();
+    queue_command(cmd_open_bolt, 0);
+}
+
+void Tokno::ReadEventsClick()
+{
+    clear_commands();
+    queue_command(cmd_read_events, 1);
+    empty_event_grid();
+}
+
+void Tokno::readlast100Click()
+{
+    clear_commands();
+    queue_command(cmd_read_events, 0);
+    empty_event_grid();
+}
+
+void Tokno::clearalleventsClick()
+{
+    clear_commands();
+    queue_command(cmd_clear_events, 0);
+    empty_event_grid();
+}
+
+void Tokno::Button1Click() { request_picture(cmd_picture1); }
+void Tokno::Button3Click() { request_picture(cmd_picture2); }
+void Tokno::Button4Click() { request_picture(cmd_picture3); }
+void Tokno::Button5Click() { request_picture(cmd_picture4); }
+
+// The picture comes raw over the serial port, so a TCP link cannot carry it.
+void Tokno::request_picture(int picture)
+{
+    if (remote_mode) {
+        error_beep();
+        set_status(text("IDS_pict_remote"));
+        return;
+    }
+    clear_commands();
+    queue_command(static_cast<PanelCommand>(picture), 0);
+}
+
+PanelRequestTexts Tokno::request_texts() const
+{
+    PanelRequestTexts texts;
+    // The password edit belongs to the communication page, which may not be built.
+    if (const auto* password = findChild<QLineEdit*>(QStringLiteral("commpassword")))
+        texts.password = password->text().toStdString();
+    texts.test_sms = smsonline->text().toStdString();
+    texts.console_text = sms_console_input().toStdString();
+    return texts;
+}
+
+void Tokno::show_events() { ShowEvents(); }
+
+void Tokno::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
+
+void Tokno::show_picture_progress(bool running)
+{
+    jpegprogress->setVisible(running);
+    jpegprogress->setEnabled(running);
+    if (running)
+        jpegprogress->start();
+    else
+        jpegprogress->stop();
+}
+
+std::optional<std::string> Tokno::show_picture(std::span<const std::uint8_t> jpeg)
+{
+    QByteArray bytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "jpeg");
+    reader.setQuality(100);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return reader.errorString().toStdString();
+    mmspic->setPixmap(QPixmap::fromImage(picture).scaled(mmspic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return std::nullopt;
+}
+
+void Tokno::send_hub_settings() { ::send_hub_settings(); }
