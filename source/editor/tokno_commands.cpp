@@ -2,9 +2,6 @@
 // page, module page and its sheets, event page), their handlers, and what the commands hand
 // back to the window (request texts, pictures, event list). Window thread only; the handlers
 // only queue, so the window never waits for the panel.
-// The section structures come before Qt, whose "slots" keyword would hide a field name.
-#include "settings_file.h"
-
 #include <QBuffer>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -29,6 +26,7 @@
 #include "panel_status.h"
 #include "platform/qt/qt_platform.h"
 #include "report.h"
+#include "settings_file.h"
 #include "texts.h"
 
 namespace {

@@ -27,7 +27,7 @@ constexpr std::uint8_t installed_flag = 0x01;
 
 bool installed(const ModuleTable& table, std::size_t slot)
 {
-    return (table.slots[slot].flags & installed_flag) != 0;
+    return (table.entries[slot].flags & installed_flag) != 0;
 }
 
 const std::uint8_t* bytes_at(const ConfigImage& image, std::size_t offset)
@@ -59,7 +59,7 @@ std::uint16_t diff_images(const ConfigImage& now, const ConfigImage& old, std::s
 WritePlan plan_config_write(bool panel_config_error)
 {
     WritePlan plan;
-    ModuleEntry& hub = stored_module_table.slots[hub_slot];
+    ModuleEntry& hub = stored_module_table.entries[hub_slot];
     if (hub.software_version < lowest_hub_version) hub.software_version = lowest_hub_version;
     if (pack_config_image() == 0) return plan;
 

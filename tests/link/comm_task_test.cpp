@@ -320,7 +320,9 @@ TEST_F(CommTaskTest, HandsOnACompleteStatusFrame)
 
 TEST_F(CommTaskTest, RequestOfLengthZeroIsNotSentNorCounted)
 {
-    Komunikacja task(link, window, timings);   // no request for cmd_set_clock yet
+    CommandTable table = panel_command_table();
+    table.entries[cmd_set_clock] = {};   // builds nothing
+    Komunikacja task(link, window, timings, table);
     bool queued = false;
     run_task(task, [&] {
         if (!queued && sends_of(cmd_status) == 1) {

@@ -308,7 +308,7 @@ protected:
     // version that a write leaves.
     void panel_holds_packed_image()
     {
-        stored_module_table.slots[6].software_version = 20;
+        stored_module_table.entries[6].software_version = 20;
         ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
         set_reference_image(config_image);
     }
@@ -465,9 +465,9 @@ TEST_F(ConfigWriteTest, ModuleAcknowledgementsOnTheCableOnly)
         SCOPED_TRACE(c.name);
         reset_configuration();
         set_link_kind(c.kind);
-        stored_module_table.slots[2].flags = c.keypad ? 1 : 0;
-        stored_module_table.slots[8].flags = c.photo ? 1 : 0;
-        module_table.slots[6].flags = c.hub ? 1 : 0;
+        stored_module_table.entries[2].flags = c.keypad ? 1 : 0;
+        stored_module_table.entries[8].flags = c.photo ? 1 : 0;
+        module_table.entries[6].flags = c.hub ? 1 : 0;
         const std::uint64_t slept_before = clock.slept_ms();
         write(c.answers);
         auto texts = statuses();
@@ -480,7 +480,7 @@ TEST_F(ConfigWriteTest, ModuleAcknowledgementsOnTheCableOnly)
         EXPECT_EQ(journal.matching("hub settings").size(), c.hub ? 1u : 0u);
         // A try of a status wait sleeps 1 ms; the fixed pauses are whole seconds.
         EXPECT_EQ((clock.slept_ms() - slept_before) / 1000 * 1000, c.paused_ms);
-        EXPECT_EQ(stored_module_table.slots[6].software_version, 20);   // the hub's version raised
+        EXPECT_EQ(stored_module_table.entries[6].software_version, 20);   // the hub's version raised
     }
 }
 
