@@ -14,6 +14,9 @@ struct ProgramSettings {
     // second key has 8, and the panel holds the same one. No built-in value: empty until read.
     std::string settings_file_key;
     std::string cipher_second_key;
+    // The passwords every new configuration starts with (at most 6 and 4 characters are used).
+    std::string default_comm_password;
+    std::string default_service_password;
     // Every key as read, "Section/key" -> value, for the values that have no field yet.
     std::map<std::string, std::string> values;
 

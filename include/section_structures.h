@@ -17,9 +17,48 @@ static_assert(std::endian::native == std::endian::little, "the image and panel b
 
 struct InputRecord { std::uint8_t reserved[168]; };
 struct OutputRecord { std::uint8_t reserved[224]; };
-struct SmtpSettings { std::uint8_t reserved[174]; };
-struct CommSettings { std::uint8_t reserved[41]; };
-struct GprsSettings { std::uint8_t reserved[176]; };
+// Section COMM: passwords, the TCP/IP key and the remote-access options.
+struct CommSettings {
+    std::uint8_t options;           // bit 0 SMS may change the configuration, bit 1 remote access
+                                    // over TCP/IP, bit 3 remote access needs the main code
+    char comm_password[7];          // 6 characters; the configuration read sends it
+    std::uint8_t reserved_8[4];
+    char service_password[5];       // 4 characters
+    char tcp_key[17];               // 16 hexadecimal digits; enciphers every TCP link
+    std::uint8_t reserved_34[7];
+};
+// Section SMTP: the e-mail server. Bytes 164 and 165 belong to the internet module's page.
+struct SmtpSettings {
+    char server[32];
+    char user[32];
+    char password[32];
+    char sender_address[32];
+    char sender_name[32];
+    std::uint8_t port[2];
+    std::uint8_t email_active;      // 0/1
+    std::uint8_t sms_on_failure;    // 0/1
+    std::uint8_t security;          // 0 none, 1 TLS, 2 STARTTLS
+    std::uint8_t via_net_module;    // 0/1
+    std::uint8_t reserved_166[8];
+};
+// Section GPRSCFG: GPRS monitoring.
+struct GprsSettings {
+    char apn[32];
+    char apn_user[32];
+    char apn_password[32];
+    std::uint8_t object_code[4];    // protocol 1: a 32-bit number; otherwise 4 characters, NUL-padded
+    char encryption_key[18];        // at most 16 characters
+    char station_address[16];       // dotted decimal, at most 15 characters
+    char backup_address[16];
+    char port[6];                   // at most 5 digits
+    char backup_port[6];
+    std::uint8_t mode;              // transmission mode, item of gprsmode
+    std::uint8_t packet_encryption; // 0/1
+    std::uint8_t test_period[2];    // seconds
+    std::int8_t protocol;           // monitoring protocol, item of protocol
+    char test_code[2];              // two characters, no terminator
+    std::uint8_t reserved_169[7];
+};
 struct ScheduleTimer { std::uint8_t reserved[162]; };
 
 // One slot of the module table; the layout is shared with the panel's device list and the status
@@ -74,10 +113,21 @@ static_assert(sizeof(TestSettings) == 44);
 static_assert(sizeof(TimeSettings) == 14);
 static_assert(sizeof(ZoneRecord) == 44);
 static_assert(sizeof(CounterSettings) == 18);
-static_assert(sizeof(SmtpSettings) == 174);
-static_assert(sizeof(CommSettings) == 41);
 static_assert(sizeof(GeneralOptions) == 260);
-static_assert(sizeof(GprsSettings) == 176);
+static_assert(sizeof(CommSettings) == 41 && offsetof(CommSettings, comm_password) == 1
+              && offsetof(CommSettings, service_password) == 12 && offsetof(CommSettings, tcp_key) == 17);
+static_assert(sizeof(SmtpSettings) == 174 && offsetof(SmtpSettings, user) == 32
+              && offsetof(SmtpSettings, password) == 64 && offsetof(SmtpSettings, sender_address) == 96
+              && offsetof(SmtpSettings, sender_name) == 128 && offsetof(SmtpSettings, port) == 160
+              && offsetof(SmtpSettings, email_active) == 162 && offsetof(SmtpSettings, sms_on_failure) == 163
+              && offsetof(SmtpSettings, security) == 164 && offsetof(SmtpSettings, via_net_module) == 165);
+static_assert(sizeof(GprsSettings) == 176 && offsetof(GprsSettings, apn_user) == 32
+              && offsetof(GprsSettings, apn_password) == 64 && offsetof(GprsSettings, object_code) == 96
+              && offsetof(GprsSettings, encryption_key) == 100 && offsetof(GprsSettings, station_address) == 118
+              && offsetof(GprsSettings, backup_address) == 134 && offsetof(GprsSettings, port) == 150
+              && offsetof(GprsSettings, backup_port) == 156 && offsetof(GprsSettings, mode) == 162
+              && offsetof(GprsSettings, packet_encryption) == 163 && offsetof(GprsSettings, test_period) == 164
+              && offsetof(GprsSettings, protocol) == 166 && offsetof(GprsSettings, test_code) == 167);
 static_assert(sizeof(ScheduleTimer) == 162);
 static_assert(sizeof(TextSettings) == 1612);
 static_assert(sizeof(ModuleEntry) == 11);

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "link/config_hub.h"
 #include "platform/qt/qt_platform.h"
 #include "program_values.h"
 #include "texts.h"
@@ -95,6 +96,7 @@ Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
     okno = this;   // valid while the start-up runs
     build_controls();
     install_comm_window(this);
+    make_config_hub();
     FormCreate();
 }
 
@@ -135,6 +137,10 @@ void Tokno::build_controls()
     build_counter_grid(commpage);
     build_test_controls(optionspage);
     build_option_controls(optionspage);
+    build_sim_settings(telefonypage);
+    build_info_memo(strefypage);
+    build_comm_options(commpage);
+    build_event_bar(commpage);
     build_notification_openers();
     build_command_controls();
     build_status_bar();
@@ -440,6 +446,8 @@ void Tokno::apply_texts()
     for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
     apply_basic_page_texts();
     apply_command_texts();
+    apply_sim_page_texts();
+    apply_comm_page_texts();
 }
 
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)

@@ -4,6 +4,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -19,6 +20,10 @@ class QAction;
 class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
+class QToolBox;
+struct CommSettings;
+struct GprsSettings;
+struct SmtpSettings;
 class QCloseEvent;
 class QComboBox;
 class QGroupBox;
@@ -130,6 +135,42 @@ public:
     QWidget* lppage = nullptr;
     QWidget* eventspage = nullptr;
     QWidget* onlinepage = nullptr;
+
+    // Page "Ustawienia karty SIM": SIM PIN, e-mail server, APN and GPRS monitoring.
+    QLineEdit* pinedit = nullptr;
+    SettingsGrid* smtpgrid = nullptr;
+    QCheckBox* email_active = nullptr;
+    SettingsGrid* apngrid = nullptr;
+    SettingsGrid* gprssettings = nullptr;
+    QComboBox* protocol = nullptr;
+    QComboBox* gprsmode = nullptr;
+    QCheckBox* simreveal = nullptr;   // shows the page's secrets in the clear while ticked
+
+    // Page "Strefy,numery telefonów, e-mail".
+    QPlainTextEdit* infomemo = nullptr;
+
+    // Page "Komunikacja,testy,liczniki": group "Opcje komunikacji" and the event bar.
+    QGroupBox* commgroup = nullptr;
+    QListWidget* commoptions = nullptr;
+    QLineEdit* commpassword = nullptr;
+    QLineEdit* servicepassword = nullptr;
+    QLineEdit* tcpippassword = nullptr;
+    QCheckBox* commreveal = nullptr;   // shows the three secrets in the clear while ticked
+    QToolBox* lowaku = nullptr;
+    QCheckBox* envalarm_add_s = nullptr;
+    QCheckBox* envalarm_onlyone_s = nullptr;
+    std::array<QCheckBox*, 4> event_alarmsend_s{};   // event_alarmsend_s1..s4
+    QCheckBox* envarm_add_s = nullptr;
+    QCheckBox* envarm_add_id = nullptr;
+    std::array<QCheckBox*, 4> event_send_s{};        // event_send_s1..s4
+    QCheckBox* env_inptfail_add_s = nullptr;
+    QCheckBox* env_tamper_add_id = nullptr;
+    QCheckBox* env_tamper_add_sid = nullptr;
+    QSpinBox* noac_delay = nullptr;
+    QCheckBox* env_akutest = nullptr;
+
+    // Keeps pages and structures in step; made with the window, lives as long as it.
+    std::unique_ptr<ConfigHub> config_hub;
 
     // Network monitor on the online page.
     QPlainTextEdit* net_monitor = nullptr;
@@ -283,6 +324,19 @@ public:
     void progress_timerTimer();
     void virt_timersTimer();
 
+    // Binders and grid queries of the communication, e-mail server and GPRS sections.
+    void comm_settings_to_form(const CommSettings& comm);
+    void comm_settings_from_form(CommSettings& comm);
+    void smtp_settings_to_form(const SmtpSettings& smtp);
+    void smtp_settings_from_form(SmtpSettings& smtp);
+    void gprs_settings_to_form(const GprsSettings& gprs);
+    void gprs_settings_from_form(GprsSettings& gprs);
+    CellEditor smtpgridGetEditorType(int column, int row);
+    CellEditor apngridGetEditorType(int column, int row);
+    CellEditor gprssettingsGetEditorType(int column, int row);
+    QString gprssettingsGetEditMask(int column, int row);
+    bool gprssettingsIsPasswordCell(int column, int row);
+
     // Opens the cable link, or closes it (and its port when close_port) when it is open.
     void opencomm(bool close_port);
     // Starts the communication task on an established TCP link, and ends it.
@@ -415,6 +469,25 @@ private:
     void build_status_bar();
     void build_timers();
     void build_about_box();
+    void build_sim_settings(QWidget* page);
+    void build_info_memo(QWidget* page);
+    void build_comm_options(QWidget* page);
+    void build_event_bar(QWidget* page);
+    void apply_sim_page_texts();
+    void apply_comm_page_texts();
+    void make_config_hub();
+
+    // Values only the pages hold between a show and the next collect.
+    void show_sim_pin();
+    void store_sim_pin();
+    void show_info_memo();
+    void store_info_memo();
+    void show_tamper_zones();
+    void store_tamper_zones();
+    void show_event_options();
+    void store_event_options();
+    void show_battery_and_mains();
+    void store_battery_and_mains();
     QToolButton* add_tool_button(const char* name, int standard_icon);
     QAction* add_menu_item(QMenu* menu, const char* name, void (Tokno::*handler)());
     QAction* add_language_item(const char* name, int language, void (Tokno::*handler)());
@@ -461,3 +534,7 @@ private:
 };
 
 extern Tokno* okno;
+
+// A module tab's tamper-zone combo box: "Strefa 1".."Strefa 4" and, when asked, "Brak alarmu";
+// "Strefa 1" chosen. Its object name is the one the configuration hub looks for.
+QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item);

@@ -21,6 +21,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "report.h"
+#include "text_field.h"
 #include "texts.h"
 
 const QString rule_letters_and_digits = QStringLiteral("[\\p{L}0-9]*");
@@ -432,6 +433,16 @@ void SettingsGrid::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void grid_cell_to_field(int row, int column, const SettingsGrid& grid, char* field, std::size_t n)
+{
+    text_to_field(grid.cell(column, row).toStdString(), field, n);
+}
+
+QString field_qstring(const char* field, std::size_t n)
+{
+    return QString::fromStdString(field_text(std::span<const char>(field, n)));
 }
 
 std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t maximum)

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -106,6 +107,13 @@ private:
     int open_column_ = -1;
     int open_row_ = -1;
 };
+
+// Stores the text of cell (column, row) into a fixed text field of n characters and a NUL
+// (text_to_field: converted to the code page, cut to n).
+void grid_cell_to_field(int row, int column, const SettingsGrid& grid, char* field, std::size_t n);
+
+// A fixed text field as a binder shows it: up to its first NUL, never more than n bytes.
+QString field_qstring(const char* field, std::size_t n);
 
 // The integer in a cell text: blanks trimmed, an optional sign and decimal digits. Empty gives 0,
 // a negative number 0, a number above `maximum` the maximum. nullopt for any other text.

@@ -7,6 +7,3 @@ void Tokno::remoteconnectClick() {}
 void Tokno::smssenderClick() {}
 void Tokno::smsemulationClick() {}
 void Tokno::virt_timersTimer() {}
-
-// A new configuration runs the defaults routines of the sections in their order.
-void Tokno::Nowy1Click() {}

@@ -8,6 +8,7 @@
 #include "com_ports.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
+#include "link/config_hub.h"
 #include "platform/qt/qt_platform.h"
 #include "program_folder.h"
 #include "program_values.h"
@@ -30,6 +31,7 @@ void Tokno::FormCreate()
     create_option_lists();
     fill_option_lists();
     fill_sms_centre_combo();
+    config_hub->start_new_configuration();
     tick_active_language();
     apply_texts();
     init_comm_errors();

@@ -74,6 +74,12 @@ std::string_view slot_name(DefaultsSlot slot) { return defaults_names.at(index_o
 
 ConfigHub::ConfigHub(HubEngineSteps engine_steps) : engine_(std::move(engine_steps)) {}
 
+void ConfigHub::install()
+{
+    collect_hook_ = add_collect_hook(0, [this] { collect_config(); });
+    show_hook_ = add_show_hook(0, [this] { show_config(); });
+}
+
 void ConfigHub::set_show(ShowSlot slot, HubRoutine to_form)
 {
     fill(show_.at(index_of(slot)), slot, std::move(to_form));

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "config_hooks.h"
+
 using HubRoutine = std::function<void()>;
 
 // Show routines, in the order of show_config; several also serve load_default_config.
@@ -78,6 +80,10 @@ public:
     void set_defaults(DefaultsSlot slot, HubRoutine set_defaults, HubRoutine to_form);
     void set_defaults(DefaultsSlot slot, HubRoutine shows_itself);
 
+    // Puts this hub behind collect_config() and show_config() of the image and file code, which
+    // include no editor header; it stays there while the hub lives.
+    void install();
+
     // Tokno::FormCreate step 12 and Tokno::Nowy1Click: the caller steps, then new_config.
     void start_new_configuration();
     void new_config();
@@ -96,4 +102,6 @@ private:
     std::array<HubRoutine, show_slot_count> show_{};
     std::array<HubRoutine, store_slot_count> store_{};
     std::array<Defaults, defaults_slot_count> defaults_{};
+    HookHandle collect_hook_;
+    HookHandle show_hook_;
 };

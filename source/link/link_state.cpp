@@ -7,8 +7,7 @@
 #include "window_thread.h"
 
 namespace {
-constexpr std::size_t comm_settings_tcp_key_offset = 17;
-static_assert(comm_settings_tcp_key_offset + LinkKey{}.size() <= sizeof(CommSettings));
+static_assert(LinkKey{}.size() < sizeof(CommSettings::tcp_key));   // the key without its NUL
 } // namespace
 
 LinkState::LinkState(std::function<LinkKey()> key_source) : key_source_(std::move(key_source)) {}
@@ -49,7 +48,7 @@ LinkKey tcp_link_key_from_comm_settings()
 {
     LinkKey key{};
     run_on_window_thread([&key] {
-        std::copy_n(comm_settings.reserved + comm_settings_tcp_key_offset, key.size(), key.begin());
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(comm_settings.tcp_key), key.size(), key.begin());
     });
     return key;
 }

@@ -26,6 +26,8 @@ void apply_known_keys(ProgramSettings& s)
     s.web_update_address = s.value("Program/web_update_address", s.web_update_address);
     s.settings_file_key = s.value("Keys/settings_file_key", s.settings_file_key);
     s.cipher_second_key = s.value("Keys/cipher_second_key", s.cipher_second_key);
+    s.default_comm_password = s.value("Defaults/comm_password", s.default_comm_password);
+    s.default_service_password = s.value("Defaults/service_password", s.default_service_password);
 }
 
 std::string unquote(const std::string& s)

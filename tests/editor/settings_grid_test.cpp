@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <cstring>
 #include <gtest/gtest.h>
 
+#include "support/configuration_state.h"
 #include "support/recording_reporter.h"
 
 namespace {
@@ -308,4 +310,26 @@ TEST(CellInteger, BadTextKeepsFieldAndNamesRowNotText)
     f.grid.set_cell(1, 2, "25");
     EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 25u);
     EXPECT_EQ(reporter.statuses().size(), 1u);
+}
+
+TEST(GridCellToField, CutsToTheFieldInTheCodePage)
+{
+    struct Case { const char* name; QString text; std::size_t n; std::string stored; };
+    const Case cases[] = {
+        {"fits", "Port", 5, std::string("Port\0", 5)},
+        {"cut to n", "smtp.example.com", 4, std::string("smtp\0", 5)},
+        {"code-page letters", QString::fromUtf8("Łódź"), 5, std::string("\xA3\xF3\x64\x9F\0", 5)},
+    };
+    ConfigurationState state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        f.grid.set_cell(1, 1, c.text);
+        char field[8];
+        std::memset(field, 'x', sizeof field);
+        grid_cell_to_field(1, 1, f.grid, field, c.n);
+        EXPECT_EQ(std::string(field, c.stored.size()), c.stored);
+        EXPECT_EQ(field[7], 'x');
+        EXPECT_EQ(field_qstring(field, c.n), c.text.left(static_cast<qsizetype>(c.n)));
+    }
 }

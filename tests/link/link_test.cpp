@@ -229,8 +229,8 @@ TEST(LinkKeySource, ProgramLinkTakesTheKeyFieldOfTheCommunicationSettingsPerMess
     FakeClock clock;
     const CommSettings saved = comm_settings;
     const std::string_view key = "0123456789ABCDEF";
-    std::copy(key.begin(), key.end(), comm_settings.reserved + 17);
-    comm_settings.reserved[33] = 'Z';   // the field's 17th byte is not part of the key
+    std::copy(key.begin(), key.end(), comm_settings.tcp_key);
+    comm_settings.tcp_key[16] = 'Z';   // the field's 17th byte is not part of the key
     EXPECT_EQ(link_state().tcp_link_key(), golden_link_key);
 
     auto peer = std::make_shared<ScriptedTransport>(clock);
@@ -240,7 +240,7 @@ TEST(LinkKeySource, ProgramLinkTakesTheKeyFieldOfTheCommunicationSettingsPerMess
     EXPECT_EQ(link_send(Bytes{0x01}), 1);
     EXPECT_EQ(peer->written(), (Bytes{0x53, 0x01, 0x00, 0xE1, 0x0F, 0xED}));
 
-    comm_settings.reserved[17] = '1';   // a key stored meanwhile counts from the next message
+    comm_settings.tcp_key[0] = '1';   // a key stored meanwhile counts from the next message
     peer->arrive({C});
     EXPECT_EQ(link_send(Bytes{0x01}), 1);
     EXPECT_NE(peer->written()[9], 0xE1);

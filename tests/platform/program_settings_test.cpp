@@ -48,6 +48,8 @@ TEST(ProgramSettings, ShippedKeysReadExactly)
     const ProgramSettingsResult r = read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini");
     EXPECT_EQ(r.settings.settings_file_key, "K7W2N5Q8D4LMVBHXZ");
     EXPECT_EQ(r.settings.cipher_second_key, "zo5k -n#");
+    EXPECT_EQ(r.settings.default_comm_password, "408263");
+    EXPECT_EQ(r.settings.default_service_password, "907K");
 }
 
 TEST(ProgramSettings, ShippedKeysAppearInNoSourceFile)

@@ -1,0 +1,271 @@
+// tokno_comm_page.cpp - Tokno, page "Komunikacja,testy,liczniki": the group "Opcje komunikacji"
+// with the COMM binders, and the event bar lowaku with the option controls that only the page
+// holds between a show and the next collect. Window thread only.
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolBox>
+#include <QVBoxLayout>
+
+#include "config_image.h"
+#include "editor/glowny.h"
+#include "editor/page_layout.h"
+#include "editor/settings_grid.h"
+#include "platform/qt/qt_platform.h"
+#include "section_structures.h"
+#include "text_field.h"
+#include "texts.h"
+
+namespace {
+
+constexpr int comm_password_length = 6;
+constexpr int service_password_length = 4;
+constexpr int tcp_key_length = 16;
+constexpr std::array<std::uint8_t, 3> comm_option_bits = {0x01, 0x02, 0x08};   // items 0, 1, 2
+
+// Event-option bytes of an EventNotification entry, and the OPT bytes of the event bar.
+constexpr int event_alarm = 0;
+constexpr int event_arming = 1;
+constexpr int event_input_failure = 3;
+constexpr int event_tamper = 4;
+constexpr std::size_t option_byte_1 = 0;    // bytes 120..122 of the entry
+constexpr std::size_t option_byte_2 = 1;
+constexpr std::size_t zone_mask_byte = 2;
+constexpr std::uint8_t opt_battery_test_bit = 0x20;   // OPT byte 14 bit 5
+constexpr int mains_delay_maximum = 65000;
+constexpr int mains_delay_step = 60;
+constexpr int mains_delay_design_value = 300;
+
+QString caption_of(const QObject* control) { return qstr(text("Tokno." + control->objectName().toStdString())); }
+
+QLineEdit* secret_edit(QWidget* parent, const char* name, int max_length)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(max_length);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(rule_letters_and_digits), edit));
+    edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QCheckBox* option_box(QWidget* parent, QLayout* layout, const QString& name, bool design_checked)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(name);
+    box->setChecked(design_checked);
+    layout->addWidget(box);
+    return box;
+}
+
+std::uint8_t* event_options(int entry) { return event_notifications[entry].options; }
+
+std::uint8_t zone_bits(const std::array<QCheckBox*, 4>& zones)
+{
+    std::uint8_t bits = 0;
+    for (std::size_t i = 0; i < zones.size(); ++i)
+        if (zones[i]->isChecked()) bits |= static_cast<std::uint8_t>(1u << i);
+    return bits;
+}
+
+void show_zone_bits(const std::array<QCheckBox*, 4>& zones, std::uint8_t bits)
+{
+    for (std::size_t i = 0; i < zones.size(); ++i) {
+        const QSignalBlocker blocker(zones[i]);
+        zones[i]->setChecked((bits >> i) & 1u);
+    }
+}
+
+void show_flag(QCheckBox* box, bool on)
+{
+    const QSignalBlocker blocker(box);
+    box->setChecked(on);
+}
+
+} // namespace
+
+void Tokno::build_comm_options(QWidget* page)
+{
+    commgroup = new QGroupBox(page);
+    commgroup->setObjectName(QStringLiteral("commgroup"));
+    auto* form = new QFormLayout(commgroup);
+
+    commoptions = new QListWidget(commgroup);
+    commoptions->setObjectName(QStringLiteral("commoptions"));
+    for (int i = 0; i < static_cast<int>(comm_option_bits.size()); ++i) {
+        auto* item = new QListWidgetItem(qstr(text("Tokno.commoptions." + std::to_string(i))), commoptions);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    commoptions->setMaximumHeight(commoptions->sizeHintForRow(0) * 4);
+    form->addRow(commoptions);
+
+    commpassword = secret_edit(commgroup, "commpassword", comm_password_length);
+    servicepassword = secret_edit(commgroup, "servicepassword", service_password_length);
+    tcpippassword = secret_edit(commgroup, "tcpippassword", tcp_key_length);
+    for (QLineEdit* edit : {commpassword, servicepassword, tcpippassword}) {
+        auto* label = new QLabel(commgroup);
+        label->setObjectName(edit->objectName() + QStringLiteral("_label"));
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    }
+
+    commreveal = new QCheckBox(commgroup);
+    commreveal->setObjectName(QStringLiteral("commreveal"));
+    connect(commreveal, &QCheckBox::toggled, this, [this](bool reveal) {
+        for (QLineEdit* edit : {commpassword, servicepassword, tcpippassword})
+            edit->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    form->addRow(commreveal);
+    page_layout(page)->addWidget(commgroup);
+}
+
+void Tokno::build_event_bar(QWidget* page)
+{
+    lowaku = new QToolBox(page);
+    lowaku->setObjectName(QStringLiteral("lowaku"));
+    const auto panel = [this](const char* name) {
+        auto* p = new QWidget(lowaku);
+        p->setObjectName(QString::fromLatin1(name));
+        new QVBoxLayout(p);
+        lowaku->addItem(p, QString());
+        return p;
+    };
+    const auto zone_group = [](QWidget* parent, const char* group_name, const char* box_prefix,
+                               std::array<QCheckBox*, 4>& boxes) {
+        auto* group = new QGroupBox(parent);
+        group->setObjectName(QString::fromLatin1(group_name));
+        auto* column = new QVBoxLayout(group);
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            boxes[i] = option_box(group, column, QString::fromLatin1(box_prefix) + QString::number(i + 1), false);
+        parent->layout()->addWidget(group);
+    };
+
+    QWidget* alarm = panel("lowaku_alarm");
+    envalarm_add_s = option_box(alarm, alarm->layout(), QStringLiteral("envalarm_add_s"), false);
+    envalarm_onlyone_s = option_box(alarm, alarm->layout(), QStringLiteral("envalarm_onlyone_s"), false);
+    zone_group(alarm, "event_alarmsend_group", "event_alarmsend_s", event_alarmsend_s);
+
+    QWidget* arming = panel("lowaku_arming");
+    envarm_add_s = option_box(arming, arming->layout(), QStringLiteral("envarm_add_s"), false);
+    envarm_add_id = option_box(arming, arming->layout(), QStringLiteral("envarm_add_id"), false);
+    zone_group(arming, "event_send_group", "event_send_s", event_send_s);
+
+    panel("lowaku_lowdc");
+
+    QWidget* input_failure = panel("lowaku_inputfailure");
+    env_inptfail_add_s = option_box(input_failure, input_failure->layout(), QStringLiteral("env_inptfail_add_s"), true);
+
+    QWidget* tamper = panel("lowaku_tamper");
+    env_tamper_add_id = option_box(tamper, tamper->layout(), QStringLiteral("env_tamper_add_id"), true);
+    env_tamper_add_sid = option_box(tamper, tamper->layout(), QStringLiteral("env_tamper_add_sid"), true);
+
+    QWidget* mains = panel("lowaku_mains");
+    auto* delay_label = new QLabel(mains);
+    delay_label->setObjectName(QStringLiteral("noac_delay_label"));
+    noac_delay = new QSpinBox(mains);
+    noac_delay->setObjectName(QStringLiteral("noac_delay"));
+    noac_delay->setRange(0, mains_delay_maximum);
+    noac_delay->setSingleStep(mains_delay_step);
+    noac_delay->setValue(mains_delay_design_value);
+    delay_label->setBuddy(noac_delay);
+    mains->layout()->addWidget(delay_label);
+    mains->layout()->addWidget(noac_delay);
+
+    QWidget* battery = panel("lowaku_battery");
+    env_akutest = option_box(battery, battery->layout(), QStringLiteral("env_akutest"), true);
+
+    page_layout(page)->addWidget(lowaku);
+}
+
+void Tokno::apply_comm_page_texts()
+{
+    commgroup->setTitle(caption_of(commgroup));
+    for (QLabel* label : commgroup->findChildren<QLabel*>()) label->setText(caption_of(label));
+    commreveal->setText(caption_of(commreveal));
+    for (int i = 0; i < lowaku->count(); ++i) lowaku->setItemText(i, caption_of(lowaku->widget(i)));
+    for (QCheckBox* box : lowaku->findChildren<QCheckBox*>()) box->setText(caption_of(box));
+    for (QGroupBox* group : lowaku->findChildren<QGroupBox*>()) group->setTitle(caption_of(group));
+    for (QLabel* label : lowaku->findChildren<QLabel*>()) label->setText(caption_of(label));
+}
+
+void Tokno::comm_settings_to_form(const CommSettings& comm)
+{
+    const std::pair<QLineEdit*, QString> texts[] = {
+        {commpassword, field_qstring(comm.comm_password, comm_password_length)},
+        {servicepassword, field_qstring(comm.service_password, service_password_length)},
+        {tcpippassword, field_qstring(comm.tcp_key, tcp_key_length)},
+    };
+    for (const auto& [edit, value] : texts) {
+        const QSignalBlocker blocker(edit);
+        edit->setText(value);
+    }
+    const QSignalBlocker blocker(commoptions);
+    for (int i = 0; i < static_cast<int>(comm_option_bits.size()); ++i)
+        commoptions->item(i)->setCheckState((comm.options & comm_option_bits[i]) ? Qt::Checked : Qt::Unchecked);
+}
+
+void Tokno::comm_settings_from_form(CommSettings& comm)
+{
+    text_to_field(commpassword->text().toStdString(), comm.comm_password);
+    text_to_field(servicepassword->text().toStdString(), comm.service_password);
+    text_to_field(tcpippassword->text().toStdString(), comm.tcp_key);
+    for (int i = 0; i < static_cast<int>(comm_option_bits.size()); ++i) {
+        if (commoptions->item(i)->checkState() == Qt::Checked)
+            comm.options |= comm_option_bits[i];
+        else
+            comm.options &= static_cast<std::uint8_t>(~comm_option_bits[i]);
+    }
+}
+
+void Tokno::show_event_options()
+{
+    const std::uint8_t* alarm = event_options(event_alarm);
+    const std::uint8_t* arming = event_options(event_arming);
+    show_flag(envarm_add_s, arming[option_byte_1] != 0);
+    show_flag(envarm_add_id, arming[option_byte_2] != 0);
+    show_zone_bits(event_send_s, arming[zone_mask_byte]);
+    show_flag(envalarm_add_s, alarm[option_byte_1] != 0);
+    show_flag(envalarm_onlyone_s, alarm[option_byte_2] != 0);
+    show_zone_bits(event_alarmsend_s, alarm[zone_mask_byte]);
+    show_flag(env_inptfail_add_s, event_options(event_input_failure)[option_byte_1] != 0);
+    show_flag(env_tamper_add_id, event_options(event_tamper)[option_byte_1] != 0);
+    show_flag(env_tamper_add_sid, event_options(event_tamper)[option_byte_2] != 0);
+}
+
+void Tokno::store_event_options()
+{
+    std::uint8_t* arming = event_options(event_arming);
+    arming[option_byte_1] = envarm_add_s->isChecked();
+    arming[option_byte_2] = envarm_add_id->isChecked();
+    arming[zone_mask_byte] = zone_bits(event_send_s);
+    std::uint8_t* alarm = event_options(event_alarm);
+    alarm[option_byte_1] = envalarm_add_s->isChecked();
+    alarm[option_byte_2] = envalarm_onlyone_s->isChecked();
+    alarm[zone_mask_byte] = zone_bits(event_alarmsend_s);
+    event_options(event_input_failure)[option_byte_1] = env_inptfail_add_s->isChecked();
+    event_options(event_tamper)[option_byte_1] = env_tamper_add_id->isChecked();
+    event_options(event_tamper)[option_byte_2] = env_tamper_add_sid->isChecked();
+}
+
+void Tokno::show_battery_and_mains()
+{
+    show_flag(env_akutest, (general_options.bits_b & opt_battery_test_bit) != 0);
+    const QSignalBlocker blocker(noac_delay);
+    noac_delay->setValue(general_options.mains_delay);   // above the range: shown as the maximum
+}
+
+void Tokno::store_battery_and_mains()
+{
+    if (env_akutest->isChecked())
+        general_options.bits_b |= opt_battery_test_bit;
+    else
+        general_options.bits_b &= static_cast<std::uint8_t>(~opt_battery_test_bit);
+    noac_delay->interpretText();
+    general_options.mains_delay = static_cast<std::uint16_t>(noac_delay->value());
+}

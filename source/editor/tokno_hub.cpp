@@ -1,0 +1,94 @@
+// tokno_hub.cpp - Tokno and the configuration hub: the hub is made with the window and filled
+// with this window's routines; the values that only the pages hold (SIM PIN, information memo,
+// tamper zones, event options, battery test and mains delay) are shown and stored here or in
+// their page's file. Window thread only.
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+#include "editor/glowny.h"
+#include "editor/page_layout.h"
+#include "link/config_hub.h"
+#include "link/gprs_settings.h"
+#include "link/hub_steps.h"
+#include "link/info_text.h"
+#include "link/tamper_zones.h"
+#include "platform/qt/qt_platform.h"
+#include "texts.h"
+
+QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (int zone = 1; zone <= tamper_zone_items; ++zone)
+        combo->addItem(qstr(text("Tokno.tamperzone." + std::to_string(zone))));
+    if (no_alarm_item) combo->addItem(qstr(text("Tokno.tamperzone.none")));
+    combo->setCurrentIndex(0);   // design value "Strefa 1"
+    return combo;
+}
+
+void Tokno::build_info_memo(QWidget* page)
+{
+    infomemo = new QPlainTextEdit(page);
+    infomemo->setObjectName(QStringLiteral("infomemo"));
+    page_layout(page)->addWidget(infomemo);
+}
+
+void Tokno::make_config_hub()
+{
+    config_hub = std::make_unique<ConfigHub>(configuration_engine_steps());
+    ConfigHub& hub = *config_hub;
+    register_basic_sections(hub);
+    hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
+    hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
+    hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
+    hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
+    hub.set_show(ShowSlot::smtp_settings, [this] { smtp_settings_to_form(smtp_settings); });
+    hub.set_store(StoreSlot::smtp_settings, [this] { smtp_settings_from_form(smtp_settings); });
+    hub.set_defaults(DefaultsSlot::gprs_settings, gprs_settings_set_defaults,
+                     [this] { gprs_settings_to_form(gprs_settings); });
+    hub.set_show(ShowSlot::gprs_settings, [this] { gprs_settings_to_form(gprs_settings); });
+    hub.set_store(StoreSlot::gprs_settings, [this] { gprs_settings_from_form(gprs_settings); });
+    hub.set_show(ShowSlot::info_memo, [this] { show_info_memo(); });
+    hub.set_store(StoreSlot::info_memo, [this] { store_info_memo(); });
+    hub.set_show(ShowSlot::tamper_zones, [this] { show_tamper_zones(); });
+    hub.set_store(StoreSlot::tamper_zones, [this] { store_tamper_zones(); });
+    hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
+    hub.set_store(StoreSlot::event_options, [this] { store_event_options(); });
+    hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
+    hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
+    hub.install();
+}
+
+void Tokno::show_info_memo()
+{
+    const QSignalBlocker blocker(infomemo);
+    infomemo->clear();
+    infomemo->setPlainText(qstr(info_text_for_memo(text_settings)));
+}
+
+void Tokno::store_info_memo() { store_info_text(text_settings, infomemo->toPlainText().toStdString()); }
+
+// A combo whose module sheet does not exist yet is skipped: its byte stays as it is.
+void Tokno::show_tamper_zones()
+{
+    for (const TamperZoneCombo& t : tamper_zone_combos) {
+        auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
+        if (!combo) continue;
+        const int index = stored_module_table.entries[t.entry].tamper_zone;
+        const QSignalBlocker blocker(combo);
+        combo->setCurrentIndex(index < combo->count() ? index : -1);
+    }
+}
+
+void Tokno::store_tamper_zones()
+{
+    for (const TamperZoneCombo& t : tamper_zone_combos) {
+        auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
+        if (!combo || combo->currentIndex() < 0) continue;   // no choice keeps the byte
+        stored_module_table.entries[t.entry].tamper_zone = static_cast<std::uint8_t>(combo->currentIndex());
+    }
+}
+
+void Tokno::Nowy1Click() { config_hub->start_new_configuration(); }
