@@ -112,16 +112,16 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     if (grid_->is_fixed(column, row) || grid_->is_check_box(column, row)
         || index.data(button_role).isValid())
         return nullptr;
-    const CellEditor spec = grid_->editor_for(column, row);
+    const CellEditor cell_editor = grid_->editor_for(column, row);
     QWidget* editor = nullptr;
-    switch (spec.kind) {
+    switch (cell_editor.kind) {
     case CellEditor::Kind::none:
         return nullptr;
     case CellEditor::Kind::text: {
         auto* line = new QLineEdit(parent);
-        if (spec.max_length > 0) line->setMaxLength(spec.max_length);
-        if (!spec.input_rule.isEmpty())
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(spec.input_rule), line));
+        if (cell_editor.max_length > 0) line->setMaxLength(cell_editor.max_length);
+        if (!cell_editor.input_rule.isEmpty())
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(cell_editor.input_rule), line));
         if (grid_->is_password_cell(column, row) && !grid_->passwords_revealed())
             line->setEchoMode(QLineEdit::Password);
         connect(line, &QLineEdit::textEdited, line, [line] { mark_touched(line); });
@@ -130,8 +130,8 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     }
     case CellEditor::Kind::spin: {
         auto* spin = new QSpinBox(parent);
-        spin->setRange(spec.minimum, spec.maximum);
-        spin->setSingleStep(spec.step);
+        spin->setRange(cell_editor.minimum, cell_editor.maximum);
+        spin->setSingleStep(cell_editor.step);
         connect(spin, &QSpinBox::valueChanged, spin, [spin] { mark_touched(spin); });
         connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, spin, [spin] { mark_touched(spin); });
         editor = spin;
@@ -139,14 +139,14 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     }
     case CellEditor::Kind::list: {
         auto* combo = new QComboBox(parent);
-        combo->addItems(spec.items);
+        combo->addItems(cell_editor.items);
         connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { mark_touched(combo); });
         editor = combo;
         break;
     }
     case CellEditor::Kind::time: {
         auto* edit = new QTimeEdit(parent);
-        edit->setDisplayFormat(spec.time_format);
+        edit->setDisplayFormat(cell_editor.time_format);
         connect(edit, &QTimeEdit::timeChanged, edit, [edit] { mark_touched(edit); });
         editor = edit;
         break;
@@ -347,9 +347,9 @@ void SettingsGrid::set_cell(int column, int row, const QString& text)
 
 std::optional<int> SettingsGrid::list_index(int column, int row) const
 {
-    const CellEditor spec = editor_for(column, row);
-    if (spec.kind != CellEditor::Kind::list) return std::nullopt;
-    const int i = static_cast<int>(spec.items.indexOf(cell(column, row)));
+    const CellEditor cell_editor = editor_for(column, row);
+    if (cell_editor.kind != CellEditor::Kind::list) return std::nullopt;
+    const int i = static_cast<int>(cell_editor.items.indexOf(cell(column, row)));
     if (i < 0) return std::nullopt;
     return i;
 }
