@@ -527,7 +527,6 @@ private:
     void apply_basic_page_texts();
     void show_test_mode_controls();
     void fill_sms_centre_combo();
-    QCheckBox* email_sending_box() const;
 
     MmsCentreTable mms_centres_;          // read once at start-up by load_mms_centres
     HookHandle sim_number_clear_view_;

@@ -42,7 +42,7 @@ enum TestMode : int { mode_every = 0, mode_daily = 1 };
 template <std::size_t Size>
 QString field_string(const char (&field)[Size])
 {
-    return qstr(field_text(std::span<const char>(field, Size)));
+    return field_qstring(field, Size);
 }
 
 template <std::size_t Size>
@@ -252,7 +252,7 @@ void Tokno::zone_from_form(int index, ZoneRecord& zone)
     if (index < 0 || index >= zone_count) return;
     strefygrid->end_editing();
     const int row = index + 1;
-    text_to_field(strefygrid->cell(1, row).toStdString(), zone.name, 20);
+    grid_cell_to_field(row, 1, *strefygrid, zone.name, 20);
     show_in_live_zone_view(this, index, field_string(zone.name));
     zone.entry_time = static_cast<std::int32_t>(grid_number(strefygrid, 2, row, sizeof zone.entry_time));
     zone.exit_time = static_cast<std::int32_t>(grid_number(strefygrid, 3, row, sizeof zone.exit_time));
@@ -348,9 +348,9 @@ void Tokno::phone_book_from_form(int count)
     telefony->end_editing();
     count = std::clamp(count, 0, phone_book_size);
     for (int i = 0; i < count; ++i) {
-        store_text(telefony->cell(1, i + 1), text_settings.names[i]);
-        store_text(telefony->cell(2, i + 1), phone_numbers[i]);
-        store_text(telefony->cell(3, i + 1), email_addresses[i]);
+        grid_cell_to_field(i + 1, 1, *telefony, text_settings.names[i], sizeof text_settings.names[i] - 1);
+        grid_cell_to_field(i + 1, 2, *telefony, phone_numbers[i], sizeof phone_numbers[i] - 1);
+        grid_cell_to_field(i + 1, 3, *telefony, email_addresses[i], sizeof email_addresses[i] - 1);
     }
 }
 

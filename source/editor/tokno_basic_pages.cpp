@@ -21,6 +21,7 @@
 
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
+#include "editor/page_layout.h"
 #include "link/basic_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "texts.h"
@@ -60,14 +61,6 @@ W* named(W* widget, const char* name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QBoxLayout* column_of(QWidget* page)
-{
-    if (auto* existing = qobject_cast<QBoxLayout*>(page->layout())) return existing;
-    auto* column = new QVBoxLayout(page);
-    column->setAlignment(Qt::AlignTop);
-    return column;
 }
 
 QCheckBox* check_box(QWidget* parent, const char* name)
@@ -138,7 +131,7 @@ SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
 
 void Tokno::build_basic_sim_controls(QWidget* page)
 {
-    QBoxLayout* column = column_of(page);
+    QBoxLayout* column = page_layout(page);
     auto* form = new QFormLayout;
     nrmodemu = named(new QLineEdit(page), "nrmodemu");
     smscenter = named(new QLineEdit(page), "smscenter");
@@ -168,14 +161,13 @@ void Tokno::build_basic_sim_controls(QWidget* page)
     mms->addWidget(mms_center_combo);
     connect(mms_active, &QCheckBox::clicked, this, &Tokno::mms_activeClick);
     column->addWidget(mmsgroup);
-    if (QCheckBox* email = email_sending_box()) connect(email, &QCheckBox::clicked, this, &Tokno::email_activeClick);
 
     sim_number_clear_view_ = add_sim_number_clear_view(0, [this] { nrmodemu->clear(); });
 }
 
 void Tokno::build_zone_and_phone_grids(QWidget* page)
 {
-    QBoxLayout* column = column_of(page);
+    QBoxLayout* column = page_layout(page);
     strefygrid = grid(page, "strefygrid", zone_columns, 5);
     strefygrid->set_fixed(1, 1);
     strefygrid->set_editor_query([this](int c, int r) { return strefygridGetEditorType(c, r); });
@@ -194,7 +186,7 @@ void Tokno::build_zone_and_phone_grids(QWidget* page)
 
 void Tokno::build_test_controls(QWidget* page)
 {
-    QBoxLayout* column = column_of(page);
+    QBoxLayout* column = page_layout(page);
     testgroup = captioned(named(new QGroupBox(page), "testgroup"), "Tokno.testgroup");
     auto* layout = new QGridLayout(testgroup);
 
@@ -257,7 +249,7 @@ void Tokno::build_test_controls(QWidget* page)
 
 void Tokno::build_option_controls(QWidget* page)
 {
-    QBoxLayout* column = column_of(page);
+    QBoxLayout* column = page_layout(page);
     auto* numbers = new QFormLayout;
     gmtvalue = spin(page, "gmtvalue", -12, 12);
     clockcorrect = spin(page, "clockcorrect", -22, 22);
@@ -289,13 +281,13 @@ void Tokno::build_counter_grid(QWidget* page)
     licznikigrid->horizontalHeader()->hide();
     licznikigrid->setColumnWidth(0, 220);
     licznikigrid->set_editor_query([this](int c, int r) { return licznikigridGetEditorType(c, r); });
-    column_of(page)->addWidget(licznikigrid);
+    page_layout(page)->addWidget(licznikigrid);
 }
 
 // Both panels wait in a plain container until the module sheets exist.
 void Tokno::build_photo_and_intercom_panels(QWidget* page)
 {
-    QBoxLayout* column = column_of(page);
+    QBoxLayout* column = page_layout(page);
     photopanel = named(new QWidget(page), "photopanel");
     auto* photo = new QVBoxLayout(photopanel);
     auto* quality = new QFormLayout;
@@ -382,18 +374,13 @@ CellEditor Tokno::czasygridGetEditorType(int column, int row)
 
 void Tokno::mms_activeClick()
 {
-    QCheckBox* email = email_sending_box();
-    if (mms_active->isChecked() && email) email->setChecked(false);
+    if (mms_active->isChecked()) email_active->setChecked(false);
 }
 
 void Tokno::email_activeClick()
 {
-    const QCheckBox* email = email_sending_box();
-    if (email && email->isChecked()) mms_active->setChecked(false);
+    if (email_active->isChecked()) mms_active->setChecked(false);
 }
-
-// The e-mail server's switch sits on the same page, made by the e-mail settings.
-QCheckBox* Tokno::email_sending_box() const { return findChild<QCheckBox*>(QStringLiteral("email_active")); }
 
 void Tokno::centrum_comboClick()
 {

@@ -503,8 +503,6 @@ TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
 TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
 {
     start();
-    const HookHandle show = add_show_hook(0, [this] { hub->show_config(); });
-    const HookHandle collect = add_collect_hook(0, [this] { hub->collect_config(); });
     window->nrmodemu->setText("+48699888777");
     ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
     const ConfigImage good = config_image;
@@ -533,11 +531,29 @@ TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
 TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
 {
     start_with_defaults();
-    const HookHandle collect = add_collect_hook(0, [this] { hub->collect_config(); });
     hub->load_default_config();
     ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
     const auto* image = reinterpret_cast<const char*>(&config_image);
     EXPECT_EQ(std::string(image + 15659, 10), std::string("System ok\0", 10));
+}
+
+TEST_F(BasicPagesTest, MmsAndEmailSendingExcludeEachOtherOnlyOnClicks)
+{
+    start();
+    window->email_active->click();
+    window->mms_active->click();
+    EXPECT_TRUE(window->mms_active->isChecked());
+    EXPECT_FALSE(window->email_active->isChecked());
+    window->email_active->click();
+    EXPECT_TRUE(window->email_active->isChecked());
+    EXPECT_FALSE(window->mms_active->isChecked());
+
+    fill_round_trip_sections(0);
+    general_options.mms_active = 1;
+    smtp_settings.email_active = 1;
+    window->config_hub->show_config();
+    EXPECT_TRUE(window->mms_active->isChecked());
+    EXPECT_TRUE(window->email_active->isChecked());
 }
 
 } // namespace
