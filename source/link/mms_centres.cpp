@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "code_page.h"
+#include "whole_file.h"
 
 namespace {
 
@@ -76,12 +75,9 @@ MmsCentreTable parse_mms_centres(std::string_view bytes)
 
 std::optional<MmsCentreTable> read_mms_centres(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return parse_mms_centres(content.str());
+    const std::optional<std::string> content = read_whole_file(path);
+    if (!content) return std::nullopt;
+    return parse_mms_centres(*content);
 }
 
 std::optional<int> mms_centre_item_for(const MmsCentreTable& table, const GeneralOptions& options)

@@ -4,10 +4,9 @@
 // (a CR of a CR LF file, trailing words) belongs to no field.
 #include "sms_centres.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "code_page.h"
+#include "whole_file.h"
 
 SmsCentreTable parse_sms_centres(std::string_view bytes)
 {
@@ -42,12 +41,9 @@ SmsCentreTable parse_sms_centres(std::string_view bytes)
 
 std::optional<SmsCentreTable> read_sms_centres(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return parse_sms_centres(content.str());
+    const std::optional<std::string> content = read_whole_file(path);
+    if (!content) return std::nullopt;
+    return parse_sms_centres(*content);
 }
 
 std::string sms_centre_number(const SmsCentreTable& table, int item_index)

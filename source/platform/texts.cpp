@@ -4,13 +4,13 @@
 
 #include <array>
 #include <atomic>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
+
+#include "whole_file.h"
 
 namespace lumexa_builtin {
 extern const char* const language_file_text;
@@ -162,12 +162,9 @@ LanguageFileResult load_language_text(std::string_view content)
 
 LanguageFileResult load_language_file(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return {};
-    return load_language_text(content.str());
+    const std::optional<std::string> content = read_whole_file(path);
+    if (!content) return {};
+    return load_language_text(*content);
 }
 
 void reset_texts_to_builtin()

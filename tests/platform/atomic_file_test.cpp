@@ -1,5 +1,5 @@
-// Atomic file writes: exact mode under any umask, the old file kept and no temporary file left
-// when a write fails.
+// Whole-file writes and reads: exact mode under any umask, the old file kept and no temporary file
+// left when a write fails, and reads that give every byte or nothing.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "whole_file.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -111,4 +112,16 @@ TEST(AtomicFile, RefusesTargetsThatCannotTakeAFile)
         EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"data", "folder", "plain"}));
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "folder"));
+}
+
+TEST(WholeFile, GivesEveryByteBackOrNothing)
+{
+    TempProgramFolder folder;
+    const std::string bytes("a\0b\r\n\x1a\xff", 7);
+    const auto target = folder.path() / "x.bin";
+    ASSERT_TRUE(write_file_atomically(target, as_bytes(bytes), 0600));
+    EXPECT_EQ(read_whole_file(target), bytes);
+    EXPECT_EQ(read_whole_file(folder.write("empty", "")), std::string());
+    EXPECT_EQ(read_whole_file(folder.path() / "missing"), std::nullopt);
+    EXPECT_EQ(read_whole_file(folder.path() / "data"), std::nullopt);
 }

@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
 
 #include "program_folder.h"
+#include "whole_file.h"
 
 TempProgramFolder::TempProgramFolder()
 {
@@ -43,10 +43,7 @@ void TempProgramFolder::copy_shipped_data() const
 
 std::string read_file_bytes(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return read_whole_file(path).value_or(std::string());
 }
 
 std::filesystem::path source_dir()
