@@ -143,6 +143,15 @@ struct EventNotification {
     std::uint8_t options[8];
 };
 
+// The entries of event_notifications that have a panel on the event bar; 7..9 have none.
+inline constexpr int event_alarm = 0;
+inline constexpr int event_arming = 1;
+inline constexpr int event_low_dc = 2;
+inline constexpr int event_input_failure = 3;
+inline constexpr int event_tamper = 4;
+inline constexpr int event_mains = 5;
+inline constexpr int event_battery = 6;
+
 // Section KEM1.
 struct IntercomSettings {
     std::int8_t forwarding;         // index of enableradio

@@ -133,7 +133,8 @@ void Tokno::build_controls()
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
-    build_photo_and_intercom_panels(modulypage);
+    build_module_sheets();
+    build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
     build_counter_grid(commpage);
     build_test_controls(optionspage);
     build_option_controls(optionspage);

@@ -193,6 +193,8 @@ public:
     QToolButton* identyfikuj = nullptr;
     QToolButton* readmodules = nullptr;
     QStackedWidget* modulytab = nullptr;
+    static constexpr int photo_sheet = 3;      // sheets of modulytab
+    static constexpr int intercom_sheet = 5;
     QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -264,7 +266,7 @@ public:
     QSpinBox* callanswertime = nullptr;
     // Page "Komunikacja,testy,liczniki".
     SettingsGrid* licznikigrid = nullptr;
-    // Photo and intercom panels of the module pages.
+    // Photo and intercom panels, on their sheets of modulytab.
     QWidget* photopanel = nullptr;
     QSpinBox* pic_q = nullptr;
     QSpinBox* det_level = nullptr;
@@ -443,6 +445,35 @@ public:
     void analogniskibuttonClick();
     void analoggradientbuttonClick();
     void kempowiadomienieClick();
+    // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
+    QPushButton* evt_alarm_button = nullptr;
+    QPushButton* evt_alarmend_button = nullptr;
+    QPushButton* evt_arm_button = nullptr;
+    QPushButton* evt_disarm_button = nullptr;
+    QPushButton* evt_lowdcstart_button = nullptr;
+    QPushButton* evt_lowdcend_button = nullptr;
+    QPushButton* failstart = nullptr;
+    QPushButton* failend = nullptr;
+    QPushButton* evnt_tamperstart_button = nullptr;
+    QPushButton* evnt_tamperend_button = nullptr;
+    QPushButton* evt_dclost_button = nullptr;
+    QPushButton* env_dcrestore_button = nullptr;
+    QPushButton* env_akufailstart_button = nullptr;
+    QPushButton* env_akufailend_button = nullptr;
+    void evt_alarm_buttonClick();
+    void evt_alarmend_buttonClick();
+    void evt_arm_buttonClick();
+    void evt_disarm_buttonClick();
+    void evt_lowdcstart_buttonClick();
+    void evt_lowdcend_buttonClick();
+    void failstartClick();
+    void failendClick();
+    void evnt_tamperstart_buttonClick();
+    void evnt_tamperend_buttonClick();
+    void evt_dclost_buttonClick();
+    void env_dcrestore_buttonClick();
+    void env_akufailstart_buttonClick();
+    void env_akufailend_buttonClick();
 
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
@@ -461,6 +492,7 @@ private:
     void build_online_page();
     void build_command_controls();
     void build_online_commands();
+    void build_module_sheets();
     void build_module_commands();
     void build_event_commands();
     void apply_command_texts();
@@ -521,8 +553,9 @@ private:
     void build_test_controls(QWidget* page);
     void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page);
-    void build_photo_and_intercom_panels(QWidget* page);
+    void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
+    void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (Tokno::*handler)());
     void apply_basic_page_texts();
     void show_test_mode_controls();

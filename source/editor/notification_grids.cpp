@@ -101,7 +101,7 @@ void notification_block_to_grids(const NotificationBlock& block, SettingsGrid& r
     for (int kind = 0; kind < notification_kinds; ++kind)
         for (int k = 0; k < notification_recipients; ++k)
             recipients.set_check_box(k + 1, kind + 1, cells.recipients[kind][k]);
-    text.set_cell(1, text_row_text, qstr(cells.text));
+    text.set_cell(1, text_row_text, field_qstring(block.text, sizeof block.text));
     text.set_cell(1, text_row_tcp, QString::fromStdU16String(cells.tcp_code));
     text.set_cell(1, text_row_voice, qstr(cells.voice));
     text.set_check_box(1, text_row_photos, cells.photos_attached);
@@ -128,7 +128,6 @@ void notification_block_from_grids(NotificationBlock& block, SettingsGrid& recip
     for (int kind = 0; kind < notification_kinds; ++kind)
         for (int k = 0; k < notification_recipients; ++k)
             cells.recipients[kind][k] = recipients.checked(k + 1, kind + 1);
-    cells.text = text.cell(1, text_row_text).toStdString();
     cells.tcp_code = text.cell(1, text_row_tcp).toStdU16String();
     cells.voice = text.cell(1, text_row_voice).toStdString();
     cells.photos_attached = text.checked(1, text_row_photos);
@@ -139,4 +138,5 @@ void notification_block_from_grids(NotificationBlock& block, SettingsGrid& recip
         cells.channels[i] = static_cast<int>(camera_channels.indexOf(sequence.cell(i + 1, sequence_row_channel)));
     }
     notification_block_from_cells(cells, block);
+    grid_cell_to_field(text_row_text, 1, text, block.text, notification_text_length);
 }

@@ -284,11 +284,10 @@ void Tokno::build_counter_grid(QWidget* page)
     page_layout(page)->addWidget(licznikigrid);
 }
 
-// Both panels wait in a plain container until the module sheets exist.
-void Tokno::build_photo_and_intercom_panels(QWidget* page)
+// Each panel heads the module sheet it belongs to.
+void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host)
 {
-    QBoxLayout* column = page_layout(page);
-    photopanel = named(new QWidget(page), "photopanel");
+    photopanel = named(new QWidget(photo_host), "photopanel");
     auto* photo = new QVBoxLayout(photopanel);
     auto* quality = new QFormLayout;
     pic_q = spin(photopanel, "pic_q", 40, 90);
@@ -303,9 +302,9 @@ void Tokno::build_photo_and_intercom_panels(QWidget* page)
     photo->addWidget(sdgroup);
     peloqwrite_channels = radio_group(photopanel, "peloqwrite_channels", 2, peloqwrite_channels_buttons);
     photo->addWidget(peloqwrite_channels);
-    column->addWidget(photopanel);
+    page_layout(photo_host)->addWidget(photopanel);
 
-    intercompanel = named(new QWidget(page), "intercompanel");
+    intercompanel = named(new QWidget(intercom_host), "intercompanel");
     auto* intercom = new QVBoxLayout(intercompanel);
     enableradio = radio_group(intercompanel, "enableradio", 6, enableradio_buttons);
     intercom->addWidget(enableradio);
@@ -316,7 +315,7 @@ void Tokno::build_photo_and_intercom_panels(QWidget* page)
     add_labelled(form, intercompanel, audiodelay);
     add_labelled(form, intercompanel, kemdtmf);
     intercom->addLayout(form);
-    column->addWidget(intercompanel);
+    page_layout(intercom_host)->addWidget(intercompanel);
 }
 
 void Tokno::apply_basic_page_texts()

@@ -30,10 +30,6 @@ constexpr int tcp_key_length = 16;
 constexpr std::array<std::uint8_t, 3> comm_option_bits = {0x01, 0x02, 0x08};   // items 0, 1, 2
 
 // Event-option bytes of an EventNotification entry, and the OPT bytes of the event bar.
-constexpr int event_alarm = 0;
-constexpr int event_arming = 1;
-constexpr int event_input_failure = 3;
-constexpr int event_tamper = 4;
 constexpr std::size_t option_byte_1 = 0;    // bytes 120..122 of the entry
 constexpr std::size_t option_byte_2 = 1;
 constexpr std::size_t zone_mask_byte = 2;

@@ -32,8 +32,6 @@
 namespace {
 
 constexpr int module_sheet_count = 14;
-constexpr int photo_sheet = 3;
-constexpr int intercom_sheet = 5;
 constexpr int idle_sheet = 13;
 constexpr int event_columns = 5;
 constexpr int event_column_widths[event_columns] = {64, 125, 215, 169, 154};
@@ -92,9 +90,22 @@ void Tokno::build_online_commands()
     column_of(onlinepage)->insertWidget(0, group);
 }
 
+// The sheets come first, so that the settings panels of the module pages can take their places.
+void Tokno::build_module_sheets()
+{
+    modulytab = named(new QStackedWidget(modulypage), "modulytab");
+    for (int sheet = 0; sheet < module_sheet_count; ++sheet) {
+        auto* host = new QWidget(modulytab);
+        new QVBoxLayout(host);
+        modulytab->addWidget(host);
+    }
+    modulytab->widget(idle_sheet)->setObjectName(QStringLiteral("emptypage"));
+    modulytab->setCurrentIndex(idle_sheet);
+    column_of(modulypage)->addWidget(modulytab, 1);
+}
+
 void Tokno::build_module_commands()
 {
-    QBoxLayout* column = column_of(modulypage);
     bar_moduly = named(new QToolBar(modulypage), "bar_moduly");
     readmodules = named(new QToolButton(bar_moduly), "readmodules");
     connect(readmodules, &QToolButton::clicked, this, &Tokno::readmodulesClick);
@@ -102,16 +113,10 @@ void Tokno::build_module_commands()
     identyfikuj = named(new QToolButton(bar_moduly), "identyfikuj");
     connect(identyfikuj, &QToolButton::clicked, this, &Tokno::identyfikujClick);
     bar_moduly->addWidget(identyfikuj);
-    column->addWidget(bar_moduly);
-
-    modulytab = named(new QStackedWidget(modulypage), "modulytab");
-    for (int sheet = 0; sheet < module_sheet_count; ++sheet) modulytab->addWidget(new QWidget(modulytab));
-    modulytab->widget(idle_sheet)->setObjectName(QStringLiteral("emptypage"));
-    modulytab->setCurrentIndex(idle_sheet);
-    column->addWidget(modulytab, 1);
+    column_of(modulypage)->insertWidget(0, bar_moduly);
 
     QWidget* photo = modulytab->widget(photo_sheet);
-    auto* photo_column = new QVBoxLayout(photo);
+    QBoxLayout* photo_column = column_of(photo);
     auto* picture_buttons = new QHBoxLayout;
     auto picture_button = [&](const char* name, void (Tokno::*handler)()) {
         auto* b = named(new QPushButton(photo), name);
@@ -135,7 +140,7 @@ void Tokno::build_module_commands()
     photo_column->addWidget(mmspic, 1);
 
     QWidget* intercom = modulytab->widget(intercom_sheet);
-    auto* intercom_column = new QVBoxLayout(intercom);
+    QBoxLayout* intercom_column = column_of(intercom);
     rygielopen = named(new QPushButton(intercom), "rygielopen");
     connect(rygielopen, &QPushButton::clicked, this, &Tokno::rygielopenClick);
     intercom_column->addWidget(rygielopen);

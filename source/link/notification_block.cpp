@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "code_page.h"
-#include "text_field.h"
 
 namespace {
 
@@ -77,7 +76,6 @@ NotificationCells notification_block_to_cells(const NotificationBlock& block)
     for (int kind = 0; kind < notification_kinds; ++kind)
         for (int k = 0; k < notification_recipients; ++k)
             cells.recipients[kind][k] = bit(block.*kind_masks[kind], k);
-    cells.text = field_text(block.text);
     cells.tcp_code = tcp_code_text(block);
     cells.voice = from_code_page(sequence_to_text(block.voice)).bytes;
     const std::uint32_t options = block.options;
@@ -105,7 +103,6 @@ void notification_block_from_cells(const NotificationCells& cells, NotificationB
     if (cells.flash_sms) options |= option_flash;
     if (cells.state_report) options |= option_state;
     block.options = options;
-    text_to_field(cells.text, block.text);
     if (cells.tcp_code.size() < 2) {
         std::memset(block.tcp_code, 0, sizeof block.tcp_code);
     } else {

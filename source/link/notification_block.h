@@ -1,6 +1,7 @@
 // notification_block.h - the rules between a NotificationBlock and the cells that show it: the
-// recipients, the text, the TCP code, the voice-message sequence, the options and the photo
-// steps. Any thread; no Qt. The grids only copy NotificationCells in and out.
+// recipients, the TCP code, the voice-message sequence, the options and the photo steps. Any
+// thread; no Qt. The grids copy NotificationCells in and out; the text at 4 goes between its
+// cell and the field as every grid text does (field_qstring, grid_cell_to_field).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -28,7 +29,6 @@ inline constexpr std::uint32_t option_state = 1u << 2;    // state report attach
 // characters are stored as the low byte of each UTF-16 unit.
 struct NotificationCells {
     std::array<std::array<bool, notification_recipients>, notification_kinds> recipients{};
-    std::string text;
     std::u16string tcp_code;
     std::string voice;                          // as shown: "1,2,m"
     bool photos_attached = false;

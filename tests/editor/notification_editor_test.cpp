@@ -6,16 +6,21 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolBox>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
+#include "cipher.h"
+#include "config_image.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "editor/sendreq.h"
 #include "editor_fixture.h"
 #include "section_structures.h"
+#include "settings_file.h"
+#include "support/configuration_state.h"
 #include "support/qt/notification_editor_driver.h"
 
 namespace {
@@ -106,6 +111,33 @@ TEST_F(NotificationGridsTest, ValidBlockTravelsUnchangedAndForeignBytesSurviveEd
     EXPECT_EQ(bytes_of(&edited, 40, 1), Bytes{0x21});
     EXPECT_EQ(bytes_of(&edited, 51, 1), Bytes{0x51});
     EXPECT_EQ(bytes_of(&edited, 56, 4), (Bytes{0x56, 0x57, 0x58, 0x59}));
+}
+
+TEST_F(NotificationGridsTest, TextIsShownBoundedAndStoredAsThirtyCharacters)
+{
+    NotificationBlock no_nul{};
+    std::memset(no_nul.text, 'x', sizeof no_nul.text);
+    struct Case {
+        const char* name;
+        NotificationBlock block;
+        const char* typed;   // nullptr: the shown text is stored as it stands
+        std::string shown;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"text without its NUL", no_nul, nullptr, std::string(31, 'x'), std::string(30, 'x')},
+        {"35 typed characters", NotificationBlock{}, "Czujnik w piwnicy zgłasza alarm!!ab", "",
+         "Czujnik w piwnicy zg\xB3" "asza alar"},   // CP1250
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationBlock block = c.block;
+        notification_block_to_grids(block, recipients, text, sequence);
+        EXPECT_EQ(text.cell(1, 0), QString::fromStdString(c.shown));
+        if (c.typed) text.set_cell(1, 0, QString::fromUtf8(c.typed));
+        notification_block_from_grids(block, recipients, text, sequence);
+        EXPECT_EQ(std::string(block.text), c.stored);
+    }
 }
 
 TEST_F(NotificationGridsTest, SequenceCellsStoreTimesAndChannels)
@@ -286,10 +318,13 @@ TEST_F(OpenerTest, EachButtonEditsItsOwnBlockUnderItsCaption)
     std::memset(temp_sensors, 0, sizeof temp_sensors);
     std::memset(&analog_input, 0, sizeof analog_input);
     std::memset(&intercom_settings, 0, sizeof intercom_settings);
+    std::memset(event_notifications, 0, sizeof event_notifications);
     window->edited_temp_sensor = 2;
     window->temp_name->setText("Kotłownia");
     auto* sensor = reinterpret_cast<std::uint8_t*>(&temp_sensors[2]);
     auto* analog = reinterpret_cast<std::uint8_t*>(&analog_input);
+    const auto event = [](int entry) { return reinterpret_cast<std::uint8_t*>(&event_notifications[entry]); };
+    constexpr std::size_t entry_size = sizeof(EventNotification);
     const OpenerCase cases[] = {
         {"temp1_send", sensor, sizeof(TempSensor), 44, "Kotłownia"},
         {"AdvGlassButton11", sensor, sizeof(TempSensor), 104, "Kotłownia"},
@@ -300,6 +335,20 @@ TEST_F(OpenerTest, EachButtonEditsItsOwnBlockUnderItsCaption)
         {"analoggradientbutton", analog, sizeof(AnalogInput), 164, "Alarm gradientu wejścia AI"},
         {"kempowiadomienie", reinterpret_cast<std::uint8_t*>(&intercom_settings), sizeof(IntercomSettings), 8,
          "Powiadomienie Kemo-1"},
+        {"evt_alarm_button", event(0), entry_size, 0, "Powiadomienie dla: Alarm początek"},
+        {"evt_alarmend_button", event(0), entry_size, 60, "Powiadomienie dla: Alarm koniec"},
+        {"evt_arm_button", event(1), entry_size, 0, "Powiadomienie dla: Uzbrojenie"},
+        {"evt_disarm_button", event(1), entry_size, 60, "Powiadomienie dla: Rozbrojenie"},
+        {"evt_lowdcstart_button", event(2), entry_size, 0, "Powiadomienie dla: Niskie napięcie zasilania <11V"},
+        {"evt_lowdcend_button", event(2), entry_size, 60, "Powiadomienie dla: Napięcie zasilania ok"},
+        {"failstart", event(3), entry_size, 0, "Powiadomienie dla: Awaria początek"},
+        {"failend", event(3), entry_size, 60, "Powiadomienie dla: Awaria koniec"},
+        {"evnt_tamperstart_button", event(4), entry_size, 0, "Powiadomienie dla: Sabotaż początek"},
+        {"evnt_tamperend_button", event(4), entry_size, 60, "Powiadomienie dla: Sabotaż koniec"},
+        {"evt_dclost_button", event(5), entry_size, 0, "Powiadomienie dla: Utrata zasilania AC"},
+        {"env_dcrestore_button", event(5), entry_size, 60, "Powiadomienie dla: Powrót zasilania AC"},
+        {"env_akufailstart_button", event(6), entry_size, 0, "Powiadomienie dla: Awaria początek"},
+        {"env_akufailend_button", event(6), entry_size, 60, "Powiadomienie dla: Awaria koniec"},
     };
     for (const OpenerCase& c : cases) {
         SCOPED_TRACE(c.button);
@@ -326,13 +375,130 @@ TEST_F(OpenerTest, IntercomMarkersAreSetAfterCancelToo)
     EXPECT_EQ(bytes_of(&intercom_settings, 64, 2), (Bytes{0x6B, 0x3C}));
 }
 
+TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
+{
+    const std::pair<const char*, const char*> panels[] = {
+        {"lowaku_alarm", "evt_alarm_button"},          {"lowaku_alarm", "evt_alarmend_button"},
+        {"lowaku_arming", "evt_arm_button"},           {"lowaku_arming", "evt_disarm_button"},
+        {"lowaku_lowdc", "evt_lowdcstart_button"},     {"lowaku_lowdc", "evt_lowdcend_button"},
+        {"lowaku_inputfailure", "failstart"},          {"lowaku_inputfailure", "failend"},
+        {"lowaku_tamper", "evnt_tamperstart_button"},  {"lowaku_tamper", "evnt_tamperend_button"},
+        {"lowaku_mains", "evt_dclost_button"},         {"lowaku_mains", "env_dcrestore_button"},
+        {"lowaku_battery", "env_akufailstart_button"}, {"lowaku_battery", "env_akufailend_button"},
+    };
+    for (const auto& [panel, button] : panels) {
+        SCOPED_TRACE(button);
+        auto* host = window->lowaku->findChild<QWidget*>(panel);
+        ASSERT_NE(host, nullptr);
+        EXPECT_NE(host->findChild<QPushButton*>(button), nullptr);
+    }
+    EXPECT_EQ(window->lowaku->findChildren<QPushButton*>().size(), static_cast<qsizetype>(std::size(panels)));
+
+    std::memset(event_notifications, 0, sizeof event_notifications);
+    for (QPushButton* b : window->lowaku->findChildren<QPushButton*>()) {
+        act_in_editor(editor, [](Tsendreqwindow& e) {
+            click_cell(*e.inputs_sendgrid_viol, 1, 1);
+            e.BitBtn1->click();
+        });
+        b->click();
+    }
+    const auto* events = reinterpret_cast<const std::uint8_t*>(event_notifications);
+    EXPECT_EQ(Bytes(events + 7 * sizeof(EventNotification), events + sizeof event_notifications),
+              Bytes(3 * sizeof(EventNotification), 0));
+}
+
 TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
 {
     window->EnglishClick();
     window->edited_temp_sensor = 0;
     open_tick_and_ok("grad_send", "Gradient alarm T1");
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");
+    open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
     EXPECT_EQ(window->kempowiadomienie->text(), "Notification");
+    EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
+}
+
+// The configuration image inside a settings file, deciphered.
+Bytes image_of_settings_file(const std::string& file)
+{
+    const auto key = settings_file_key();
+    EXPECT_TRUE(key.has_value());
+    EXPECT_EQ(file.size(), settings_file_size);
+    if (!key || file.size() != settings_file_size) return {};
+    Bytes image(file.begin() + 13, file.end());
+    crypt_buffer(image, *key);
+    return image;
+}
+
+TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
+{
+    const ConfigurationState state;   // cleared structures, the shipped file keys
+    act_in_editor(editor, [](Tsendreqwindow& e) {
+        EXPECT_EQ(e.req_caption->text(), "Powiadomienie dla: Rozbrojenie");
+        click_cell(*e.inputs_sendgrid_viol, 1, 1);
+        click_cell(*e.inputs_sendgrid_viol, 3, 1);
+        click_cell(*e.inputs_sendgrid_viol, 8, 4);
+        e.inputs_sendtext_viol->set_cell(1, 0, "Rozbrojono");
+        e.inputs_sendtext_viol->set_cell(1, 1, "R1");
+        e.inputs_sendtext_viol->set_cell(1, 2, "1,2,m");
+        click_cell(*e.inputs_sendtext_viol, 1, 3);
+        e.inputs_sendseq_viol->set_cell(1, 1, "10");
+        e.inputs_sendseq_viol->set_cell(1, 2, "CH1");
+        e.inputs_sendseq_viol->set_cell(2, 1, "250");
+        e.inputs_sendseq_viol->set_cell(2, 2, "CH4");
+        e.BitBtn1->click();
+    });
+    window->evt_disarm_button->click();
+    act_in_editor(editor, [](Tsendreqwindow& e) {
+        click_cell(*e.inputs_sendgrid_viol, 2, 1);
+        e.BitBtn2->click();
+    });
+    window->kempowiadomienie->click();
+
+    ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
+    const auto path = (folder.path() / "zdarzenia.tvq").string();
+    ASSERT_TRUE(write_settings_file(path, "zdarzenia.tvq"));
+    const Bytes image = image_of_settings_file(read_file_bytes(path));
+    ASSERT_EQ(image.size(), image_size);
+    const auto at = [&image](std::size_t offset, std::size_t n) {
+        return Bytes(image.begin() + static_cast<std::ptrdiff_t>(offset),
+                     image.begin() + static_cast<std::ptrdiff_t>(offset + n));
+    };
+    // Entry 1, its end block.
+    EXPECT_EQ(at(49151, 4), (Bytes{0x05, 0x00, 0x00, 0x80}));
+    EXPECT_EQ(at(49155, 11), (Bytes{'R', 'o', 'z', 'b', 'r', 'o', 'j', 'o', 'n', 'o', 0x00}));
+    EXPECT_EQ(at(49186, 5), (Bytes{'1', '2', 'm', 0x00, 0x00}));
+    EXPECT_EQ(at(49192, 2), (Bytes{'R', '1'}));
+    EXPECT_EQ(at(49194, 8), (Bytes{0x0A, 0x01, 0xFA, 0x04, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(at(49203, 4), (Bytes{0x01, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(at(49091, 60), Bytes(60, 0));   // the start block of the entry is untouched
+    // The intercom's block after Cancel: nothing ticked, the markers set.
+    EXPECT_EQ(at(50629, 1), Bytes{0x00});
+    EXPECT_EQ(at(50685, 2), (Bytes{0x6B, 0x3C}));
+
+    std::memset(event_notifications, 0, sizeof event_notifications);
+    std::memset(&intercom_settings, 0, sizeof intercom_settings);
+    ASSERT_EQ(read_settings_file(path), SettingsFileRead::read);
+    EXPECT_EQ(bytes_of(&intercom_settings, 64, 2), (Bytes{0x6B, 0x3C}));
+    act_in_editor(editor, [](Tsendreqwindow& e) {
+        for (int k = 1; k <= 8; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(e.inputs_sendgrid_viol->checked(k, 1), k == 1 || k == 3);
+            EXPECT_EQ(e.inputs_sendgrid_viol->checked(k, 4), k == 8);
+        }
+        EXPECT_EQ(e.inputs_sendtext_viol->cell(1, 0), "Rozbrojono");
+        EXPECT_EQ(e.inputs_sendtext_viol->cell(1, 1), "R1");
+        EXPECT_EQ(e.inputs_sendtext_viol->cell(1, 2), "1,2,m");
+        EXPECT_TRUE(e.inputs_sendtext_viol->checked(1, 3));
+        EXPECT_TRUE(e.inputs_sendseq_viol->isVisible());
+        const char* shown[2][4] = {{"10", "250", "0", "0"}, {"CH1", "CH4", "Brak", "Brak"}};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(e.inputs_sendseq_viol->cell(i + 1, 1), shown[0][i]);
+            EXPECT_EQ(e.inputs_sendseq_viol->cell(i + 1, 2), shown[1][i]);
+        }
+        e.BitBtn2->click();
+    });
+    window->evt_disarm_button->click();
 }
 
 } // namespace

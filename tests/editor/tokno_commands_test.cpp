@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -235,6 +236,27 @@ TEST_F(CommandControls, RequestTextsComeFromTheirControls)
 {
     control<QLineEdit>("smsonline")->setText(QStringLiteral("Test ąę"));
     EXPECT_EQ(window->request_texts().test_sms, "Test ąę");
+}
+
+TEST_F(CommandControls, PhotoAndIntercomPanelsSitOnTheirModuleSheetsOnce)
+{
+    auto* sheets = control<QStackedWidget>("modulytab");
+    ASSERT_NE(sheets, nullptr);
+    struct Case { int sheet; std::vector<const char*> controls; };
+    const Case cases[] = {
+        {3, {"photopanel", "pic_q", "det_level", "sdgroup", "sd_triggers_4", "peloqwrite_channels", "Button1",
+             "mmspic"}},
+        {5, {"intercompanel", "enableradio", "audiodelay", "kemdtmf", "kempowiadomienie", "rygielopen"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : c.controls) {
+            SCOPED_TRACE(name);
+            const QList<QWidget*> found = window->findChildren<QWidget*>(QString::fromLatin1(name));
+            ASSERT_EQ(found.size(), 1);
+            EXPECT_TRUE(sheets->widget(c.sheet)->isAncestorOf(found.front()));
+        }
+    }
+    EXPECT_EQ(sheets->currentWidget()->objectName(), "emptypage");
 }
 
 } // namespace

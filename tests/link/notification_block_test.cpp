@@ -147,26 +147,14 @@ TEST(NotificationBlock, PhotoStepsStoreTimesAndChannelIndexes)
 TEST(NotificationBlock, OutsideBytesShowBoundedAndStoreSafely)
 {
     NotificationBlock block{};
-    std::memset(block.text, 'x', sizeof block.text);   // no NUL
     block.photos[0] = {251, 5};
     block.photos[1] = {3, 255};
     const NotificationCells cells = notification_block_to_cells(block);
-    EXPECT_EQ(cells.text, std::string(31, 'x'));
     EXPECT_EQ(cells.times[0], "251");
     EXPECT_EQ(cells.channels[0], no_channel_item);
     EXPECT_EQ(cells.channels[1], no_channel_item);
     notification_block_from_cells(cells, block);
-    EXPECT_EQ(std::string(block.text), std::string(30, 'x'));
     EXPECT_EQ(bytes_at(block, 43, 4), (Bytes{251, 0xFF, 3, 0xFF}));   // the time travels unchanged
-}
-
-TEST(NotificationBlock, LongTextIsCutToThirtyCharacters)
-{
-    NotificationBlock block{};
-    NotificationCells cells = notification_block_to_cells(block);
-    cells.text = "Czujnik w piwnicy zgłasza alarm!!ab";   // 35 characters
-    notification_block_from_cells(cells, block);
-    EXPECT_EQ(notification_block_to_cells(block).text, "Czujnik w piwnicy zgłasza alar");
 }
 
 TEST(NotificationBlock, TimeCellsReadAsSmallIntegers)
