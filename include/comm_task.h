@@ -13,6 +13,7 @@
 
 #include "comm_timings.h"
 #include "command_table.h"
+#include "status_frame.h"
 
 class CommWindow;
 class PanelLink;
@@ -78,6 +79,21 @@ public:
     void OnConnected();
     void show_link_lost();
     void show_remote_give_up();
+    // One status frame: keeps the copy as the shown frame, copies its module block into
+    // module_table when it asks for that, then ShowMainStatus and the module views whose slots
+    // the frame's module block has installed, in this order.
+    void show_status_frame(const StatusFrame& frame);
+    void ShowMainStatus();
+    void ShowRadioReceiverStatus();
+    void ShowPowerSupplyStatus();
+    void ShowHubStatus();
+    void ShowCameraStatus();
+    void ShowIoNodes();
+    void ShowKeypadStatus();   // the keypad whose page is shown; none when that is not 0..3
+    void ShowOutputExpander1();
+    void ShowOutputExpander2();
+    void ShowInputExpander1();
+    void ShowInputExpander2();
     // The module views: versions on the module pages, the device list into the module tree
     // (offering detected_modules when they are pending), and the input names with every page.
     void ShowModuleVersions();

@@ -11,6 +11,7 @@
 
 #include "command_queue.h"
 #include "panel_command.h"
+#include "status_frame.h"
 
 class Komunikacja;
 class PanelLink;
@@ -46,8 +47,6 @@ struct CommandTable {
     // The entry of a code; a code outside the table has an empty entry.
     const CommandEntry& entry(std::int32_t code) const;
 };
-
-inline constexpr std::size_t status_frame_size = 1100;
 
 // The table the program runs with.
 const CommandTable& panel_command_table();

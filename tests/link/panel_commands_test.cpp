@@ -22,6 +22,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_comm_window.h"
 #include "support/recording_hooks.h"
+#include "support/recording_editor_routines.h"
 #include "support/recording_reporter.h"
 #include "support/scripted_panel_link.h"
 
@@ -713,11 +714,14 @@ TEST_F(PanelCommandsTest, DeviceListAndDetection)
 
     clear_records();
     detected_modules_pending = false;
+    RecordingEditorRoutines editor;
     const std::uint32_t start = clock.now();
     link.reply(list);
     run(cmd_detect_modules);
     EXPECT_GE(clock.now() - start, 1000u);
-    EXPECT_TRUE(detected_modules_pending);
+    // The device-list view offered the detected modules for picking, which used up the flag.
+    EXPECT_EQ(editor.calls(), (std::vector<std::string>{"pick_detected_modules", "update_io_totals"}));
+    EXPECT_FALSE(detected_modules_pending);
     EXPECT_EQ(Bytes(detected_modules.begin(), detected_modules.end()), list);
     EXPECT_EQ(last_status(), "Lista urządzeń odczytana");
     EXPECT_EQ(std::memcmp(&module_table, &before, sizeof before), 0);
