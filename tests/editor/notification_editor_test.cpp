@@ -416,6 +416,12 @@ TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
     EXPECT_EQ(window->kempowiadomienie->text(), "Notification");
     EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
+    act_in_editor(editor, [](Tsendreqwindow& e) {   // the editor keeps its own texts in Polish
+        EXPECT_EQ(e.windowTitle(), "Edycja wysyłania powiadomienia");
+        EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "Sms do:");
+        e.BitBtn2->click();
+    });
+    window->evt_disarm_button->click();
 }
 
 // The configuration image inside a settings file, deciphered.
