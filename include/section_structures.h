@@ -72,7 +72,7 @@ struct ModuleEntry {
     std::uint8_t first_input;       // 0-based index into the 48 inputs
     std::uint8_t output_count;
     std::uint8_t first_output;      // 0-based index into the 32 outputs
-    std::uint8_t extra;             // module-specific
+    std::uint8_t extra;             // meaning depends on the module
     std::int8_t software_version;
     std::int8_t hardware_version;
 };

@@ -351,7 +351,12 @@ std::optional<std::string> Tokno::show_picture(std::span<const std::uint8_t> jpe
     reader.setQuality(100);
     const QImage picture = reader.read();
     if (picture.isNull()) return reader.errorString().toStdString();
-    mmspic->setPixmap(QPixmap::fromImage(picture).scaled(mmspic->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Fit the control, keeping the picture's proportions.
+    const QSize box = mmspic->size();
+    const bool limited_by_width = qint64(picture.width()) * box.height() >= qint64(picture.height()) * box.width();
+    const QImage fitted = limited_by_width ? picture.scaledToWidth(box.width(), Qt::SmoothTransformation)
+                                           : picture.scaledToHeight(box.height(), Qt::SmoothTransformation);
+    mmspic->setPixmap(QPixmap::fromImage(fitted));
     return std::nullopt;
 }
 

@@ -214,7 +214,7 @@ TEST_F(CommandControls, PictureIsDecodedAndShown)
     const QByteArray jpeg = tiny_jpeg();
     EXPECT_EQ(window->show_picture(as_span(jpeg)), std::nullopt);
     ASSERT_FALSE(picture->pixmap().isNull());
-    // Scaled to the control with its aspect kept: twice as wide as high.
+    // Scaled to the control with its proportions kept: twice as wide as high.
     EXPECT_EQ(picture->pixmap().width(), 2 * picture->pixmap().height());
 
     const QByteArray not_jpeg("GIF89a not a picture");
