@@ -29,8 +29,10 @@
 #include <QVBoxLayout>
 
 #include "link/config_hub.h"
+#include "link/views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
 #include "program_values.h"
+#include "status_views.h"
 #include "texts.h"
 
 Tokno* okno = nullptr;
@@ -103,6 +105,7 @@ Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
 Tokno::~Tokno()
 {
     stop_all_workers();
+    if (&status_views() == live_views.get()) install_status_views(nullptr);
     install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
@@ -130,6 +133,8 @@ void Tokno::build_controls()
     build_pager(central);
     setCentralWidget(central);
     build_online_page();
+    build_live_status_controls();
+    build_module_status_grids();
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
@@ -449,6 +454,7 @@ void Tokno::apply_texts()
     apply_command_texts();
     apply_sim_page_texts();
     apply_comm_page_texts();
+    apply_live_status_texts();
 }
 
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)

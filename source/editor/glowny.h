@@ -14,8 +14,12 @@
 #include "editor/settings_grid.h"
 #include "mms_centres.h"
 
+class AnalogGauge;
 class CircularProgress;
 class ConfigHub;
+class LiveIoGrid;
+class QtStatusViews;
+class RoundShape;
 class QAction;
 class QActionGroup;
 class QButtonGroup;
@@ -188,6 +192,33 @@ public:
     QPushButton* panelresetbutton = nullptr;
     QPushButton* resetmodembutton = nullptr;
     QCheckBox* serwis = nullptr;   // the service slider, Off at start
+
+    // Live state on the online page: the panel's status rows, signal bar, analog gauge, zones
+    // and the three trouble lists.
+    QTableWidget* online_status = nullptr;
+    QProgressBar* netlevel = nullptr;
+    AnalogGauge* analoggauge = nullptr;
+    QTableWidget* strefa_online = nullptr;
+    QListWidget* awariapcb = nullptr;
+    QListWidget* awariemodem = nullptr;
+    QListWidget* awarieexp = nullptr;
+    // Status grids of the modules, hidden until the module sheets host them.
+    QWidget* module_status_host = nullptr;
+    QTableWidget* lcdonline = nullptr;
+    QTableWidget* tovra = nullptr;
+    QTableWidget* peloqstat = nullptr;
+    QTableWidget* mms_status = nullptr;
+    QTableWidget* kv4stat = nullptr;
+    std::array<RoundShape*, 4> guzik{};   // guzika..guzikd
+    QTableWidget* expi1online = nullptr;
+    QTableWidget* expi2online = nullptr;
+    QTableWidget* expo1online = nullptr;
+    QTableWidget* expo2online = nullptr;
+    // The views of the status frame on these controls; installed while the window lives.
+    std::unique_ptr<QtStatusViews> live_views;
+    // Tonline and Twinouts hand over their grids as they are made and destroyed.
+    void attach_live_input_grid(LiveIoGrid* grid);
+    void attach_live_output_grid(LiveIoGrid* grid);
     // The module page: its toolbar and the sheets of modulytab.
     QToolBar* bar_moduly = nullptr;
     QToolButton* identyfikuj = nullptr;
@@ -490,6 +521,10 @@ private:
     void build_top_panel(QWidget* host);
     void build_pager(QWidget* host);
     void build_online_page();
+    void build_live_status_controls();
+    void build_module_status_grids();
+    void apply_live_status_texts();
+    void install_live_views();
     void build_command_controls();
     void build_online_commands();
     void build_module_sheets();

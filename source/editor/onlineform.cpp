@@ -1,16 +1,50 @@
-// onlineform.cpp - the live view of the inputs. Window thread only.
+// onlineform.cpp - the live view of the inputs. Window thread only. The status views draw into
+// its grid; the grid keeps every input, so rows made later are drawn at once.
 #include "editor/onlineform.h"
 
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <string>
+
+#include "editor/glowny.h"
+#include "link/views/live_grid.h"
+#include "platform/qt/qt_platform.h"
+#include "status_frame.h"
+#include "texts.h"
+
 Tonline* online = nullptr;
+
+namespace {
+constexpr int input_columns = 5;
+constexpr int input_column_widths[input_columns] = {40, 160, 160, 50, 70};
+}
 
 Tonline::Tonline(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     online = this;
     setObjectName(QStringLiteral("online"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    build_controls();
+    if (okno) okno->attach_live_input_grid(online_wejscia);
 }
 
 Tonline::~Tonline()
 {
+    if (okno) okno->attach_live_input_grid(nullptr);
     if (online == this) online = nullptr;
 }
+
+void Tonline::build_controls()
+{
+    setWindowTitle(qstr(text_in(language_polish, "Tonline.caption")));
+    resize(520, 420);
+    auto* column = new QVBoxLayout(this);
+    online_wejscia = new LiveIoGrid(this, QStringLiteral("online_wejscia"), frame_input_count, input_columns);
+    for (int c = 0; c < input_columns; ++c) {
+        set_cell_text(online_wejscia, 0, c, qstr(text_in(language_polish, "Tonline.online_wejscia.col" + std::to_string(c))));
+        online_wejscia->setColumnWidth(c, input_column_widths[c]);
+    }
+    column->addWidget(online_wejscia);
+}
+
+void Tonline::set_input_rows(int input_count) { online_wejscia->set_rows_for_points(input_count); }

@@ -1,13 +1,23 @@
-// onlineform.h - the live view of the inputs: created hidden at start-up and shown on demand.
-// Window thread only. Its controls and handlers come with its feature.
+// onlineform.h - the live view of the inputs: the grid online_wejscia, created hidden at start-up
+// and shown on demand. Window thread only. Its captions stay in language 1.
 #pragma once
 #include <QWidget>
+
+class LiveIoGrid;
 
 class Tonline : public QWidget {
     Q_OBJECT
 public:
     explicit Tonline(QWidget* parent = nullptr);
     ~Tonline() override;
+
+    LiveIoGrid* online_wejscia = nullptr;   // "Nr", "Moduł", "Nazwa", "Stan", "R[kohm]"
+
+    // Rows 1..input_count for the inputs in use; new rows show the last frame at once.
+    void set_input_rows(int input_count);
+
+private:
+    void build_controls();
 };
 
 extern Tonline* online;

@@ -1,16 +1,76 @@
-// onlineouts.cpp - the live view of the outputs. Window thread only.
+// onlineouts.cpp - the live view of the outputs and its switch buttons. Window thread only.
 #include "editor/onlineouts.h"
 
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <string>
+
+#include "command_queue.h"
+#include "editor/glowny.h"
+#include "link/views/live_grid.h"
+#include "platform/qt/qt_platform.h"
+#include "status_frame.h"
+#include "texts.h"
+
 Twinouts* winouts = nullptr;
+
+namespace {
+constexpr int output_columns = 6;
+constexpr int output_column_widths[output_columns] = {40, 160, 160, 50, 70, 70};
+constexpr QSize button_size(65, 20);
+}
 
 Twinouts::Twinouts(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     winouts = this;
     setObjectName(QStringLiteral("winouts"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    build_controls();
+    if (okno) okno->attach_live_output_grid(online_wyjscia);
 }
 
 Twinouts::~Twinouts()
 {
+    if (okno) okno->attach_live_output_grid(nullptr);
     if (winouts == this) winouts = nullptr;
+}
+
+void Twinouts::build_controls()
+{
+    setWindowTitle(qstr(text_in(language_polish, "Twinouts.caption")));
+    resize(600, 420);
+    auto* column = new QVBoxLayout(this);
+    online_wyjscia = new LiveIoGrid(this, QStringLiteral("online_wyjscia"), frame_output_count, output_columns);
+    for (int c = 0; c < output_columns; ++c) {
+        if (c < on_column)
+            set_cell_text(online_wyjscia, 0, c, qstr(text_in(language_polish, "Tonline.online_wejscia.col" + std::to_string(c))));
+        online_wyjscia->setColumnWidth(c, output_column_widths[c]);
+    }
+    column->addWidget(online_wyjscia);
+}
+
+void Twinouts::set_output_rows(int output_count)
+{
+    const int before = online_wyjscia->rowCount();
+    online_wyjscia->set_rows_for_points(output_count);
+    for (int row = before; row < online_wyjscia->rowCount(); ++row) place_buttons(row);
+}
+
+void Twinouts::place_buttons(int row)
+{
+    for (const auto& [column, key] : {std::pair{on_column, "IDS_711"}, std::pair{off_column, "IDS_712"}}) {
+        auto* button = new QPushButton(qstr(text_in(language_polish, key)));
+        button->setObjectName(QStringLiteral("online_wyjscia_%1_%2").arg(column).arg(row));
+        button->setFixedSize(button_size);
+        connect(button, &QPushButton::clicked, this, [this, column, row] { online_wyjsciaButtonClick(column, row); });
+        online_wyjscia->setCellWidget(row, column, button);
+    }
+}
+
+void Twinouts::online_wyjsciaButtonClick(int column, int row)
+{
+    if (row < 1 || row >= online_wyjscia->rowCount()) return;
+    if (column != on_column && column != off_column) return;
+    clear_commands();
+    queue_command(column == on_column ? cmd_output_on : cmd_output_off, row - 1);
 }

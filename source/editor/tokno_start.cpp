@@ -9,10 +9,12 @@
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "link/config_hub.h"
+#include "module_catalogue.h"
 #include "platform/qt/qt_platform.h"
 #include "program_folder.h"
 #include "program_values.h"
 #include "report.h"
+#include "status_texts.h"
 #include "texts.h"
 
 namespace {
@@ -29,8 +31,11 @@ void Tokno::FormCreate()
     read_sms_centre_table();
     load_mms_centres();
     create_option_lists();
+    create_status_lists();
     fill_option_lists();
     fill_sms_centre_combo();
+    fetch_module_names();
+    install_live_views();
     config_hub->start_new_configuration();
     tick_active_language();
     apply_texts();

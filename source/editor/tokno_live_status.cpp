@@ -1,0 +1,151 @@
+// tokno_live_status.cpp - the main window's live controls: the status rows, signal bar, gauge,
+// zones and trouble lists of the online page, the module status grids (hidden until the module
+// sheets host them), and the status views that draw into them. Window thread only; the rules
+// of what they show live in the engine (status_view_rules.h).
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <string>
+
+#include "editor/glowny.h"
+#include "link/status_view_rules.h"
+#include "link/views/analog_gauge.h"
+#include "link/views/live_grid.h"
+#include "link/views/qt_status_views.h"
+#include "link/views/round_shape.h"
+#include "platform/qt/qt_platform.h"
+#include "status_views.h"
+#include "texts.h"
+
+namespace {
+
+constexpr double gauge_minimum = 0;        // until the analog page sets the range
+constexpr double gauge_maximum = 10000;
+constexpr int zone_rows = frame_zone_count + 1;
+constexpr int zone_columns = 4;            // number, "Nazwa", "Stan", "Pamięć alarmu"
+
+// Row captions in column 0 from "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
+// when end_row is -1).
+void caption_rows(QTableWidget* grid, const std::string& key, int first_row = 0, int end_row = -1)
+{
+    const int end = end_row < 0 ? grid->rowCount() : end_row;
+    for (int row = first_row; row < end; ++row)
+        set_cell_text(grid, row, 0, qstr(text("Tokno." + key + ".row" + std::to_string(row))));
+}
+
+void caption_columns(QTableWidget* grid, const std::string& key, int first_column)
+{
+    for (int c = first_column; c < grid->columnCount(); ++c)
+        set_cell_text(grid, 0, c, qstr(text("Tokno." + key + ".col" + std::to_string(c))));
+}
+
+QTableWidget* caption_value_grid(QWidget* parent, const char* name, int rows, int caption_width = 110)
+{
+    QTableWidget* grid = make_live_grid(parent, QString::fromLatin1(name), rows, 2);
+    grid->setColumnWidth(0, caption_width);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QListWidget* trouble_list(QWidget* parent, const char* name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    return list;
+}
+
+} // namespace
+
+void Tokno::build_live_status_controls()
+{
+    auto* row = new QHBoxLayout;
+    online_status = caption_value_grid(onlinepage, "online_status", online_status_rows, 120);
+    online_status->setMinimumWidth(300);
+    row->addWidget(online_status, 2);
+
+    auto* signal = new QVBoxLayout;
+    netlevel = new QProgressBar(onlinepage);
+    netlevel->setObjectName(QStringLiteral("netlevel"));
+    netlevel->setRange(0, netlevel_maximum);
+    netlevel->setValue(0);
+    netlevel->setTextVisible(false);
+    signal->addWidget(netlevel);
+    analoggauge = new AnalogGauge(onlinepage);
+    analoggauge->setObjectName(QStringLiteral("analoggauge"));
+    analoggauge->set_range(gauge_minimum, gauge_maximum);
+    signal->addWidget(analoggauge);
+    signal->addStretch(1);
+    row->addLayout(signal, 1);
+
+    auto* states = new QVBoxLayout;
+    strefa_online = make_live_grid(onlinepage, QStringLiteral("strefa_online"), zone_rows, zone_columns);
+    strefa_online->setColumnWidth(0, 30);
+    strefa_online->horizontalHeader()->setStretchLastSection(true);
+    for (int z = 1; z < zone_rows; ++z) set_cell_text(strefa_online, z, 0, QString::number(z));
+    states->addWidget(strefa_online);
+    awariapcb = trouble_list(onlinepage, "awariapcb");
+    awariemodem = trouble_list(onlinepage, "awariemodem");
+    awarieexp = trouble_list(onlinepage, "awarieexp");
+    for (QListWidget* list : {awariapcb, awariemodem, awarieexp}) states->addWidget(list);
+    row->addLayout(states, 2);
+
+    auto* column = qobject_cast<QBoxLayout*>(onlinepage->layout());
+    column->insertLayout(0, row, 2);
+}
+
+void Tokno::build_module_status_grids()
+{
+    module_status_host = new QWidget(this);
+    module_status_host->setObjectName(QStringLiteral("module_status_host"));
+    module_status_host->hide();
+    QWidget* host = module_status_host;
+    lcdonline = caption_value_grid(host, "lcdonline", 7);
+    tovra = caption_value_grid(host, "tovra", 8);
+    peloqstat = caption_value_grid(host, "peloqstat", 3);
+    mms_status = make_live_grid(host, QStringLiteral("mms_status"), 5, 3);
+    kv4stat = caption_value_grid(host, "kv4stat", 10);
+    const char* const shape_names[] = {"guzika", "guzikb", "guzikc", "guzikd"};
+    for (std::size_t b = 0; b < guzik.size(); ++b) {
+        guzik[b] = new RoundShape(host);
+        guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
+    }
+    expi1online = caption_value_grid(host, "expi1online", 5);
+    expi2online = caption_value_grid(host, "expi2online", 5);
+    expo1online = caption_value_grid(host, "expo1online", 5);
+    expo2online = caption_value_grid(host, "expo2online", 5);
+}
+
+void Tokno::apply_live_status_texts()
+{
+    caption_rows(online_status, "online_status");
+    caption_columns(strefa_online, "strefa_online", 1);
+    analoggauge->set_dial_text(qstr(text("IDS_0")));
+    caption_rows(lcdonline, "lcdonline");
+    caption_rows(tovra, "tovra");
+    caption_rows(peloqstat, "peloqstat");
+    caption_rows(mms_status, "mms_status", 1);
+    caption_columns(mms_status, "mms_status", 1);
+    caption_rows(kv4stat, "kv4stat");
+    for (QTableWidget* grid : {expi1online, expi2online}) caption_rows(grid, "expi1online");
+    for (QTableWidget* grid : {expo1online, expo2online}) caption_rows(grid, "expo1online", 0, 4);   // row 4 has no caption
+}
+
+void Tokno::install_live_views()
+{
+    live_views = std::make_unique<QtStatusViews>(this);
+    install_status_views(live_views.get());
+}
+
+void Tokno::attach_live_input_grid(LiveIoGrid* grid)
+{
+    if (live_views) live_views->set_input_grid(grid);
+}
+
+void Tokno::attach_live_output_grid(LiveIoGrid* grid)
+{
+    if (live_views) live_views->set_output_grid(grid);
+}
