@@ -27,11 +27,9 @@ QTableWidgetItem* item_at(QTableWidget* grid, int row, int column)
     return item;
 }
 
-} // namespace
-
-QTableWidget* make_live_grid(QWidget* parent, const QString& name, int rows, int columns)
+// Read-only, no headers, rows tall enough for a 20 x 20 picture.
+void prepare_live_grid(QTableWidget* grid, const QString& name)
 {
-    auto* grid = new QTableWidget(rows, columns, parent);
     grid->setObjectName(name);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
@@ -39,6 +37,14 @@ QTableWidget* make_live_grid(QWidget* parent, const QString& name, int rows, int
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(22);
     grid->setIconSize(QSize(20, 20));
+}
+
+} // namespace
+
+QTableWidget* make_live_grid(QWidget* parent, const QString& name, int rows, int columns)
+{
+    auto* grid = new QTableWidget(rows, columns, parent);
+    prepare_live_grid(grid, name);
     return grid;
 }
 
@@ -66,13 +72,7 @@ LiveIoGrid::LiveIoGrid(QWidget* parent, const QString& name, int points, int col
     : QTableWidget(1, columns, parent), pictures_(static_cast<std::size_t>(points), -1),
       values_(static_cast<std::size_t>(points)), names_(static_cast<std::size_t>(points))
 {
-    setObjectName(name);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    horizontalHeader()->hide();
-    verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(22);
-    setIconSize(QSize(20, 20));
+    prepare_live_grid(this, name);
 }
 
 void LiveIoGrid::set_rows_for_points(int count)

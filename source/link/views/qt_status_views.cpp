@@ -57,8 +57,11 @@ T* QtStatusViews::control(const char* name) const
 
 QTableWidget* QtStatusViews::grid(std::string_view name) const
 {
+    if (const auto kept = grids_.find(name); kept != grids_.end() && kept->second) return kept->second;
     if (!main_window_) return nullptr;
-    return main_window_->findChild<QTableWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    auto* found = main_window_->findChild<QTableWidget*>(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    if (found) grids_[std::string(name)] = found;
+    return found;
 }
 
 void QtStatusViews::ShowMainStatus(const StatusFrame& frame)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "link/status_view_rules.h"
@@ -40,6 +42,7 @@ public:
 private:
     template <class T>
     T* control(const char* name) const;
+    // Found by name once and kept while it lives; module sheets may take the grids over later.
     QTableWidget* grid(std::string_view name) const;
 
     void show_inputs(const StatusFrame& frame);
@@ -52,6 +55,7 @@ private:
     void put(const GridTexts& cells);
 
     QPointer<QWidget> main_window_;
+    mutable std::map<std::string, QPointer<QTableWidget>, std::less<>> grids_;
     QPointer<LiveIoGrid> inputs_;
     QPointer<LiveIoGrid> outputs_;
     std::uint32_t previous_outputs_ = 0;   // the output states last drawn
