@@ -68,6 +68,9 @@ struct LiveViews : EditorTestWithData {
     std::unique_ptr<Tokno> window;
     std::unique_ptr<Tonline> inputs;
     std::unique_ptr<Twinouts> outputs;
+    EventJournal journal;
+    std::unique_ptr<FakePanelLink> link;
+    std::unique_ptr<Komunikacja> task;
 
     void SetUp() override
     {
@@ -77,9 +80,13 @@ struct LiveViews : EditorTestWithData {
         window = start_main_window();
         inputs = std::make_unique<Tonline>();
         outputs = std::make_unique<Twinouts>();
+        link = std::make_unique<FakePanelLink>(journal);
+        task = std::make_unique<Komunikacja>(*link, *window, CommTimings{});
     }
     void TearDown() override
     {
+        task.reset();
+        link.reset();
         outputs.reset();
         inputs.reset();
         window.reset();
@@ -99,28 +106,20 @@ struct LiveViews : EditorTestWithData {
     QTableWidget* grid(const char* name) const { return control<QTableWidget>(name); }
     QString cell(const char* name, int row, int column = 1) const { return cell_text(grid(name), row, column); }
 
-    // As the task's window-thread call leaves it: the module block adopted on a first frame.
+    // One frame through the task's window-thread call: the module block adopted when asked,
+    // then the views in their order.
     void show_frame(const StatusFrame& frame, bool first = false)
     {
-        if (first) module_table = module_block_of(frame);
-        StatusViews& views = status_views();
-        views.ShowMainStatus(frame);
-        if (frame.module_installed(slot_radio_receiver)) views.ShowRadioReceiverStatus(frame);
-        if (frame.module_installed(slot_power_supply)) views.ShowPowerSupplyStatus(frame);
-        if (frame.module_installed(slot_camera)) views.ShowCameraStatus(frame);
-        if (frame.module_installed(slot_keypad_1)) views.ShowKeypadStatus(frame, 1);
-        if (frame.module_installed(slot_output_expander_1)) views.ShowOutputExpander1(frame);
-        if (frame.module_installed(slot_input_expander_1)) views.ShowInputExpander1(frame);
+        StatusFrame copy = frame;
+        copy.adopt_module_block = first;
+        task->show_status_frame(copy);
     }
 
     // The request the task sends for a queued command, from the command table.
     std::vector<std::uint8_t> request_bytes(std::int32_t code, std::int32_t argument)
     {
-        EventJournal journal;
-        FakePanelLink link(journal);
-        Komunikacja task(link, *window, CommTimings{});
         std::array<std::uint8_t, 200> message{};
-        CommandStep step{task, link, code, argument, {}, message};
+        CommandStep step{*task, *link, code, argument, {}, message};
         const std::size_t length = panel_command_table().entries[static_cast<std::size_t>(code)].build_request(step);
         return {message.begin(), message.begin() + static_cast<std::ptrdiff_t>(length)};
     }
@@ -407,6 +406,16 @@ TEST_F(LiveViews, ModulesTroubled)
                            "Rovan-Bx-W:1 brak połączenia", "Brak łączności z urządzeniem Zantobox"}));
     EXPECT_EQ(column_texts("lcdonline", 0, 7), (QStringList{"Brak", "", "", "", "", "", ""}));
     EXPECT_EQ(column_texts("expo1online", 0, 4), (QStringList{"Brak", "", "", ""}));
+}
+
+TEST_F(LiveViews, OnlyAFirstFrameChangesTheModuleStates)
+{
+    show_frame(modules_online(), true);
+    show_frame(modules_troubled());   // its keypad slot is installed, so the keypad view runs
+    EXPECT_EQ(cell("lcdonline", 0), "Jest");
+    EXPECT_EQ(module_table.entries[1].state, module_state_connected);
+    show_frame(modules_troubled(), true);
+    EXPECT_EQ(cell("lcdonline", 0), "Brak");
 }
 
 TEST_F(LiveViews, ModuleVersionsShowOneDecimal)
