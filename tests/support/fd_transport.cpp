@@ -1,13 +1,19 @@
 #include "support/fd_transport.h"
 
+#include <cerrno>
+
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 bool FdTransport::write_byte(std::uint8_t byte)
 {
     pollfd p{fd_, POLLOUT, 0};
     if (::poll(&p, 1, 1000) != 1 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) return false;
-    return ::write(fd_, &byte, 1) == 1;
+    // A socket whose peer has gone fails the send instead of raising SIGPIPE.
+    const ssize_t sent = ::send(fd_, &byte, 1, MSG_NOSIGNAL);
+    if (sent < 0 && errno == ENOTSOCK) return ::write(fd_, &byte, 1) == 1;
+    return sent == 1;
 }
 
 int FdTransport::read_byte(std::chrono::milliseconds timeout)

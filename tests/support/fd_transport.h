@@ -1,5 +1,6 @@
 // fd_transport.h - a ByteTransport over a descriptor the test owns (the master of a
-// pseudo-terminal): poll() for reads, one write() a byte. The descriptor is not closed here.
+// pseudo-terminal, or the test's end of a loopback socket): poll() for reads, one write (a send
+// without SIGPIPE on a socket) a byte. The descriptor is not closed here.
 // One reader and one writer thread at a time.
 #pragma once
 #include "link/byte_transport.h"
