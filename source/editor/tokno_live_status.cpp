@@ -84,14 +84,18 @@ void Tokno::build_live_status_controls()
     auto* states = new QVBoxLayout;
     strefa_online = make_live_grid(onlinepage, QStringLiteral("strefa_online"), zone_rows, zone_columns);
     strefa_online->setColumnWidth(0, 30);
+    strefa_online->setColumnWidth(1, 110);
+    strefa_online->setColumnWidth(2, 110);
     strefa_online->horizontalHeader()->setStretchLastSection(true);
+    strefa_online->setFixedHeight(zone_rows * strefa_online->verticalHeader()->defaultSectionSize()
+                                  + 2 * strefa_online->frameWidth());
     for (int z = 1; z < zone_rows; ++z) set_cell_text(strefa_online, z, 0, QString::number(z));
     states->addWidget(strefa_online);
     awariapcb = trouble_list(onlinepage, "awariapcb");
     awariemodem = trouble_list(onlinepage, "awariemodem");
     awarieexp = trouble_list(onlinepage, "awarieexp");
     for (QListWidget* list : {awariapcb, awariemodem, awarieexp}) states->addWidget(list);
-    row->addLayout(states, 2);
+    row->addLayout(states, 3);
 
     auto* column = qobject_cast<QBoxLayout*>(onlinepage->layout());
     column->insertLayout(0, row, 2);
