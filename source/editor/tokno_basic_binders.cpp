@@ -121,10 +121,9 @@ void store_option_bits(const QWidget* window, const QListWidget* list, std::span
     }
 }
 
-// The live zone view joins with the status views; until then there may be no such grid.
-void show_in_live_zone_view(const QWidget* window, int index, const QString& name)
+// The zone's name in row index + 1 of the live zone view.
+void show_in_live_zone_view(QTableWidget* view, int index, const QString& name)
 {
-    auto* view = window->findChild<QTableWidget*>(QStringLiteral("strefa_online"));
     if (!view || view->columnCount() < 2 || view->rowCount() <= index + 1) return;
     auto* item = view->item(index + 1, 1);
     if (!item) view->setItem(index + 1, 1, item = new QTableWidgetItem);
@@ -238,7 +237,7 @@ void Tokno::zone_to_form(int index, const ZoneRecord& zone)
     const int row = index + 1;
     const QString name = field_string(zone.name);
     strefygrid->set_cell(1, row, name);
-    show_in_live_zone_view(this, index, name);
+    show_in_live_zone_view(strefa_online, index, name);
     strefygrid->set_cell(2, row, QString::number(zone.entry_time));
     strefygrid->set_cell(3, row, QString::number(zone.exit_time));
     for (int t = 0; t < timers_per_mask; ++t) {
@@ -253,7 +252,7 @@ void Tokno::zone_from_form(int index, ZoneRecord& zone)
     strefygrid->end_editing();
     const int row = index + 1;
     grid_cell_to_field(row, 1, *strefygrid, zone.name, 20);
-    show_in_live_zone_view(this, index, field_string(zone.name));
+    show_in_live_zone_view(strefa_online, index, field_string(zone.name));
     zone.entry_time = static_cast<std::int32_t>(grid_number(strefygrid, 2, row, sizeof zone.entry_time));
     zone.exit_time = static_cast<std::int32_t>(grid_number(strefygrid, 3, row, sizeof zone.exit_time));
     std::uint8_t a = 0;

@@ -15,6 +15,7 @@
 
 #include "editor/custombox.h"
 #include "editor_fixture.h"
+#include "link/link_state.h"
 #include "program_settings.h"
 #include "support/fake_clock.h"
 
@@ -176,8 +177,13 @@ TEST_F(MainWindowCommands, MessageClearAndProgressTimers)
     EXPECT_EQ(reporter.statuses(), std::vector<std::string>{""});
     EXPECT_FALSE(window->messagecleartimer->isActive());
     window->advprogress->setValue(70);
+    link_state().transfer_progress.store(0);   // no transfer runs
     window->progress_timerTimer();
-    EXPECT_EQ(window->advprogress->value(), 0);   // no transfer runs
+    EXPECT_EQ(window->advprogress->value(), 0);
+    link_state().transfer_progress.store(40);
+    window->progress_timerTimer();
+    EXPECT_EQ(window->advprogress->value(), 40);
+    link_state().transfer_progress.store(0);
 }
 
 TEST_F(MainWindowCommands, MessageWindowMenuShowsAndHidesWithoutAddingALine)
