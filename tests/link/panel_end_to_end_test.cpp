@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -529,6 +532,259 @@ TEST_F(PanelEndToEndTest, PicturesAreNotRequestedOnTcpLinks)
         link_state().bridge_client_connection.clear();
         emulator.reset();
     }
+}
+
+// --- the write sequence, the reference and failed transfers -----------------------------------
+
+// Read, change one byte, save a settings file, change another and write: the panel then holds
+// the program's packed image, and the write went as a difference list carrying both changes.
+TEST_F(PanelEndToEndTest, ReadEditSaveEditWriteLeavesThePanelWithBothChanges)
+{
+    TempProgramFolder folder;
+    open(LinkKind::cable, fixture_panel());
+    run(cmd_read_config);
+    ASSERT_EQ(last_task_text(), "Konfiguracja odczytana");
+    EXPECT_EQ(bytes_of_image(config_image), emulator->panel().image);
+
+    edit_image_byte(500, 0x11);
+    std::string name = (folder.path() / "panel.tvq").string();
+    ScriptedChooser chooser;
+    ASSERT_TRUE(save_settings_file(chooser, name, false));
+    edit_image_byte(600, 0x22);
+    run(cmd_write_config);
+
+    EXPECT_EQ(last_task_text(), "Konfiguracja centrali przesłana poprawnie");
+    const auto requests = emulator->requests();
+    const auto write = std::find_if(requests.begin(), requests.end(), [](const auto& r) {
+        return r.payload[0] == cmd_write_config || r.payload[0] == cmd_write_config_diff;
+    });
+    ASSERT_NE(write, requests.end());
+    EXPECT_EQ(write->payload[0], cmd_write_config_diff);
+    EXPECT_EQ(write->written, (Bytes{0x5E, 0x00, 0x11, 0xC2, 0x00, 0x22}));
+    EXPECT_EQ(emulator->panel().image, bytes_of_image(config_image));
+    EXPECT_TRUE(emulator->unexpected_codes().empty());
+}
+
+// An image whose unpack fails is no reference: IDS_582, and the next write is whole.
+TEST_F(PanelEndToEndTest, ReadWhoseUnpackFailsIsReportedAndTheNextWriteIsWhole)
+{
+    EmulatorPanel panel = fixture_panel();
+    panel.image[offsetof(ConfigImage, entry_count)] = 0;
+    open(LinkKind::cable, panel);
+    run(cmd_read_config);
+    EXPECT_EQ(last_task_text(), "Błąd odczytu konfiguracji!");
+    EXPECT_EQ(reporter.info_beeps(), 0);
+    EXPECT_EQ(reporter.error_beeps(), 1);
+
+    edit_image_byte(500, 0x11);
+    run(cmd_write_config);
+    const auto requests = emulator->requests();
+    const auto write = std::find_if(requests.begin(), requests.end(), [](const auto& r) {
+        return r.payload[0] == cmd_write_config || r.payload[0] == cmd_write_config_diff;
+    });
+    ASSERT_NE(write, requests.end());
+    EXPECT_EQ(write->payload, (Bytes{0x02, 0xBC, 0xCC, config_image.crc[0], config_image.crc[1]}));
+    EXPECT_EQ(write->written.size(), image_size);
+    EXPECT_EQ(emulator->panel().image, bytes_of_image(config_image));
+}
+
+struct FailedTransferCase {
+    const char* name;
+    LinkKind kind;
+    PanelCommand code;
+    EmulatorAnswer answer;
+    const char* text;
+};
+
+// A transfer that fails midway changes neither the image nor the module tables.
+TEST_F(PanelEndToEndTest, FailedTransfersLeaveTheTablesAsTheyWere)
+{
+    const FailedTransferCase cases[] = {
+        {"read cut by whole blocks on the cable", LinkKind::cable, cmd_read_config, EmulatorAnswer::cut_short,
+         "Błąd odczytu konfiguracji!"},
+        {"device list cut short on the cable", LinkKind::cable, cmd_read_devices, EmulatorAnswer::cut_short,
+         "Błąd odczytu listy urządzeń !"},
+        {"read with a wrong S-frame CRC", LinkKind::bridge, cmd_read_config, EmulatorAnswer::bad_crc,
+         "Błąd odczytu konfiguracji!"},
+        {"device list with a wrong S-frame CRC", LinkKind::bridge, cmd_read_devices, EmulatorAnswer::bad_crc,
+         "Błąd odczytu listy urządzeń !"},
+    };
+    for (const FailedTransferCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorPanel panel = fixture_panel();
+        std::fill(panel.modules.begin(), panel.modules.end(), std::uint8_t{0x5A});
+        open(c.kind, panel);
+        std::memset(&module_table, 0x11, sizeof module_table);
+        std::memset(&stored_module_table, 0x22, sizeof stored_module_table);
+        const Bytes image_before = bytes_of_image(config_image);
+        const ModuleTable modules_before = module_table;
+        const ModuleTable stored_before = stored_module_table;
+        emulator->set_answer(static_cast<std::uint8_t>(c.code), c.answer);
+
+        run(c.code);
+
+        EXPECT_EQ(last_task_text(), c.text);
+        EXPECT_EQ(reporter.error_beeps(), 1);
+        EXPECT_EQ(bytes_of_image(config_image), image_before);
+        EXPECT_EQ(std::memcmp(&module_table, &modules_before, sizeof module_table), 0);
+        EXPECT_EQ(std::memcmp(&stored_module_table, &stored_before, sizeof stored_module_table), 0);
+        if (c.kind == LinkKind::cable)
+            open_or_close_cable_link(true);
+        else
+            end_remote_comm_task();
+        emulator.reset();
+        link_state().bridge_client_connection.clear();
+    }
+}
+
+// --- the event log's count --------------------------------------------------------------------
+
+struct CountCase {
+    const char* name;
+    LinkKind kind;
+    std::int32_t count;
+    bool accepted;
+    const char* counted;   // the text that shows the count taken; "" when it is refused at once
+};
+
+TEST_F(PanelEndToEndTest, EventCountsOutOfRangeAreRefused)
+{
+    const CountCase cases[] = {
+        {"10099 on the cable: 101 chunks", LinkKind::cable, 10099, true, "Start odczytu zdarzeń ilość:10099"},
+        {"10100 on the cable", LinkKind::cable, 10100, false, ""},
+        {"-1 on the cable", LinkKind::cable, -1, false, ""},
+        {"4095 on a bridge link: the most one S-frame holds", LinkKind::bridge, 4095, true,
+         "Start zdalnego odczytu zdarzeń ilość:4095"},
+        // Taken, but 161600 bytes do not fit one S-frame; the chunked reader refuses the count.
+        {"10100 on a bridge link", LinkKind::bridge, 10100, false, "Start zdalnego odczytu zdarzeń ilość:10100"},
+        {"10101 on a bridge link", LinkKind::bridge, 10101, false, ""},
+    };
+    for (const CountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorPanel panel;
+        panel.events = numbered_events(std::max(c.count, 0));
+        panel.event_count = c.count;
+        open(c.kind, panel);
+        run(cmd_read_events, 1);
+        const auto texts = task_texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.counted)), *c.counted ? 1 : 0);
+        if (c.accepted) {
+            EXPECT_EQ(last_task_text(), "Zdarzenia odczytane pomyślnie");
+            EXPECT_EQ(event_count, c.count);
+            EXPECT_EQ(event_log[static_cast<std::size_t>(c.count) - 1].bytes[0], static_cast<std::uint8_t>(c.count - 1));
+            EXPECT_EQ(journal.matching("events shown").size(), 1u);
+        } else {
+            EXPECT_EQ(last_task_text(), "Błąd odczytu zdarzeń !");
+            EXPECT_EQ(event_count, 0);
+            EXPECT_TRUE(journal.matching("events shown").empty());
+        }
+        if (c.kind == LinkKind::cable)
+            open_or_close_cable_link(true);
+        else
+            end_remote_comm_task();
+        emulator.reset();
+        link_state().bridge_client_connection.clear();
+    }
+}
+
+// A count of 250 reads three chunks and says how far it got after each.
+TEST_F(PanelEndToEndTest, EventLogShowsItsProgressPerChunk)
+{
+    open(LinkKind::cable, fixture_panel());
+    run(cmd_read_events, 0);
+    EXPECT_EQ(emulator->requests().back().payload.size(), 1u);
+    const auto texts = task_texts();
+    const std::vector<std::string> expected = {"Start odczytu zdarzeń ilość:250", "Odczytano:0", "Odczytano:100",
+                                               "Odczytano:200", "Zdarzenia odczytane pomyślnie"};
+    EXPECT_EQ(texts, expected);
+}
+
+// --- the window thread reads the structures while a read runs --------------------------------
+
+// The copy and unpack of a received image run on the window thread, so a timer there that reads
+// the input records meanwhile shares nothing with the task (the ThreadSanitizer build checks).
+TEST_F(PanelEndToEndTest, ReadRacesWithNoWindowTimer)
+{
+    // The timer outlives the test body: it runs again while the link closes.
+    auto reads = std::make_shared<std::atomic<long>>(0);
+    auto sum = std::make_shared<unsigned>(0);
+    window_thread.add_timer(2ms, [reads, sum] {
+        for (const std::uint8_t b : bytes_of(input_records)) *sum += b;
+        ++*reads;
+    });
+    open(LinkKind::cable, fixture_panel());
+    const long before = reads->load();
+    run(cmd_read_config);
+    EXPECT_EQ(last_task_text(), "Konfiguracja odczytana");
+    EXPECT_GT(reads->load(), before);
+}
+
+// --- camera pictures over the cable ----------------------------------------------------------
+
+Bytes picture_bytes(std::size_t size)
+{
+    Bytes out(size);
+    for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    return out;
+}
+
+struct PictureCase {
+    const char* name;
+    std::size_t size;
+    std::optional<std::uint32_t> size_sent;
+    EmulatorAnswer answer;
+    bool saved;
+};
+
+TEST_F(PanelEndToEndTest, PicturesComeRawOverTheCable)
+{
+    TempProgramFolder folder;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    comm_timings().picture_empty_poll_limit = 20000;   // a loaded machine writes the pty slowly
+    open(LinkKind::cable);
+    const PictureCase cases[] = {
+        {"154999 bytes, read whole", 154999, std::nullopt, ok, true},
+        {"a size of 155000 reads nothing more", 10, 155000u, ok, false},
+        {"a size of 0", 0, std::nullopt, ok, false},
+    };
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("pict.jpg");
+        emulator->change_panel([&c](EmulatorPanel& p) {
+            p.picture = picture_bytes(c.size);
+            p.picture_size = c.size_sent;
+        });
+        run(cmd_picture1);
+        if (c.saved) {
+            EXPECT_EQ(read_file_bytes("pict.jpg").size(), c.size);
+            EXPECT_EQ(journal.matching("picture: ").size(), 1u);
+            EXPECT_EQ(reporter.last_status(), "Obrazek zapisany do pliku pict.jpg");
+        } else {
+            EXPECT_FALSE(fs::exists("pict.jpg"));
+            EXPECT_EQ(reporter.last_status(), "Błąd odczytu obrazka");
+            EXPECT_EQ(reporter.error_beeps(), 1);
+        }
+        // The next status exchange works: run() waited for it.
+    }
+    fs::current_path(previous);
+}
+
+// A stream that stops: the picture fails after the empty polls, and no file is written.
+TEST_F(PanelEndToEndTest, PictureStreamThatStopsWritesNoFile)
+{
+    TempProgramFolder folder;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    comm_timings().picture_empty_poll_limit = 300;
+    open(LinkKind::cable);
+    emulator->change_panel([](EmulatorPanel& p) { p.picture = picture_bytes(5000); });
+    emulator->set_answer(cmd_picture1, EmulatorAnswer::cut_short);
+    run(cmd_picture1);
+    EXPECT_FALSE(fs::exists("pict.jpg"));
+    EXPECT_EQ(reporter.last_status(), "Błąd odczytu obrazka");
+    EXPECT_EQ(reporter.error_beeps(), 1);
+    fs::current_path(previous);
 }
 
 } // namespace

@@ -26,6 +26,7 @@ constexpr milliseconds later_wait{1500};    // for it before each further messag
 constexpr milliseconds picture_delay{75};   // after the request's EOT, before the raw picture
 
 constexpr std::size_t image_length = 52412;
+constexpr std::size_t max_frame_length = 65535;
 constexpr std::size_t image_crc_offset = 52408;
 constexpr std::size_t data_area = 406;
 constexpr std::size_t directory_offset = 14;
@@ -593,6 +594,7 @@ bool PanelEmulator::send_blocks(const std::vector<std::uint8_t>& message, millis
 
 bool PanelEmulator::send_frame(const std::vector<std::uint8_t>& message, milliseconds wait, bool bad_crc)
 {
+    if (message.size() > max_frame_length) return false;   // its length would not fit
     if (!await_c(wait)) return false;
     // The rest of the program's burst of 'C', which may still be on its way: a purge now could
     // leave part of it to answer the next frame too early.
