@@ -8,12 +8,15 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "clock.h"
 #include "comm_session.h"
 #include "comm_task.h"
 #include "command_queue.h"
@@ -73,11 +76,12 @@ constexpr char panel_password[] = "408263";
 
 // The image the emulated panel starts with: packed from zeroed structures but for the password,
 // with the versions of the default identity and a hub that already has version 20.
-Bytes panel_fixture_image()
+Bytes panel_fixture_image(const std::function<void()>& edit = {})
 {
     reset_configuration_globals();
     std::memcpy(comm_settings.comm_password, panel_password, 6);
     stored_module_table.entries[6].software_version = 20;
+    if (edit) edit();
     panel_software_version = 23;
     panel_hardware_version = 10;
     EXPECT_EQ(pack_config_image(), static_cast<int>(image_size));
@@ -785,6 +789,166 @@ TEST_F(PanelEndToEndTest, PictureStreamThatStopsWritesNoFile)
     EXPECT_EQ(reporter.last_status(), "Błąd odczytu obrazka");
     EXPECT_EQ(reporter.error_beeps(), 1);
     fs::current_path(previous);
+}
+
+// --- golden bytes on the wire ------------------------------------------------------------------
+
+// The request's first block and its EOT (a block refused once under load is sent again behind it).
+Bytes first_block_of(const Bytes& wire)
+{
+    const std::size_t block = 3 + 64 + 2;
+    Bytes out(wire.begin(), wire.begin() + static_cast<std::ptrdiff_t>(std::min(block, wire.size())));
+    if (!wire.empty()) out.push_back(wire.back());
+    return out;
+}
+
+const PanelEmulator::Request* last_request(const std::vector<PanelEmulator::Request>& all, std::uint8_t code)
+{
+    const auto it = std::find_if(all.rbegin(), all.rend(), [code](const auto& r) { return r.payload[0] == code; });
+    return it == all.rend() ? nullptr : &*it;
+}
+
+// The system clock but for the calendar time, which stands at one moment.
+class FixedWallClock final : public Clock {
+public:
+    explicit FixedWallClock(std::chrono::system_clock::time_point when) : system_(current_clock()), when_(when)
+    {
+        install_clock(this);
+    }
+    ~FixedWallClock() override { install_clock(nullptr); }
+    std::uint32_t tick_ms() override { return system_.tick_ms(); }
+    void sleep(std::chrono::milliseconds duration) override { system_.sleep(duration); }
+    std::chrono::system_clock::time_point wall_time() override { return when_; }
+
+private:
+    Clock& system_;
+    std::chrono::system_clock::time_point when_;
+};
+
+TEST_F(PanelEndToEndTest, CableRequestsCarryTheirGoldenBlocks)
+{
+    std::tm local{};
+    local.tm_year = 124;
+    local.tm_mon = 2;
+    local.tm_mday = 5;
+    local.tm_hour = 14;
+    local.tm_min = 7;
+    local.tm_sec = 9;
+    local.tm_isdst = -1;
+    FixedWallClock clock(std::chrono::system_clock::from_time_t(std::mktime(&local)) + 300ms);
+    open(LinkKind::cable, fixture_panel());
+    run(cmd_set_clock);
+    run(cmd_read_config);
+
+    const auto all = emulator->requests();
+    ASSERT_NE(last_request(all, cmd_set_clock), nullptr);
+    EXPECT_EQ(first_block_of(last_request(all, cmd_set_clock)->wire),
+              cat({{0x19, 0x01, 0xFE, 0x0D, 0x18, 0x03, 0x05, 0x0E, 0x07, 0x09, 0x2C, 0x03, 0x1A}, zeros(54),
+                   {0xEC, 0xAC, 0x04}}));
+    EXPECT_EQ(emulator->panel().clock, (std::array<std::uint8_t, 8>{24, 3, 5, 14, 7, 9, 44, 3}));
+    ASSERT_NE(last_request(all, cmd_read_config), nullptr);
+    EXPECT_EQ(first_block_of(last_request(all, cmd_read_config)->wire),
+              cat({{0x19, 0x01, 0xFE, 0x03, 0x34, 0x30, 0x38, 0x32, 0x36, 0x33, 0x1A}, zeros(56), {0x4B, 0x35, 0x04}}));
+    open_or_close_cable_link(true);   // the task is gone before the clock is
+}
+
+TEST_F(PanelEndToEndTest, TcpRequestsCarryTheirGoldenFrames)
+{
+    open(LinkKind::bridge, fixture_panel());
+    run(cmd_read_config);
+    auto all = emulator->requests();
+    ASSERT_NE(last_request(all, cmd_status), nullptr);
+    EXPECT_EQ(last_request(all, cmd_status)->wire, (Bytes{0x53, 0x01, 0x00, 0xC4, 0xC8, 0x99}));
+    ASSERT_NE(last_request(all, cmd_read_config), nullptr);
+    EXPECT_EQ(last_request(all, cmd_read_config)->wire,
+              (Bytes{0x53, 0x07, 0x00, 0xE3, 0x95, 0xA9, 0xD4, 0x46, 0xA9, 0x75, 0xF7, 0x8B}));
+    end_remote_comm_task();
+    link_state().bridge_client_connection.clear();
+    emulator.reset();
+
+    open(LinkKind::direct_lan);
+    all = emulator->requests();
+    ASSERT_NE(last_request(all, cmd_status), nullptr);
+    EXPECT_EQ(first_block_of(last_request(all, cmd_status)->wire),
+              cat({{0x19, 0x01, 0xFE, 0xC4, 0x1A}, zeros(62), {0xB8, 0xAF, 0x04}}));
+}
+
+// --- replies in the panel's words --------------------------------------------------------------
+
+struct ConsoleCase {
+    const char* name;
+    LinkKind kind;
+    Bytes reply;
+    const char* line;
+};
+
+// Code-page letters decoded, markup kept as text, the block padding cut, nothing past the bytes.
+TEST_F(PanelEndToEndTest, SmsConsoleRepliesShowAsPlainText)
+{
+    const Bytes letters = {'s', 't', 'a', 'n', ' ', 0xB9, 0xEA, 0};
+    const Bytes markup = {'<', 'b', '>', 's', 't', 'a', 'n', '<', '/', 'b', '>', '<', 'i', 'm', 'g', ' ',
+                          's', 'r', 'c', '=', 'x', '>', 0};
+    const ConsoleCase cases[] = {
+        {"cp1250 letters on the cable", LinkKind::cable, letters, "sms reply: stan ąę"},
+        {"markup on a bridge link", LinkKind::bridge, markup, "sms reply: <b>stan</b><img src=x>"},
+        {"no NUL on the cable: the padding is cut", LinkKind::cable, {'O', 'K'}, "sms reply: OK"},
+        {"330 bytes without NUL on a direct LAN link", LinkKind::direct_lan, Bytes(330, 'a'), ""},
+    };
+    for (const ConsoleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulatorPanel panel;
+        panel.console_reply = c.reply;
+        open(c.kind, panel);
+        run(cmd_sms_console);
+        const std::string line = *c.line ? std::string(c.line) : "sms reply: " + std::string(330, 'a');
+        EXPECT_EQ(journal.matching("sms reply: ").size(), 1u);
+        EXPECT_EQ(journal.matching("sms reply: ").front().what, line);
+        if (c.kind == LinkKind::cable)
+            open_or_close_cable_link(true);
+        else
+            end_remote_comm_task();
+        emulator.reset();
+        link_state().bridge_client_connection.clear();
+    }
+}
+
+// The keypads and the photo module acknowledge a write on the cable when the image has them.
+TEST_F(PanelEndToEndTest, ModulesAcknowledgeAWriteOnTheCable)
+{
+    EmulatorPanel panel = fixture_panel();
+    panel.image = panel_fixture_image([] {
+        stored_module_table.entries[2].flags = 1;
+        stored_module_table.entries[8].flags = 1;
+    });
+    open(LinkKind::cable, panel);
+    run(cmd_read_config);
+    edit_image_byte(500, 0x11);
+    run(cmd_write_config);
+    const std::vector<std::string> expected = {"Trwa zapis konfiguracji...", "Konfiguracja centrali przesłana poprawnie",
+                                               "Konfiguracja QMV przesłana poprawnie",
+                                               "Konfiguracja Peloq-4 przesłana poprawnie",
+                                               "Konfiguracja Peloq-4 przesłana poprawnie"};
+    EXPECT_EQ(task_texts(), expected);
+    EXPECT_EQ(reporter.error_beeps(), 0);
+}
+
+// Passwords that differ, or a panel that refuses every read: IDS_580 on blocks.
+TEST_F(PanelEndToEndTest, ReadWithAnotherPasswordIsRefused)
+{
+    window.set_request_texts({"111111", "", ""});
+    open(LinkKind::direct_lan, fixture_panel());
+    run(cmd_read_config);
+    EXPECT_EQ(last_task_text(), "Hasła komunikacji nie są zgodne, odczyt jest niemożliwy !");
+    end_remote_comm_task();
+    link_state().bridge_client_connection.clear();
+    emulator.reset();
+
+    window.set_request_texts({panel_password, "", ""});
+    open(LinkKind::cable, fixture_panel());
+    emulator->set_fault(EmulatorFault::wrong_password);
+    run(cmd_read_config);
+    EXPECT_EQ(last_task_text(), "Hasła komunikacji nie są zgodne, odczyt jest niemożliwy !");
+    EXPECT_EQ(reporter.error_beeps(), 1);
 }
 
 } // namespace
