@@ -55,15 +55,16 @@ public:
     void Execute();
 
     std::atomic<bool> connected{false};
-    // Set by each identification (and, later, a configuration read): the next status frame
-    // refreshes the module table.
+    // Set by each identification and configuration read: the next complete status frame
+    // refreshes the module table (on the window thread) and clears it.
     std::atomic<bool> first_frame{false};
     std::string status_text;   // task thread only; shown as a copy
 
     // For the command handlers (task thread).
     void show(const std::string& text);   // status_text := text, then ShowStatusText
-    std::span<const std::uint8_t> last_status_frame() const { return status_frame_; }
-    std::span<std::uint8_t> status_frame_buffer() { return status_frame_; }
+    // The last complete status frame; the window thread gets copies of it.
+    std::span<const std::uint8_t> last_status_frame() const { return status_frame_.bytes; }
+    StatusFrame& status_frame() { return status_frame_; }
     const CommandTable& commands() const { return commands_; }
     const CommTimings& timings() const { return timings_; }
     CommWindow& window() const { return window_; }
@@ -116,7 +117,7 @@ private:
     int failures_ = 0;   // requests in a row that could not be sent
     int attempts_ = 0;   // failed remote identifications in a row
     std::array<std::uint8_t, 200> message_{};
-    std::array<std::uint8_t, status_frame_size> status_frame_{};
+    StatusFrame status_frame_;
     std::thread thread_;
 };
 

@@ -48,6 +48,9 @@ struct CommandTable {
     const CommandEntry& entry(std::int32_t code) const;
 };
 
+// The reply to cmd_status: the frame, the network-monitor report behind it, and the views.
+ReplyResult handle_status_reply(CommandStep& step);
+
 // The table the program runs with.
 const CommandTable& panel_command_table();
 

@@ -21,15 +21,6 @@ std::size_t code_byte_only(CommandStep& step)
     return 1;
 }
 
-// A short frame is a failed request; a complete one is kept and handed on.
-ReplyResult receive_status_frame(CommandStep& step)
-{
-    const std::span<std::uint8_t> frame = step.task.status_frame_buffer();
-    if (step.link.receive(frame) < static_cast<int>(status_frame_size)) return ReplyResult::link_failure;
-    if (const auto& hand_on = step.task.commands().status_frame_received) hand_on(step, frame);
-    return ReplyResult::handled;
-}
-
 ReplyResult confirm_restart(CommandStep& step)
 {
     if (await_status(step, step.task.timings().restart_wait) == 1) {
@@ -42,7 +33,7 @@ ReplyResult confirm_restart(CommandStep& step)
 CommandTable make_panel_command_table()
 {
     CommandTable table;
-    table.entries[cmd_status] = {code_byte_only, receive_status_frame};
+    table.entries[cmd_status] = {code_byte_only, handle_status_reply};
     table.entries[cmd_restart_panel] = {code_byte_only, confirm_restart};
     add_panel_commands(table);
     return table;

@@ -83,3 +83,10 @@ bool verify_block(BlockCheck check, std::span<const std::uint8_t> data_then_chec
     }
     return false;
 }
+
+std::span<const std::uint8_t> without_block_padding(std::span<const std::uint8_t> received)
+{
+    const auto last = std::find_if(received.rbegin(), received.rend(), [](std::uint8_t b) { return b != 0; });
+    if (last == received.rend() || *last != link_end_of_data) return received;
+    return received.first(static_cast<std::size_t>(received.rend() - last) - 1);
+}

@@ -41,3 +41,7 @@ LinkBlock make_link_block(std::span<const std::uint8_t> chunk, std::size_t block
 
 // True when the check bytes behind the first `size` bytes of `data_then_check` match them.
 bool verify_block(BlockCheck check, std::span<const std::uint8_t> data_then_check, std::size_t size);
+
+// A received message without the padding of its last block: a trailing 0x1A followed only by
+// zero bytes (or a lone trailing 0x1A) is cut; a message that ends otherwise stays whole.
+std::span<const std::uint8_t> without_block_padding(std::span<const std::uint8_t> received);

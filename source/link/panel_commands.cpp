@@ -14,6 +14,7 @@
 #include "code_page.h"
 #include "comm_window.h"
 #include "event_log.h"
+#include "link/link_block.h"
 #include "panel_link.h"
 #include "panel_status.h"
 #include "program_settings.h"
@@ -430,12 +431,7 @@ ClockPayload make_clock_payload(std::chrono::system_clock::time_point when)
 
 std::string sms_reply_text(std::span<const std::uint8_t> received, bool over_blocks)
 {
-    constexpr std::uint8_t block_padding = 0x1A;
-    if (over_blocks) {
-        const auto last = std::find_if(received.rbegin(), received.rend(), [](std::uint8_t b) { return b != 0; });
-        if (last != received.rend() && *last == block_padding)
-            received = received.first(static_cast<std::size_t>(received.rend() - last) - 1);
-    }
+    if (over_blocks) received = without_block_padding(received);
     const auto end = std::find(received.begin(), received.end(), std::uint8_t{0});
     const std::string bytes(received.begin(), end);
     return from_code_page(bytes).bytes;

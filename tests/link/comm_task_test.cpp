@@ -128,8 +128,8 @@ TEST_F(CommTaskTest, IdentifiesThenPollsTheStatusAtTheCablePace)
     EXPECT_TRUE(std::all_of(std::begin(config_image.data), std::end(config_image.data),
                             [](std::uint8_t b) { return b == 0; }));
     EXPECT_EQ(hooks.events, std::vector<std::string>{"identity 0102030405060708 | Program: 2.3 | Sprzęt : 1.0"});
-    EXPECT_TRUE(task.first_frame);
-    EXPECT_FALSE(task.connected);   // cleared as the task ends
+    EXPECT_FALSE(task.first_frame);   // set by the identification, used up by the first frame
+    EXPECT_FALSE(task.connected);     // cleared as the task ends
     EXPECT_FALSE(comm_task_running);
 }
 
@@ -276,7 +276,9 @@ TEST_F(CommTaskTest, ShortReplyIsNoIdentity)
     });
 
     EXPECT_TRUE(board_kept_after_short_reply);
-    EXPECT_EQ(task_statuses(), std::vector<std::string>{"Próba synchronizacji: (1/20)"});
+    // Then the bridge link's texts around the first status frame.
+    EXPECT_EQ(task_statuses(), (std::vector<std::string>{"Próba synchronizacji: (1/20)", "Odczyt statusu centrali ...",
+                                                         "Odebrano status centrali"}));
     EXPECT_EQ(journal.matching("identified").size(), 1u);
     EXPECT_EQ(board_id, (std::array<std::uint8_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
 }

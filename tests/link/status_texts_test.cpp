@@ -9,6 +9,7 @@
 
 #include "module_catalogue.h"
 #include "status_texts.h"
+#include "support/status_states.h"
 #include "texts.h"
 
 namespace {
@@ -168,6 +169,31 @@ TEST_F(StatusTexts, ListsReportOnlyTheirChanges)
     EXPECT_TRUE(cleared.panel);
     EXPECT_TRUE(cleared.modem);
     EXPECT_TRUE(status_lists().panel_troubles.empty());
+}
+
+TEST_F(StatusTexts, ListsOfTheNamedStates)
+{
+    // modules_troubled comes as the first frame, so its module block is the module table.
+    const StatusFrame troubled = status_frame_of(StatusState::modules_troubled);
+    ModuleTable adopted{};
+    std::memcpy(adopted.entries, troubled.bytes.data() + module_states_block.offset, module_states_block.size);
+
+    struct ListCase { StatusState state; std::vector<std::string> panel, modem, module; };
+    const ListCase cases[] = {
+        {StatusState::quiet, {}, {}, {}},
+        {StatusState::troubles, texts_of({"IDS_479", "IDS_195", "IDS_499"}), texts_of({"IDS_506"}), {}},
+        {StatusState::inputs_mixed, {"Awaria wejścia"}, {}, {}},
+        {StatusState::modules_troubled, {}, {},
+         {"Panel dotykowy QMV:1 brak połączenia", "Tovra-xx wejście tamper otwarte", "Rovan-Bx-W:1 brak połączenia",
+          "Brak łączności z urządzeniem Zantobox"}},
+    };
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(status_state_name(c.state));
+        rebuild_status_lists(status_frame_of(c.state), c.state == StatusState::modules_troubled ? adopted : ModuleTable{});
+        EXPECT_EQ(status_lists().panel_troubles, c.panel);
+        EXPECT_EQ(status_lists().modem_troubles, c.modem);
+        EXPECT_EQ(status_lists().module_troubles, c.module);
+    }
 }
 
 } // namespace

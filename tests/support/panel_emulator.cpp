@@ -342,9 +342,15 @@ void PanelEmulator::answer(Request& request)
         send_message({identity.begin(), identity.end()});
         return;
     }
-    case cmd_status:
-        send_message(std::vector<std::uint8_t>(1100, 0));
+    case cmd_status: {
+        StatusReply reply;
+        {
+            std::lock_guard l(lock_);
+            reply = status_reply_;
+        }
+        if (send_message(reply.frame) && !reply.second.empty()) send_message(reply.second, Turn::later);
         return;
+    }
     default:
         break;
     }
@@ -634,6 +640,12 @@ EmulatorPanel PanelEmulator::panel() const
 {
     std::lock_guard l(lock_);
     return panel_;
+}
+
+void PanelEmulator::set_status_reply(StatusReply reply)
+{
+    std::lock_guard l(lock_);
+    status_reply_ = std::move(reply);
 }
 
 std::vector<PanelEmulator::Request> PanelEmulator::requests() const

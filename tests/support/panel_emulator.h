@@ -2,9 +2,10 @@
 // plain link blocks (cable), enciphered blocks (direct LAN) or enciphered S-frames (bridge,
 // server). Its framing is written from the wire format here, not borrowed from source/link, so
 // a fault there is not mirrored. It answers cmd_identify with its identity, cmd_status with an
-// 1100-byte frame of zeros, cmd_restart_panel with status word 1 (then, if set, a quiet time)
-// and every other command of the panel from the state it holds (EmulatorPanel), records every
-// request and any code it does not know, and has named fault modes and an answer per command.
+// 1100-byte frame of zeros or the reply a test set, cmd_restart_panel with status word 1 (then,
+// if set, a quiet time) and every other command of the panel from the state it holds
+// (EmulatorPanel), records every request and any code it does not know, and has named fault
+// modes and an answer per command.
 // Its own thread; the accessors are thread-safe. Joined when it is destroyed.
 #pragma once
 #include <array>
@@ -68,6 +69,12 @@ struct EmulatorPanel {
 // The image offset of the communication password a configuration read must carry.
 inline constexpr std::size_t emulator_password_offset = 16121;
 
+// The answer to cmd_status: the frame, then, when not empty, a second message behind it.
+struct StatusReply {
+    std::vector<std::uint8_t> frame = std::vector<std::uint8_t>(1100, 0);
+    std::vector<std::uint8_t> second;
+};
+
 struct EmulatorSettings {
     EmulatorFraming framing = EmulatorFraming::plain_blocks;
     LinkKey key{};                                        // the TCP/IP key of enciphered framings
@@ -84,6 +91,8 @@ public:
     PanelEmulator& operator=(const PanelEmulator&) = delete;
 
     void set_fault(EmulatorFault fault) { fault_ = fault; }
+    // Answers every later cmd_status with `reply` (tests switch it between polls).
+    void set_status_reply(StatusReply reply);
     void stop();
 
     // The answer to one code from now on, and a pause (real time) before it.
@@ -145,5 +154,6 @@ private:
     mutable std::condition_variable arrived_;
     std::vector<Request> requests_;
     std::vector<std::uint8_t> unexpected_;
+    StatusReply status_reply_;
     std::thread thread_;
 };
