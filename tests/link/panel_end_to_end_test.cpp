@@ -197,11 +197,15 @@ protected:
         window_thread.process_messages();
     }
 
-    // The task's status texts since the last run, in order.
+    // The task's status texts since the last run, in order, without those of the status polls
+    // on a bridge or server link.
     std::vector<std::string> task_texts() const
     {
         std::vector<std::string> out;
-        for (const auto& e : journal.matching("status: ")) out.push_back(e.what.substr(8));
+        for (const auto& e : journal.matching("status: ")) {
+            const std::string text = e.what.substr(8);
+            if (text != "Odczyt statusu centrali ..." && text != "Odebrano status centrali") out.push_back(text);
+        }
         return out;
     }
     std::string last_task_text() const
@@ -464,7 +468,11 @@ TEST_P(WriteRepliesTest, ShowTheirTextsAndBeeps)
         EXPECT_EQ(reporter.error_beeps(), 1);
         EXPECT_EQ(held[500], 0x00);
     }
-    EXPECT_EQ(journal.texts().back(), "progress hidden");
+    // The write hides its red bar (the polls after it may show the green one again).
+    const std::vector<std::string> texts = journal.texts();
+    const auto red = std::find(texts.rbegin(), texts.rend(), "progress red");
+    ASSERT_NE(red, texts.rend());
+    EXPECT_NE(std::find(texts.rbegin(), red, "progress hidden"), red);
     EXPECT_FALSE(reporter.busy_cursor());
 }
 
