@@ -167,7 +167,9 @@ protected:
             set_link_kind(kind);
             start_remote_comm_task();
         }
-        ASSERT_TRUE(window_thread.process_until([&] { return emulator->count_of(cmd_status) >= 1; }, 30s));
+        // The second poll goes out only after the first frame was shown and its module block
+        // adopted, so a test's own module tables are not overwritten by it later.
+        ASSERT_TRUE(window_thread.process_until([&] { return emulator->count_of(cmd_status) >= 2; }, 30s));
         window_thread.process_messages();
     }
 
