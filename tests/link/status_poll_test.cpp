@@ -203,6 +203,25 @@ TEST_P(StatusPollTest, ShortFrameIsOneFailureAndNoView)
     EXPECT_TRUE(views.calls().empty());
 }
 
+TEST_P(StatusPollTest, OverlongFrame)
+{
+    comm_timings().cable_failure_limit = 0;
+    comm_timings().remote_failure_limit = 0;
+    StatusReply overlong = status_reply(StatusState::quiet);
+    overlong.frame.resize(status_frame_size + 1);
+    start(overlong);
+    if (GetParam() == Transport::cable) {
+        // Blocks beyond the room are acknowledged and dropped, as any block padding is.
+        ASSERT_TRUE(frames_shown(2));
+        EXPECT_TRUE(journal.matching("lost").empty());
+        return;
+    }
+    // An S-frame above the room is refused: one failure, no view.
+    ASSERT_TRUE(window_thread.process_until([&] { return !journal.matching("lost").empty(); }, 30s));
+    EXPECT_EQ(panel->count_of(cmd_status), 1u);
+    EXPECT_TRUE(views.calls().empty());
+}
+
 TEST_P(StatusPollTest, ShortFrameLeavesTheViewsAndTheLinkAlone)
 {
     start(status_reply(StatusState::quiet));
