@@ -173,6 +173,17 @@ protected:
         window_thread.process_messages();
     }
 
+    // Ends the link a table case opened, so that the next case starts from a fresh emulator.
+    void close_for_next_case(LinkKind kind)
+    {
+        if (kind == LinkKind::cable)
+            open_or_close_cable_link(true);
+        else
+            end_remote_comm_task();
+        emulator.reset();
+        link_state().bridge_client_connection.clear();
+    }
+
     // Queues the command and waits until the task has carried it out: its request reached the
     // emulator and a status poll came after it (two polls when nothing is to be sent).
     void run(PanelCommand code, std::int32_t argument = 0, const Bytes& request = {}, bool sent = true)
@@ -642,12 +653,7 @@ TEST_F(PanelEndToEndTest, FailedTransfersLeaveTheTablesAsTheyWere)
         EXPECT_EQ(bytes_of_image(config_image), image_before);
         EXPECT_EQ(std::memcmp(&module_table, &modules_before, sizeof module_table), 0);
         EXPECT_EQ(std::memcmp(&stored_module_table, &stored_before, sizeof stored_module_table), 0);
-        if (c.kind == LinkKind::cable)
-            open_or_close_cable_link(true);
-        else
-            end_remote_comm_task();
-        emulator.reset();
-        link_state().bridge_client_connection.clear();
+        close_for_next_case(c.kind);
     }
 }
 
@@ -692,12 +698,7 @@ TEST_F(PanelEndToEndTest, EventCountsOutOfRangeAreRefused)
             EXPECT_EQ(event_count, 0);
             EXPECT_TRUE(journal.matching("events shown").empty());
         }
-        if (c.kind == LinkKind::cable)
-            open_or_close_cable_link(true);
-        else
-            end_remote_comm_task();
-        emulator.reset();
-        link_state().bridge_client_connection.clear();
+        close_for_next_case(c.kind);
     }
 }
 
@@ -913,12 +914,7 @@ TEST_F(PanelEndToEndTest, SmsConsoleRepliesShowAsPlainText)
         const std::string line = *c.line ? std::string(c.line) : "sms reply: " + std::string(330, 'a');
         EXPECT_EQ(journal.matching("sms reply: ").size(), 1u);
         EXPECT_EQ(journal.matching("sms reply: ").front().what, line);
-        if (c.kind == LinkKind::cable)
-            open_or_close_cable_link(true);
-        else
-            end_remote_comm_task();
-        emulator.reset();
-        link_state().bridge_client_connection.clear();
+        close_for_next_case(c.kind);
     }
 }
 
