@@ -7,11 +7,12 @@
 #include <cstring>
 
 #include "code_page.h"
+#include "hash_fields.h"
 #include "whole_file.h"
 
 namespace {
 
-constexpr int last_stored_field = 7;
+constexpr std::size_t last_stored_field = 7;
 
 void store_field(MmsCentre& entry, int field, std::string_view value)
 {
@@ -47,29 +48,15 @@ void copy_bytes(std::string_view bytes, char (&field)[Size])
 MmsCentreTable parse_mms_centres(std::string_view bytes)
 {
     MmsCentreTable table;
-    std::size_t line = 0;
-    int field = 0;
-    std::size_t field_start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            field = 0;
-            field_start = i + 1;
-            continue;
-        }
-        if (bytes[i] != '#') continue;
-        const std::string_view value = bytes.substr(field_start, i - field_start);
-        field_start = i + 1;
-        if (line < mms_centre_capacity) {
-            if (field == 0)
-                table.items.push_back({from_code_page(value).bytes, static_cast<int>(line)});
-            else if (field <= last_stored_field)
-                store_field(table.entries[line], field, value);
-            else
-                table.extra_fields = true;
-        }
-        ++field;
-    }
+    for_each_hash_field(bytes, [&table](std::size_t line, std::size_t field, std::string_view value) {
+        if (line >= mms_centre_capacity) return;
+        if (field == 0)
+            table.items.push_back({from_code_page(value).bytes, static_cast<int>(line)});
+        else if (field <= last_stored_field)
+            store_field(table.entries[line], static_cast<int>(field), value);
+        else
+            table.extra_fields = true;
+    });
     return table;
 }
 

@@ -4,38 +4,30 @@
 // (a CR of a CR LF file, trailing words) belongs to no field.
 #include "sms_centres.h"
 
+#include <algorithm>
 
 #include "code_page.h"
+#include "hash_fields.h"
 #include "whole_file.h"
 
 SmsCentreTable parse_sms_centres(std::string_view bytes)
 {
     SmsCentreTable table;
-    int line = 1;
-    int field = 0;
-    std::size_t field_start = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n') {
-            ++line;
-            field = 0;
-            field_start = i + 1;
-            continue;
+    // Entry 0 stays empty: the file's first line is entry 1.
+    const std::size_t line_feeds = for_each_hash_field(bytes, [&table](std::size_t line, std::size_t field,
+                                                                       std::string_view raw) {
+        const std::size_t entry_index = line + 1;
+        if (entry_index >= sms_centre_capacity) return;
+        const std::string value = from_code_page(raw).bytes;
+        SmsCentre& entry = table.entries[entry_index];
+        if (field == 0) {
+            entry.number = value;
+        } else {
+            entry.operator_name = value;
+            table.items.push_back({value, static_cast<int>(entry_index)});
         }
-        if (bytes[i] != '#') continue;
-        const std::string value = from_code_page(bytes.substr(field_start, i - field_start)).bytes;
-        field_start = i + 1;
-        if (line < static_cast<int>(sms_centre_capacity)) {
-            SmsCentre& entry = table.entries[static_cast<std::size_t>(line)];
-            if (field == 0) {
-                entry.number = value;
-            } else {
-                entry.operator_name = value;
-                table.items.push_back({value, line});
-            }
-        }
-        ++field;
-    }
-    table.count = line < static_cast<int>(sms_centre_capacity) ? line : static_cast<int>(sms_centre_capacity);
+    });
+    table.count = static_cast<int>(std::min(line_feeds + 1, sms_centre_capacity));
     return table;
 }
 

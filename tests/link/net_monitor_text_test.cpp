@@ -8,24 +8,12 @@
 #include <vector>
 
 #include "net_monitor_text.h"
+#include "support/local_time.h"
 #include "support/fake_clock.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
 
 Bytes bytes_of(std::string_view text) { return Bytes(text.begin(), text.end()); }
 

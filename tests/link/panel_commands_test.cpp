@@ -19,6 +19,7 @@
 #include "program_values.h"
 #include "section_structures.h"
 #include "support/event_journal.h"
+#include "support/local_time.h"
 #include "support/fake_clock.h"
 #include "support/fake_comm_window.h"
 #include "support/recording_hooks.h"
@@ -118,15 +119,7 @@ Bytes image_bytes_of(const ConfigImage& image)
 
 TEST(ClockPayload, CarriesLocalCalendarFields)
 {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 5;
-    local.tm_hour = 14;
-    local.tm_min = 7;
-    local.tm_sec = 9;
-    local.tm_isdst = -1;
-    const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(300);
+    const auto when = local_time(2024, 3, 5, 14, 7, 9) + std::chrono::milliseconds(300);
     // 300 ms is 44 mod 256; a Tuesday is weekday 3 counted from Sunday = 1.
     EXPECT_EQ(make_clock_payload(when), (ClockPayload{24, 3, 5, 14, 7, 9, 44, 3}));
 }
@@ -194,15 +187,7 @@ TEST_F(PanelCommandsTest, BuildsEachRequest)
 
 TEST_F(PanelCommandsTest, ClockRequestShowsTheRedBarAndCarriesTheClock)
 {
-    std::tm local{};
-    local.tm_year = 124;
-    local.tm_mon = 2;
-    local.tm_mday = 5;
-    local.tm_hour = 14;
-    local.tm_min = 7;
-    local.tm_sec = 9;
-    local.tm_isdst = -1;
-    clock.set_wall_time(std::chrono::system_clock::from_time_t(std::mktime(&local)) + std::chrono::milliseconds(300));
+    clock.set_wall_time(local_time(2024, 3, 5, 14, 7, 9) + std::chrono::milliseconds(300));
     link.reply_status(1);
     EXPECT_EQ(run(cmd_set_clock), (Bytes{0x0D, 0x18, 0x03, 0x05, 0x0E, 0x07, 0x09, 0x2C, 0x03}));
     EXPECT_EQ(clock_payload, (ClockPayload{24, 3, 5, 14, 7, 9, 44, 3}));

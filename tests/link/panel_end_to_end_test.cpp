@@ -30,6 +30,7 @@
 #include "panel_status.h"
 #include "section_structures.h"
 #include "settings_file.h"
+#include "support/local_time.h"
 #include "support/configuration_state.h"
 #include "support/event_journal.h"
 #include "support/fake_comm_window.h"
@@ -838,15 +839,7 @@ private:
 
 TEST_F(PanelEndToEndTest, CableRequestsCarryTheirGoldenBlocks)
 {
-    std::tm local{};
-    local.tm_year = 124;
-    local.tm_mon = 2;
-    local.tm_mday = 5;
-    local.tm_hour = 14;
-    local.tm_min = 7;
-    local.tm_sec = 9;
-    local.tm_isdst = -1;
-    FixedWallClock clock(std::chrono::system_clock::from_time_t(std::mktime(&local)) + 300ms);
+    FixedWallClock clock(local_time(2024, 3, 5, 14, 7, 9) + 300ms);
     open(LinkKind::cable, fixture_panel());
     run(cmd_set_clock);
     run(cmd_read_config);

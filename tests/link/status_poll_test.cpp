@@ -19,6 +19,7 @@
 #include "link/link_state.h"
 #include "link_kind.h"
 #include "section_structures.h"
+#include "support/local_time.h"
 #include "support/event_journal.h"
 #include "support/fake_comm_window.h"
 #include "support/fd_transport.h"
@@ -47,15 +48,7 @@ class FixedDateClock final : public Clock {
 public:
     FixedDateClock()
     {
-        std::tm t{};
-        t.tm_year = 2024 - 1900;
-        t.tm_mon = 2;
-        t.tm_mday = 5;
-        t.tm_hour = 14;
-        t.tm_min = 7;
-        t.tm_sec = 9;
-        t.tm_isdst = -1;
-        date_ = std::chrono::system_clock::from_time_t(std::mktime(&t));
+        date_ = local_time(2024, 3, 5, 14, 7, 9);
         install_clock(this);
     }
     ~FixedDateClock() override { install_clock(nullptr); }

@@ -1,0 +1,18 @@
+// local_time.h - a calendar time in the machine's time zone, for tests that pin the panel's clock.
+#pragma once
+#include <chrono>
+#include <ctime>
+
+inline std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
+                                                        int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&t));
+}
