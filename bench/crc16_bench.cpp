@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "crc16.h"
+#include "image/crc16.h"
 
 static void BM_Crc16WholeImage(benchmark::State& state)
 {

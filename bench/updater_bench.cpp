@@ -14,7 +14,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "crc16.h"
+#include "image/crc16.h"
 #include "support/byte_pipe.h"
 #include "support/emulated_bootloader.h"
 #include "support/fd_byte_link.h"

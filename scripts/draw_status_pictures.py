@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # draw_status_pictures.py - draws the 20x20 pictures of the live views (balls, triangle, call
-# and message signs) as PNG files into source/link/views/pictures. Run it again after a change;
+# and message signs) as PNG files into source/views/pictures. Run it again after a change;
 # the PNGs are shipped as Qt resources. Standard library only.
 import math
 import os

@@ -12,7 +12,9 @@ if [ "${1:-}" = "--tsan" ]; then
 fi
 
 scripts/setup.sh
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)   # when installed
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
       -DLUMEXA_SANITIZE="$sanitize" -DLUMEXA_WERROR=ON >/dev/null
 cmake --build "$build_dir"
 

@@ -17,7 +17,7 @@
 
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 TMessageBoxCustom* MessageBoxCustom = nullptr;
 bool message_window_placed = false;

@@ -28,12 +28,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "link/config_hub.h"
-#include "link/views/qt_status_views.h"
+#include "settings/config_hub.h"
+#include "views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
-#include "program_values.h"
-#include "status_views.h"
-#include "texts.h"
+#include "image/program_values.h"
+#include "panel/status_views.h"
+#include "platform/texts.h"
 
 Tokno* okno = nullptr;
 

@@ -8,11 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "basic_sections.h"
-#include "comm_window.h"
-#include "config_hooks.h"
-#include "editor/settings_grid.h"
-#include "mms_centres.h"
+#include "image/basic_sections.h"
+#include "panel/comm_window.h"
+#include "image/config_hooks.h"
+#include "views/settings_grid.h"
+#include "settings/mms_centres.h"
 
 class AnalogGauge;
 class CircularProgress;

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "editor/option_lists.h"
-#include "link/notification_block.h"
+#include "settings/notification_block.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // notification_grids.h - the three grids that show one NotificationBlock (recipients, text and
 // options, photo sequence), and the routines that fill them from a block and store them back.
-// Window thread only. The rules live in link/notification_block.h; this file only copies cells.
+// Window thread only. The rules live in settings/notification_block.h; this file only copies cells.
 //
 // For page authors: make one NotificationGrids per block with the grids' object names, answer
 // the sequence grid's editor query with photo_sequence_editor, and pass the text grid's
@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "basic_sections.h"
-#include "editor/settings_grid.h"
+#include "image/basic_sections.h"
+#include "views/settings_grid.h"
 
 struct NotificationGridNames {
     const char* recipients;

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "editor/glowny.h"
-#include "link/views/live_grid.h"
+#include "views/live_grid.h"
 #include "platform/qt/qt_platform.h"
-#include "status_frame.h"
-#include "texts.h"
+#include "panel/status_frame.h"
+#include "platform/texts.h"
 
 Tonline* online = nullptr;
 

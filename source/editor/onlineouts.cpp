@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "command_queue.h"
+#include "panel/command_queue.h"
 #include "editor/glowny.h"
-#include "link/views/live_grid.h"
+#include "views/live_grid.h"
 #include "platform/qt/qt_platform.h"
-#include "status_frame.h"
-#include "texts.h"
+#include "panel/status_frame.h"
+#include "platform/texts.h"
 
 Twinouts* winouts = nullptr;
 

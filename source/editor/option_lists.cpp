@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 QStringList input_wiring_types;
 QStringList input_reaction_types;

@@ -4,7 +4,7 @@
 #pragma once
 #include <QStringList>
 
-#include "sms_centres.h"
+#include "settings/sms_centres.h"
 
 extern QStringList input_wiring_types;
 extern QStringList input_reaction_types;

@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <exception>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 #include "editor/custombox.h"
 #include "editor/glowny.h"
 #include "editor/i_mapping.h"
@@ -18,10 +18,10 @@
 #include "editor/window_reporter.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_serial_ports.h"
-#include "program_folder.h"
-#include "program_settings.h"
-#include "report.h"
-#include "settings_file.h"
+#include "platform/program_folder.h"
+#include "platform/program_settings.h"
+#include "platform/report.h"
+#include "image/settings_file.h"
 
 namespace {
 

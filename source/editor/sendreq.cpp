@@ -12,7 +12,7 @@
 
 #include "editor/notification_grids.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 Tsendreqwindow* sendreqwindow = nullptr;
 

@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QString>
 
-#include "basic_sections.h"
-#include "editor/settings_grid.h"
+#include "image/basic_sections.h"
+#include "views/settings_grid.h"
 
 class NotificationGrids;
 class QGroupBox;

@@ -18,14 +18,14 @@
 
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
-#include "link/basic_settings.h"
-#include "link/config_hub.h"
+#include "settings/basic_settings.h"
+#include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
-#include "program_folder.h"
-#include "report.h"
-#include "section_structures.h"
-#include "text_field.h"
-#include "texts.h"
+#include "platform/program_folder.h"
+#include "platform/report.h"
+#include "image/section_structures.h"
+#include "image/text_field.h"
+#include "platform/texts.h"
 
 namespace {
 

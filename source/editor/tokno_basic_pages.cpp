@@ -22,9 +22,9 @@
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "editor/page_layout.h"
-#include "link/basic_settings.h"
+#include "settings/basic_settings.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 namespace {
 

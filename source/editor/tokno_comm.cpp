@@ -10,17 +10,17 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "clock.h"
-#include "com_ports.h"
-#include "comm_session.h"
-#include "comm_task.h"
-#include "command_queue.h"
+#include "platform/clock.h"
+#include "panel/com_ports.h"
+#include "panel/comm_session.h"
+#include "panel/comm_task.h"
+#include "panel/command_queue.h"
 #include "editor/glowny.h"
 #include "link/link_state.h"
-#include "link_kind.h"
+#include "link/link_kind.h"
 #include "platform/qt/qt_platform.h"
-#include "report.h"
-#include "texts.h"
+#include "platform/report.h"
+#include "platform/texts.h"
 
 namespace {
 

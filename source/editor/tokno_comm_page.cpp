@@ -13,14 +13,14 @@
 #include <QToolBox>
 #include <QVBoxLayout>
 
-#include "config_image.h"
+#include "image/config_image.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
-#include "editor/settings_grid.h"
+#include "views/settings_grid.h"
 #include "platform/qt/qt_platform.h"
-#include "section_structures.h"
-#include "text_field.h"
-#include "texts.h"
+#include "image/section_structures.h"
+#include "image/text_field.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -18,16 +18,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "command_queue.h"
-#include "editor/circular_progress.h"
+#include "panel/command_queue.h"
+#include "views/circular_progress.h"
 #include "editor/command_pending.h"
 #include "editor/glowny.h"
-#include "link_kind.h"
-#include "panel_status.h"
+#include "link/link_kind.h"
+#include "panel/panel_status.h"
 #include "platform/qt/qt_platform.h"
-#include "report.h"
-#include "settings_file.h"
-#include "texts.h"
+#include "platform/report.h"
+#include "image/settings_file.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <QLineEdit>
 #include <QStringList>
 
-#include "dialog_filter.h"
+#include "platform/dialog_filter.h"
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
-#include "settings_file.h"
-#include "texts.h"
+#include "image/settings_file.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "clock.h"
+#include "platform/clock.h"
 #include "editor/custombox.h"
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
-#include "process_start.h"
-#include "program_folder.h"
-#include "program_settings.h"
-#include "program_values.h"
-#include "report.h"
-#include "texts.h"
+#include "platform/process_start.h"
+#include "platform/program_folder.h"
+#include "platform/program_settings.h"
+#include "image/program_values.h"
+#include "platform/report.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
-#include "link/config_hub.h"
-#include "link/gprs_settings.h"
-#include "link/hub_steps.h"
-#include "link/info_text.h"
-#include "link/tamper_zones.h"
+#include "settings/config_hub.h"
+#include "settings/gprs_settings.h"
+#include "settings/hub_steps.h"
+#include "settings/info_text.h"
+#include "settings/tamper_zones.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item)
 {

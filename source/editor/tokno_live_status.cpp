@@ -11,14 +11,14 @@
 #include <string>
 
 #include "editor/glowny.h"
-#include "link/status_view_rules.h"
-#include "link/views/analog_gauge.h"
-#include "link/views/live_grid.h"
-#include "link/views/qt_status_views.h"
-#include "link/views/round_shape.h"
+#include "panel/status_view_rules.h"
+#include "views/analog_gauge.h"
+#include "views/live_grid.h"
+#include "views/qt_status_views.h"
+#include "views/round_shape.h"
 #include "platform/qt/qt_platform.h"
-#include "status_views.h"
-#include "texts.h"
+#include "panel/status_views.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
 #include "editor/sendreq.h"
-#include "link/notification_block.h"
+#include "settings/notification_block.h"
 #include "platform/qt/qt_platform.h"
-#include "section_structures.h"
-#include "texts.h"
+#include "image/section_structures.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "config_image.h"
+#include "image/config_image.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
-#include "editor/settings_grid.h"
-#include "link/gprs_settings.h"
+#include "views/settings_grid.h"
+#include "settings/gprs_settings.h"
 #include "platform/qt/qt_platform.h"
-#include "section_structures.h"
-#include "text_field.h"
-#include "texts.h"
+#include "image/section_structures.h"
+#include "image/text_field.h"
+#include "platform/texts.h"
 
 namespace {
 

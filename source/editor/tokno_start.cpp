@@ -5,17 +5,17 @@
 #include <QCloseEvent>
 #include <QSettings>
 
-#include "com_ports.h"
+#include "panel/com_ports.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
-#include "link/config_hub.h"
-#include "module_catalogue.h"
+#include "settings/config_hub.h"
+#include "image/module_catalogue.h"
 #include "platform/qt/qt_platform.h"
-#include "program_folder.h"
-#include "program_values.h"
-#include "report.h"
-#include "status_texts.h"
-#include "texts.h"
+#include "platform/program_folder.h"
+#include "image/program_values.h"
+#include "platform/report.h"
+#include "panel/status_texts.h"
+#include "platform/texts.h"
 
 namespace {
 const QString language_key = QStringLiteral("LANGID/ID");

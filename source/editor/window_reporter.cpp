@@ -8,7 +8,7 @@
 #include "editor/custombox.h"
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // window, boxes and questions with Qt, the two beeps. Window thread only (report.cpp carries
 // worker calls over). Installed by the program entry; window tests may install it too.
 #pragma once
-#include "report.h"
+#include "platform/report.h"
 
 class WindowReporter final : public Reporter {
 public:

@@ -1,7 +1,7 @@
 // comm.cpp - TCommPort on a POSIX tty: termios for the line, poll() deadlines for the port's
 // time-outs, an advisory flock for exclusive use. Runs on its caller's thread; no Qt.
 // Deadlines use the steady clock, not the installable Clock: they bound real waits on a device.
-#include "comm.h"
+#include "link/comm.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +15,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "clock.h"
-#include "link_timings.h"
-#include "report.h"
-#include "window_thread.h"
+#include "platform/clock.h"
+#include "link/link_timings.h"
+#include "platform/report.h"
+#include "platform/window_thread.h"
 
 namespace {
 

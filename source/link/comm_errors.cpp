@@ -1,8 +1,8 @@
 // comm_errors.cpp - the texts of the serial port's error codes, taken from the language table.
 // Filled on the window thread at start-up; no Qt.
-#include "comm.h"
+#include "link/comm.h"
 
-#include "texts.h"
+#include "platform/texts.h"
 
 std::array<std::string, comm_error_count> comm_error_texts;
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "cipher.h"
+#include "image/cipher.h"
 
 namespace {
 

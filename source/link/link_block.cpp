@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "crc16.h"
+#include "image/crc16.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "link/serial_transport.h"
-#include "report.h"
-#include "texts.h"
-#include "window_thread.h"
+#include "platform/report.h"
+#include "platform/texts.h"
+#include "platform/window_thread.h"
 
 namespace {
 

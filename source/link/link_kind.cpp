@@ -1,5 +1,5 @@
 // link_kind.cpp - the four link flags set as one kind.
-#include "link_kind.h"
+#include "link/link_kind.h"
 
 #include "link/link_state.h"
 

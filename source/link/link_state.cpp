@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "section_structures.h"
-#include "window_thread.h"
+#include "image/section_structures.h"
+#include "platform/window_thread.h"
 
 namespace {
 static_assert(LinkKey{}.size() < sizeof(CommSettings::tcp_key));   // the key without its NUL

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "comm.h"
+#include "link/comm.h"
 #include "link/byte_transport.h"
 
 // A transport slot: filled and emptied by the code that owns the connection, read by the link

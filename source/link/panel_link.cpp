@@ -1,6 +1,6 @@
 // panel_link.cpp - the PanelLink the communication task uses: the link layer's own routines on
 // the program's link, unless a test installed another.
-#include "panel_link.h"
+#include "link/panel_link.h"
 
 #include <atomic>
 

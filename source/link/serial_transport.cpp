@@ -1,8 +1,8 @@
 // serial_transport.cpp - the serial port as a ByteTransport; ECommError passes to the caller.
 #include "link/serial_transport.h"
 
-#include "clock.h"
-#include "link_timings.h"
+#include "platform/clock.h"
+#include "link/link_timings.h"
 
 bool SerialTransport::write_byte(std::uint8_t byte)
 {

@@ -2,7 +2,7 @@
 // millisecond instead of blocking, so the caller's Clock paces it. Raises ECommError; used on
 // the thread that owns the port.
 #pragma once
-#include "comm.h"
+#include "link/comm.h"
 #include "link/byte_transport.h"
 
 class SerialTransport final : public ByteTransport {

@@ -2,12 +2,12 @@
 // A length from the peer is checked against the capacity before any data byte is read.
 #include "link/sframe.h"
 
-#include "cipher.h"
-#include "clock.h"
-#include "crc16.h"
+#include "image/cipher.h"
+#include "platform/clock.h"
+#include "image/crc16.h"
 #include "link/link_block.h"
 #include "link/link_io.h"
-#include "link_timings.h"
+#include "link/link_timings.h"
 
 namespace {
 

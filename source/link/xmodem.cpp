@@ -8,7 +8,7 @@
 
 #include "link/link_block.h"
 #include "link/link_io.h"
-#include "link_timings.h"
+#include "link/link_timings.h"
 
 namespace {
 

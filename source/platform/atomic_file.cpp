@@ -1,6 +1,6 @@
 // atomic_file.cpp - temporary file, write, fsync, rename; nothing half-written ever replaces a
 // target. The temporary file is created exclusively (mkostemp: mode 0600) before its mode is set.
-#include "atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

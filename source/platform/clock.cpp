@@ -1,5 +1,5 @@
 // clock.cpp - the system clock (steady, 32-bit millisecond ticks) and the installable override.
-#include "clock.h"
+#include "platform/clock.h"
 
 #include <atomic>
 #include <thread>

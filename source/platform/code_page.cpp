@@ -1,6 +1,6 @@
 // code_page.cpp - UTF-8 <-> 8-bit code page through glibc iconv; '?' for what cannot convert.
 // Each call opens its own conversion descriptor, so calls from several threads do not share state.
-#include "code_page.h"
+#include "platform/code_page.h"
 
 #include <cerrno>
 #include <iconv.h>

@@ -1,5 +1,5 @@
 // dialog_filter.cpp - "description|pattern" pairs into file dialog filters.
-#include "dialog_filter.h"
+#include "platform/dialog_filter.h"
 
 std::vector<std::string> dialog_filters(std::string_view pairs)
 {

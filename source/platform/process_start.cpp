@@ -1,6 +1,6 @@
 // process_start.cpp - posix_spawn of a program by absolute path; no shell, no PATH search.
 // Children that have ended are reaped at the next start so none lingers as a zombie.
-#include "process_start.h"
+#include "platform/process_start.h"
 
 #include <cerrno>
 #include <spawn.h>

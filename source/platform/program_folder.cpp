@@ -1,5 +1,5 @@
 // program_folder.cpp - the executable's folder (from /proc/self/exe) or a test's folder.
-#include "program_folder.h"
+#include "platform/program_folder.h"
 
 #include <mutex>
 #include <system_error>

@@ -1,7 +1,7 @@
 // program_settings.cpp - a small INI reader for LumexaGSMManager.ini and the installed copy.
 // Lines "[Section]" and "key=value"; ';' and '#' start comments; blanks around names are trimmed.
 // A value in double quotes keeps its blanks and any ';' or '#' inside; the quotes are dropped.
-#include "program_settings.h"
+#include "platform/program_settings.h"
 
 #include <fstream>
 #include <mutex>

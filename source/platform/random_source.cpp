@@ -1,6 +1,6 @@
 // random_source.cpp - the system's secure random source (getrandom(2)) and the installable
 // override. Any error other than an interrupted call is a failure; nothing weaker stands in.
-#include "random_source.h"
+#include "platform/random_source.h"
 
 #include <atomic>
 #include <cerrno>

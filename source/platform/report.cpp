@@ -1,14 +1,14 @@
 // report.cpp - dispatch of the reporting calls to the installed Reporter on the window thread.
 // Engine side, no Qt. Status, message and log calls from a worker are posted (copies of the
 // texts), boxes and questions run blocking because their caller needs the answer.
-#include "report.h"
+#include "platform/report.h"
 
 #include <atomic>
 #include <ctime>
 #include <cstdio>
 
-#include "clock.h"
-#include "window_thread.h"
+#include "platform/clock.h"
+#include "platform/window_thread.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // serial_ports.cpp - the installed serial-port lister. Window thread.
-#include "serial_ports.h"
+#include "platform/serial_ports.h"
 
 namespace {
 SerialPortLister installed;

@@ -1,5 +1,5 @@
 // text_fill.cpp - placeholder substitution for texts by key. Engine-side platform; any thread.
-#include "text_fill.h"
+#include "platform/text_fill.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 // texts.cpp - the text catalogue: built-in Polish and English texts under the loaded language file.
 // Engine side, no Qt. Reads take a shared lock; loading takes it exclusively.
-#include "texts.h"
+#include "platform/texts.h"
 
 #include <array>
 #include <atomic>
@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 namespace lumexa_builtin {
 extern const char* const language_file_text;

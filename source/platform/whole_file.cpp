@@ -1,6 +1,6 @@
 // whole_file.cpp - reading a file whole into memory. POSIX reads, so that a read error (a folder
 // given as the file, an I/O fault) is told apart from an empty file.
-#include "whole_file.h"
+#include "platform/whole_file.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,5 +1,5 @@
 // window_thread.cpp - dispatch to the installed WindowThread; direct calls without one.
-#include "window_thread.h"
+#include "platform/window_thread.h"
 
 #include <atomic>
 

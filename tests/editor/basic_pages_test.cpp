@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
-#include "link/basic_settings.h"
-#include "link/config_hub.h"
-#include "config_image.h"
-#include "section_structures.h"
-#include "settings_file.h"
+#include "settings/basic_settings.h"
+#include "settings/config_hub.h"
+#include "image/config_image.h"
+#include "image/section_structures.h"
+#include "image/settings_file.h"
 #include "support/configuration_state.h"
 #include "support/image_builder.h"
 #include "support/settings_file_builder.h"

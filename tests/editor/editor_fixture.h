@@ -9,7 +9,7 @@
 #include "editor/window_reporter.h"
 #include "support/recording_reporter.h"
 #include "support/temp_program_folder.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 // Status, message window and log on the real windows; boxes and questions go to `recorded`.
 class WindowsWithRecordedBoxes final : public Reporter {

@@ -16,12 +16,12 @@
 #include <functional>
 #include <memory>
 
-#include "comm_task.h"
+#include "panel/comm_task.h"
 #include "editor/onlineouts.h"
 #include "editor_fixture.h"
-#include "link/status_view_rules.h"
-#include "link/views/live_grid.h"
-#include "link/views/status_pictures.h"
+#include "panel/status_view_rules.h"
+#include "views/live_grid.h"
+#include "views/status_pictures.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fd_transport.h"
 #include "support/panel_emulator.h"

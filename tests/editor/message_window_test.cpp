@@ -12,7 +12,7 @@
 #include "editor/custombox.h"
 #include "platform/qt/qt_platform.h"
 #include "editor_fixture.h"
-#include "report.h"
+#include "platform/report.h"
 #include "support/fake_clock.h"
 
 namespace {

@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "cipher.h"
-#include "config_image.h"
+#include "image/cipher.h"
+#include "image/config_image.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "editor/sendreq.h"
 #include "editor_fixture.h"
-#include "section_structures.h"
-#include "settings_file.h"
+#include "image/section_structures.h"
+#include "image/settings_file.h"
 #include "support/configuration_state.h"
 #include "support/qt/notification_editor_driver.h"
 

@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <stdexcept>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 #include "editor/custombox.h"
 #include "editor/i_mapping.h"
 #include "editor/o_mapping.h"
@@ -14,7 +14,7 @@
 #include "editor/sendreq.h"
 #include "editor/smsbox.h"
 #include "editor_fixture.h"
-#include "program_settings.h"
+#include "platform/program_settings.h"
 #include "support/fake_serial_ports.h"
 
 using ProgramStart = EditorTest;

@@ -12,13 +12,13 @@
 #include <cstring>
 #include <thread>
 
-#include "config_hooks.h"
-#include "config_image.h"
+#include "image/config_hooks.h"
+#include "image/config_image.h"
 #include "editor_fixture.h"
-#include "link/hub_steps.h"
+#include "settings/hub_steps.h"
 #include "support/configuration_state.h"
 #include "support/scripted_random_source.h"
-#include "window_thread.h"
+#include "platform/window_thread.h"
 
 namespace {
 

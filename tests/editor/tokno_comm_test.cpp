@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "comm_session.h"
-#include "comm_task.h"
+#include "panel/comm_session.h"
+#include "panel/comm_task.h"
 #include "editor_fixture.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fd_transport.h"

@@ -16,12 +16,12 @@
 #include <utility>
 #include <vector>
 
-#include "command_queue.h"
-#include "editor/circular_progress.h"
+#include "panel/command_queue.h"
+#include "views/circular_progress.h"
 #include "editor_fixture.h"
-#include "link_kind.h"
-#include "panel_status.h"
-#include "settings_file.h"
+#include "link/link_kind.h"
+#include "panel/panel_status.h"
+#include "image/settings_file.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "editor_fixture.h"
-#include "settings_file.h"
+#include "image/settings_file.h"
 #include "support/configuration_state.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "editor/custombox.h"
 #include "editor_fixture.h"
 #include "link/link_state.h"
-#include "program_settings.h"
+#include "platform/program_settings.h"
 #include "support/fake_clock.h"
 
 namespace {

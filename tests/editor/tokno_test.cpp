@@ -17,7 +17,7 @@
 #include "editor/option_lists.h"
 #include "editor_fixture.h"
 #include "platform/qt/qt_platform.h"
-#include "program_values.h"
+#include "image/program_values.h"
 #include "support/temp_program_folder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The texts of the serial port's error codes, in both built-in languages.
 #include <gtest/gtest.h>
 
-#include "comm.h"
-#include "texts.h"
+#include "link/comm.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <numeric>
 #include <sys/stat.h>
 
-#include "clock.h"
-#include "comm.h"
+#include "platform/clock.h"
+#include "link/comm.h"
 #include "support/off_window_thread.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_program_folder.h"

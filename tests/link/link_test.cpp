@@ -2,9 +2,9 @@
 // operations (serial error box, port_failed, empty slots).
 #include <gmock/gmock.h>
 
-#include "link_fixture.h"
-#include "section_structures.h"
-#include "texts.h"
+#include "support/link_fixture.h"
+#include "image/section_structures.h"
+#include "platform/texts.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "link/link.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 #include "support/lrzsz_runner.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_program_folder.h"

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "link/serial_transport.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 #include "support/pseudo_terminal.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 namespace {
 

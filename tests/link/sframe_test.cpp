@@ -1,7 +1,7 @@
 // S-frames on a scripted TCP slot: golden frames both ways, hostile lengths, time-outs, pacing.
 #include <gmock/gmock.h>
 
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 
 namespace {
 

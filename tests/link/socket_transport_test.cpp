@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "link/socket_transport.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 #include "support/loopback_pair.h"
 #include "support/pipe_transport.h"
 

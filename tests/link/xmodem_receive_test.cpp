@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "link/link_block.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The block sender against scripted receivers: golden blocks, start bytes, retries, give-ups.
 #include <gmock/gmock.h>
 
-#include "crc16.h"
+#include "image/crc16.h"
 #include "link/link_block.h"
-#include "link_fixture.h"
+#include "support/link_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "atomic_file.h"
-#include "whole_file.h"
+#include "platform/atomic_file.h"
+#include "platform/whole_file.h"
 #include "support/temp_program_folder.h"
 
 namespace {

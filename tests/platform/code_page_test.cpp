@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "code_page.h"
+#include "platform/code_page.h"
 
 struct CodePageCase { const char* name; const char* utf8; const char* bytes; bool lossless; };
 const CodePageCase code_page_cases[] = {

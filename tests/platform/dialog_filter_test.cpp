@@ -1,7 +1,7 @@
 // File dialog filters from "description|pattern" pairs.
 #include <gtest/gtest.h>
 
-#include "dialog_filter.h"
+#include "platform/dialog_filter.h"
 
 TEST(DialogFilter, AppendsThePatternUnlessTheDescriptionNamesIt)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "process_start.h"
+#include "platform/process_start.h"
 #include "support/temp_program_folder.h"
 
 TEST(StartProgram, ByAbsolutePathOnly)

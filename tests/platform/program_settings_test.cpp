@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "program_settings.h"
+#include "platform/program_settings.h"
 #include "support/temp_program_folder.h"
 
 TEST(ProgramSettings, ReadsSectionsKeysAndKnownFields)
@@ -54,7 +54,7 @@ TEST(ProgramSettings, ShippedKeysReadExactly)
 
 TEST(ProgramSettings, ShippedKeysAppearInNoSourceFile)
 {
-    for (const char* folder : {"source", "include"}) {
+    for (const char* folder : {"source", "updater"}) {
         for (const auto& entry : std::filesystem::recursive_directory_iterator(source_dir() / folder)) {
             if (!entry.is_regular_file()) continue;
             SCOPED_TRACE(entry.path().string());

@@ -3,7 +3,7 @@
 #include <regex>
 #include <thread>
 
-#include "report.h"
+#include "platform/report.h"
 #include "support/fake_clock.h"
 #include "support/recording_reporter.h"
 

@@ -1,7 +1,7 @@
 // Placeholder substitution for texts by key: never a printf format.
 #include <gtest/gtest.h>
 
-#include "text_fill.h"
+#include "platform/text_fill.h"
 
 TEST(TextFill, ReplacesConversionsInOrderAndKeepsStrayPercents)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_program_folder.h"
-#include "texts.h"
+#include "platform/texts.h"
 
 namespace {
 struct TextsFixture : testing::Test {

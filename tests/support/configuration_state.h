@@ -4,11 +4,11 @@
 #pragma once
 #include <cstring>
 
-#include "config_image.h"
-#include "program_settings.h"
-#include "program_values.h"
-#include "settings_file.h"
-#include "texts.h"
+#include "image/config_image.h"
+#include "platform/program_settings.h"
+#include "image/program_values.h"
+#include "image/settings_file.h"
+#include "platform/texts.h"
 
 inline void reset_configuration_globals()
 {

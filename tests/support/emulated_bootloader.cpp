@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "crc16.h"
+#include "image/crc16.h"
 
 namespace {
 constexpr std::uint8_t soh = 0x01, eot = 0x04, dle = 0x10;

@@ -1,6 +1,6 @@
 #include "support/event_journal.h"
 
-#include "clock.h"
+#include "platform/clock.h"
 
 void EventJournal::add(std::string what)
 {

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "clock.h"
+#include "platform/clock.h"
 
 class FakeClock final : public Clock {
 public:

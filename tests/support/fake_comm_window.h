@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "comm_window.h"
+#include "panel/comm_window.h"
 #include "support/event_journal.h"
 
 class FakeCommWindow final : public CommWindow {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "clock.h"
-#include "command_table.h"
-#include "panel_command.h"
+#include "platform/clock.h"
+#include "panel/command_table.h"
+#include "panel/panel_command.h"
 
 FakePanelLink::FakePanelLink(EventJournal& journal)
     : send_outcome([](std::uint8_t) { return 64; }), reply(default_reply), journal_(journal)

@@ -12,7 +12,7 @@
 #include <span>
 #include <vector>
 
-#include "panel_link.h"
+#include "link/panel_link.h"
 #include "support/event_journal.h"
 
 // The identity the fake and the emulator answer with unless told otherwise: software 2.3,

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "serial_ports.h"
+#include "platform/serial_ports.h"
 
 class FakeSerialPorts {
 public:

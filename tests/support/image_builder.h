@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "config_image.h"
-#include "crc16.h"
+#include "image/config_image.h"
+#include "image/crc16.h"
 
 // The program's directory as the format lists it: label, data offset, size.
 struct DirectoryRow {

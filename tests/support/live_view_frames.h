@@ -7,8 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "section_structures.h"
-#include "status_frame.h"
+#include "image/section_structures.h"
+#include "panel/status_frame.h"
 #include "support/status_states.h"
 
 namespace live_view_frames {

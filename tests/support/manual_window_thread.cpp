@@ -1,6 +1,6 @@
 #include "support/manual_window_thread.h"
 
-#include "clock.h"
+#include "platform/clock.h"
 
 ManualWindowThread::ManualWindowThread() : owner_(std::this_thread::get_id()) { install_window_thread(this); }
 

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "window_thread.h"
+#include "platform/window_thread.h"
 
 class ManualWindowThread final : public WindowThread {
 public:

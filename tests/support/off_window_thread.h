@@ -2,7 +2,7 @@
 // thread, and blocking calls and posts run at once on the caller's thread (so boxes still reach
 // the installed Reporter). Installs itself while alive. Thread-safe.
 #pragma once
-#include "window_thread.h"
+#include "platform/window_thread.h"
 
 class OffWindowThread final : public WindowThread {
 public:

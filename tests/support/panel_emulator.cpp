@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "cipher.h"
-#include "clock.h"
-#include "crc16.h"
-#include "panel_command.h"
+#include "image/cipher.h"
+#include "platform/clock.h"
+#include "image/crc16.h"
+#include "panel/panel_command.h"
 
 namespace {
 

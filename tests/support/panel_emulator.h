@@ -1,6 +1,6 @@
 // panel_emulator.h - a panel for tests: a thread that plays the panel over a ByteTransport, in
 // plain link blocks (cable), enciphered blocks (direct LAN) or enciphered S-frames (bridge,
-// server). Its framing is written from the wire format here, not borrowed from source/link, so
+// server). Its framing is written from the wire format here, not borrowed from the link room, so
 // a fault there is not mirrored. It answers cmd_identify with its identity, cmd_status with an
 // 1100-byte frame of zeros or the reply a test set, cmd_restart_panel with status word 1 (then,
 // if set, a quiet time) and every other command of the panel from the state it holds

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_routines.h"
+#include "panel/editor_routines.h"
 
 class RecordingEditorRoutines final : public EditorRoutines {
 public:

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config_hooks.h"
+#include "image/config_hooks.h"
 
 class RecordingHooks {
 public:

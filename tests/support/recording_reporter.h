@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report.h"
+#include "platform/report.h"
 
 class RecordingReporter final : public Reporter {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/config_hub.h"
+#include "settings/config_hub.h"
 
 struct RecordingSections {
     std::vector<std::string> calls;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "status_views.h"
+#include "panel/status_views.h"
 
 class EventJournal;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "settings_file.h"
+#include "image/settings_file.h"
 
 class ScriptedChooser final : public SettingsFileChooser {
 public:

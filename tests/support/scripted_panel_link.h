@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "panel_link.h"
+#include "link/panel_link.h"
 #include "support/fake_clock.h"
 
 using Bytes = std::vector<std::uint8_t>;

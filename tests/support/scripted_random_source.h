@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "random_source.h"
+#include "platform/random_source.h"
 
 class ScriptedRandomSource final : public RandomSource {
 public:

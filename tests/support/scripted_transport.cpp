@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "comm.h"
+#include "link/comm.h"
 
 ScriptedTransport& ScriptedTransport::arrive(std::span<const std::uint8_t> bytes)
 {

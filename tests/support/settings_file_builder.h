@@ -1,6 +1,6 @@
 // settings_file_builder.h - settings files assembled from their parts for the reader's tests:
 // any magic, a board identity, an image enciphered under a chosen key, and a truncation.
-// Header-only (needs the link library's cipher).
+// Header-only (needs the image room's cipher).
 #pragma once
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cipher.h"
-#include "config_image.h"
+#include "image/cipher.h"
+#include "image/config_image.h"
 
 struct SettingsFileParts {
     std::string_view magic = "Lumex";

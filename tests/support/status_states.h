@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "status_frame.h"
+#include "panel/status_frame.h"
 #include "support/panel_emulator.h"
 
 enum class StatusState {

@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "program_folder.h"
-#include "whole_file.h"
+#include "platform/program_folder.h"
+#include "platform/whole_file.h"
 
 TempProgramFolder::TempProgramFolder()
 {

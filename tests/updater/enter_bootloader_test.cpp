@@ -2,7 +2,7 @@
 // pseudo-terminal against the emulated running firmware.
 #include <gtest/gtest.h>
 
-#include "crc16.h"
+#include "image/crc16.h"
 #include "support/emulated_bootloader.h"
 #include "support/fd_byte_link.h"
 #include "support/pseudo_terminal.h"

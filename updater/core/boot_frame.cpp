@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "crc16.h"
+#include "image/crc16.h"
 
 namespace {
 bool needs_escape(std::uint8_t byte)

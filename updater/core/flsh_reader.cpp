@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "crc16.h"
+#include "image/crc16.h"
 
 namespace {
 constexpr std::uint8_t record_data = 0x00;

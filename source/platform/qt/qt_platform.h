@@ -3,8 +3,8 @@
 #pragma once
 #include <QString>
 
-#include "report.h"
-#include "window_thread.h"
+#include "platform/report.h"
+#include "platform/window_thread.h"
 
 class QWidget;
 

@@ -3,6 +3,6 @@
 #pragma once
 #include <vector>
 
-#include "serial_ports.h"
+#include "platform/serial_ports.h"
 
 std::vector<SerialPortInfo> qt_serial_ports();

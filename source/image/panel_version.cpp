@@ -1,0 +1,32 @@
+// panel_version.cpp - board identity and version texts for the main window, and the format check.
+// Numbers are formatted without the locale: version_text for "%1.1f", plain hex digits for "%02X".
+#include "image/panel_version.h"
+
+#include "image/config_hooks.h"
+#include "image/program_values.h"
+#include "platform/report.h"
+#include "platform/text_fill.h"
+#include "platform/texts.h"
+#include "platform/window_thread.h"
+
+std::string board_id_text(std::span<const std::uint8_t, 8> board)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t b : board) {
+        text += digits[b >> 4];
+        text += digits[b & 0x0F];
+    }
+    return text;
+}
+
+bool check_panel_version(std::uint8_t software, std::uint8_t hardware, std::uint8_t format,
+                         std::span<const std::uint8_t, 8> board)
+{
+    const PanelIdentityTexts texts{board_id_text(board), fill_text(text("IDS_554"), {version_text(software)}),
+                                   fill_text(text("IDS_553"), {version_text(hardware)})};
+    run_on_window_thread([&texts] { show_panel_identity(texts); });
+    if (static_cast<std::int8_t>(format) <= program_version) return true;
+    message_box(text("IDS_552") + "v" + version_text(format), text("IDS_557"), BoxIcon::error);
+    return false;
+}

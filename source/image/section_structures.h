@@ -1,0 +1,189 @@
+// section_structures.h - the configuration's section structures, one global per section, each
+// with its exact size, and the two extra blocks. The pages own their meaning: a structure whose
+// fields are not yet named is one `reserved` array of its size, so the image, the settings files
+// and the panel see the same bytes when the fields arrive. Globals live as long as the program
+// and are zero at start; they are touched on the window thread only.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "image/basic_sections.h"
+
+static_assert(std::endian::native == std::endian::little, "the image and panel bytes are little-endian");
+
+#pragma pack(push, 1)
+
+struct InputRecord { std::uint8_t reserved[168]; };
+struct OutputRecord { std::uint8_t reserved[224]; };
+// Section COMM: passwords, the TCP/IP key and the remote-access options.
+struct CommSettings {
+    std::uint8_t options;           // bit 0 SMS may change the configuration, bit 1 remote access
+                                    // over TCP/IP, bit 3 remote access needs the main code
+    char comm_password[7];          // 6 characters; the configuration read sends it
+    std::uint8_t reserved_8[4];
+    char service_password[5];       // 4 characters
+    char tcp_key[17];               // 16 hexadecimal digits; enciphers every TCP link
+    std::uint8_t reserved_34[7];
+};
+// Section SMTP: the e-mail server. Bytes 164 and 165 belong to the internet module's page.
+struct SmtpSettings {
+    char server[32];
+    char user[32];
+    char password[32];
+    char sender_address[32];
+    char sender_name[32];
+    std::uint8_t port[2];
+    std::uint8_t email_active;      // 0/1
+    std::uint8_t sms_on_failure;    // 0/1
+    std::uint8_t security;          // 0 none, 1 TLS, 2 STARTTLS
+    std::uint8_t via_net_module;    // 0/1
+    std::uint8_t reserved_166[8];
+};
+// Section GPRSCFG: GPRS monitoring.
+struct GprsSettings {
+    char apn[32];
+    char apn_user[32];
+    char apn_password[32];
+    std::uint8_t object_code[4];    // protocol 1: a 32-bit number; otherwise 4 characters, NUL-padded
+    char encryption_key[18];        // at most 16 characters
+    char station_address[16];       // dotted decimal, at most 15 characters
+    char backup_address[16];
+    char port[6];                   // at most 5 digits
+    char backup_port[6];
+    std::uint8_t mode;              // transmission mode, item of gprsmode
+    std::uint8_t packet_encryption; // 0/1
+    std::uint8_t test_period[2];    // seconds
+    std::int8_t protocol;           // monitoring protocol, item of protocol
+    char test_code[2];              // two characters, no terminator
+    std::uint8_t reserved_169[7];
+};
+struct ScheduleTimer { std::uint8_t reserved[162]; };
+
+// One slot of the module table; the layout is shared with the panel's device list and the status
+// frame. Versions are times ten.
+struct ModuleEntry {
+    std::uint8_t bus_address;
+    std::uint8_t flags;             // bit 0 installed, bit 1 detected, bit 2 tamper open
+    std::uint8_t tamper_zone;       // 0..3 zones 1 to 4, 4 none
+    std::uint8_t state;             // 1 no connection with the module
+    std::uint8_t input_count;
+    std::uint8_t first_input;       // 0-based index into the 48 inputs
+    std::uint8_t output_count;
+    std::uint8_t first_output;      // 0-based index into the 32 outputs
+    std::uint8_t extra;             // meaning depends on the module
+    std::int8_t software_version;
+    std::int8_t hardware_version;
+};
+inline constexpr std::size_t module_slot_count = 18;
+struct ModuleTable {
+    ModuleEntry entries[module_slot_count];   // by slot
+    std::uint8_t reserved[6];
+};
+
+// Only the notification blocks are named yet; the bytes around them travel unchanged.
+struct AnalogInput {
+    std::uint8_t reserved_0[44];
+    NotificationBlock high_level;
+    NotificationBlock low_level;
+    NotificationBlock gradient;
+};
+struct TempSensor {
+    std::uint8_t reserved_0[44];
+    NotificationBlock alarm1;
+    NotificationBlock alarm2;
+    NotificationBlock gradient;
+    NotificationBlock fault;
+    std::uint8_t reserved_284[4];
+};
+struct LogicProgram { std::uint8_t reserved[11936]; };
+struct KeypadSettings { std::uint8_t reserved[2920]; };
+struct RadioReceiverSettings { std::uint8_t reserved[298]; };
+struct HubConfig { std::uint8_t reserved[362]; };
+struct NetModuleSettings { std::uint8_t reserved[87]; };
+struct ThermostatRecord { std::uint8_t reserved[144]; };
+struct CameraPaths { std::uint8_t reserved[4 * 129]; };
+
+#pragma pack(pop)
+
+static_assert(sizeof(InputRecord) == 168);
+static_assert(sizeof(OutputRecord) == 224);
+static_assert(sizeof(TestSettings) == 44);
+static_assert(sizeof(TimeSettings) == 14);
+static_assert(sizeof(ZoneRecord) == 44);
+static_assert(sizeof(CounterSettings) == 18);
+static_assert(sizeof(GeneralOptions) == 260);
+static_assert(sizeof(CommSettings) == 41 && offsetof(CommSettings, comm_password) == 1
+              && offsetof(CommSettings, service_password) == 12 && offsetof(CommSettings, tcp_key) == 17);
+static_assert(sizeof(SmtpSettings) == 174 && offsetof(SmtpSettings, user) == 32
+              && offsetof(SmtpSettings, password) == 64 && offsetof(SmtpSettings, sender_address) == 96
+              && offsetof(SmtpSettings, sender_name) == 128 && offsetof(SmtpSettings, port) == 160
+              && offsetof(SmtpSettings, email_active) == 162 && offsetof(SmtpSettings, sms_on_failure) == 163
+              && offsetof(SmtpSettings, security) == 164 && offsetof(SmtpSettings, via_net_module) == 165);
+static_assert(sizeof(GprsSettings) == 176 && offsetof(GprsSettings, apn_user) == 32
+              && offsetof(GprsSettings, apn_password) == 64 && offsetof(GprsSettings, object_code) == 96
+              && offsetof(GprsSettings, encryption_key) == 100 && offsetof(GprsSettings, station_address) == 118
+              && offsetof(GprsSettings, backup_address) == 134 && offsetof(GprsSettings, port) == 150
+              && offsetof(GprsSettings, backup_port) == 156 && offsetof(GprsSettings, mode) == 162
+              && offsetof(GprsSettings, packet_encryption) == 163 && offsetof(GprsSettings, test_period) == 164
+              && offsetof(GprsSettings, protocol) == 166 && offsetof(GprsSettings, test_code) == 167);
+static_assert(sizeof(ScheduleTimer) == 162);
+static_assert(sizeof(TextSettings) == 1612);
+static_assert(sizeof(ModuleEntry) == 11);
+static_assert(sizeof(ModuleTable) == 204 && offsetof(ModuleTable, reserved) == 198);
+static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, high_level) == 44
+              && offsetof(AnalogInput, low_level) == 104 && offsetof(AnalogInput, gradient) == 164);
+static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
+              && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
+              && offsetof(TempSensor, fault) == 224);
+static_assert(sizeof(LogicProgram) == 11936);
+static_assert(sizeof(KeypadSettings) == 2920);
+static_assert(sizeof(RadioReceiverSettings) == 298);
+static_assert(sizeof(EventNotification) == 128);
+static_assert(sizeof(HubConfig) == 362);
+static_assert(sizeof(IntercomSettings) == 68);
+static_assert(sizeof(NetModuleSettings) == 87);
+static_assert(sizeof(ThermostatRecord) == 144);
+static_assert(sizeof(CameraPaths) == 516);
+
+extern InputRecord input_records[48];
+extern OutputRecord output_records[32];
+extern TestSettings test_settings;
+extern TimeSettings time_settings;
+extern ZoneRecord zones[4];
+extern CounterSettings counter_settings;
+extern SmtpSettings smtp_settings;
+extern CommSettings comm_settings;
+extern GeneralOptions general_options;
+extern GprsSettings gprs_settings;
+extern ScheduleTimer schedule_timers[4];
+extern char phone_numbers[8][17];
+extern char email_addresses[8][31];
+extern TextSettings text_settings;
+extern ModuleTable module_table;          // working copy used by the pages
+extern ModuleTable stored_module_table;   // the copy that is configuration (section DEV)
+extern AnalogInput analog_input;
+extern TempSensor temp_sensors[4];
+extern LogicProgram logic_program;
+extern char logic_script[4096];
+extern KeypadSettings keypad_settings[4];
+extern RadioReceiverSettings radio_receiver_settings;
+extern EventNotification event_notifications[10];
+extern HubConfig hub_config;
+extern IntercomSettings intercom_settings;
+extern NetModuleSettings net_module_settings;
+extern ThermostatRecord thermostats[2];   // extra block 1 of the image
+extern CameraPaths camera_paths;          // extra block 2 of the image
+
+// The bytes of a structure or of an array of them, for copying whole sections.
+template <class T>
+std::span<std::uint8_t, sizeof(T)> bytes_of(T& object)
+{
+    return std::span<std::uint8_t, sizeof(T)>(reinterpret_cast<std::uint8_t*>(&object), sizeof(T));
+}
+template <class T>
+std::span<const std::uint8_t, sizeof(T)> bytes_of(const T& object)
+{
+    return std::span<const std::uint8_t, sizeof(T)>(reinterpret_cast<const std::uint8_t*>(&object), sizeof(T));
+}

@@ -1,0 +1,477 @@
+// settings_grid.cpp - the shared settings grid: one delegate creates, loads, stores and paints
+// every kind of cell. Window thread only.
+// An editor that the user did not change stores nothing, so a loaded value outside an editor's
+// range or length travels unchanged, and an empty cell stays empty.
+#include "views/settings_grid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTimeEdit>
+#include <QToolTip>
+
+#include "platform/qt/qt_platform.h"
+#include "platform/report.h"
+#include "image/text_field.h"
+#include "platform/texts.h"
+
+const QString rule_letters_and_digits = QStringLiteral("[\\p{L}0-9]*");
+const QString rule_digits = QStringLiteral("[0-9]*");
+const QString rule_dotted_address = QStringLiteral("([0-9]{1,3}(\\.[0-9]{1,3}){3})?");
+
+CellEditor CellEditor::none()
+{
+    CellEditor e;
+    e.kind = Kind::none;
+    return e;
+}
+
+CellEditor CellEditor::text(int max_length, const QString& input_rule)
+{
+    CellEditor e;
+    e.max_length = max_length;
+    e.input_rule = input_rule;
+    return e;
+}
+
+CellEditor CellEditor::spin(int minimum, int maximum, int step)
+{
+    CellEditor e;
+    e.kind = Kind::spin;
+    e.minimum = minimum;
+    e.maximum = maximum;
+    e.step = step;
+    return e;
+}
+
+CellEditor CellEditor::list(const QStringList& items)
+{
+    CellEditor e;
+    e.kind = Kind::list;
+    e.items = items;
+    return e;
+}
+
+CellEditor CellEditor::time(const QString& format)
+{
+    CellEditor e;
+    e.kind = Kind::time;
+    e.time_format = format;
+    return e;
+}
+
+namespace {
+
+constexpr int check_role = Qt::UserRole + 1;    // bool: the cell is a check box
+constexpr int button_role = Qt::UserRole + 2;   // QString: the caption of a button cell
+constexpr const char* touched_property = "lumexa_touched";
+
+QString bullets(const QString& text) { return QString(text.size(), QChar(0x2022)); }
+
+void mark_touched(QWidget* editor) { editor->setProperty(touched_property, true); }
+
+bool touched(const QWidget* editor) { return editor->property(touched_property).toBool(); }
+
+} // namespace
+
+class SettingsGridDelegate final : public QStyledItemDelegate {
+public:
+    explicit SettingsGridDelegate(SettingsGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    SettingsGrid* grid_;
+};
+
+QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                            const QModelIndex& index) const
+{
+    const int column = index.column();
+    const int row = index.row();
+    if (grid_->is_fixed(column, row) || grid_->is_check_box(column, row)
+        || index.data(button_role).isValid())
+        return nullptr;
+    const CellEditor cell_editor = grid_->editor_for(column, row);
+    QWidget* editor = nullptr;
+    switch (cell_editor.kind) {
+    case CellEditor::Kind::none:
+        return nullptr;
+    case CellEditor::Kind::text: {
+        auto* line = new QLineEdit(parent);
+        if (cell_editor.max_length > 0) line->setMaxLength(cell_editor.max_length);
+        if (!cell_editor.input_rule.isEmpty())
+            line->setValidator(new QRegularExpressionValidator(QRegularExpression(cell_editor.input_rule), line));
+        if (grid_->is_password_cell(column, row) && !grid_->passwords_revealed())
+            line->setEchoMode(QLineEdit::Password);
+        connect(line, &QLineEdit::textEdited, line, [line] { mark_touched(line); });
+        editor = line;
+        break;
+    }
+    case CellEditor::Kind::spin: {
+        auto* spin = new QSpinBox(parent);
+        spin->setRange(cell_editor.minimum, cell_editor.maximum);
+        spin->setSingleStep(cell_editor.step);
+        connect(spin, &QSpinBox::valueChanged, spin, [spin] { mark_touched(spin); });
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, spin, [spin] { mark_touched(spin); });
+        editor = spin;
+        break;
+    }
+    case CellEditor::Kind::list: {
+        auto* combo = new QComboBox(parent);
+        combo->addItems(cell_editor.items);
+        connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { mark_touched(combo); });
+        editor = combo;
+        break;
+    }
+    case CellEditor::Kind::time: {
+        auto* edit = new QTimeEdit(parent);
+        edit->setDisplayFormat(cell_editor.time_format);
+        connect(edit, &QTimeEdit::timeChanged, edit, [edit] { mark_touched(edit); });
+        editor = edit;
+        break;
+    }
+    }
+    grid_->editor_opened(editor, column, row);
+    return editor;
+}
+
+void SettingsGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QSignalBlocker blocker(editor);
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        line->setText(text);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        bool ok = false;
+        const int value = text.trimmed().toInt(&ok);
+        spin->setValue(ok ? value : spin->minimum());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+    } else if (auto* edit = qobject_cast<QTimeEdit*>(editor)) {
+        const QTime time = QTime::fromString(text, edit->displayFormat());
+        edit->setTime(time.isValid() ? time : QTime(0, 0));
+    }
+}
+
+void SettingsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                        const QModelIndex& index) const
+{
+    if (auto* spin = qobject_cast<QSpinBox*>(editor)) spin->interpretText();
+    if (!touched(editor)) return;
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+        if (line->validator() && !line->hasAcceptableInput()) {
+            set_status(::text("SettingsGrid.incomplete"));
+            return;
+        }
+        text = line->text();
+    } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
+        text = QString::number(spin->value());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() < 0) return;
+        text = combo->currentText();
+    } else if (auto* edit = qobject_cast<QTimeEdit*>(editor)) {
+        text = edit->time().toString(edit->displayFormat());
+    }
+    model->setData(index, text, Qt::EditRole);
+}
+
+void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (grid_->is_fixed(index.column(), index.row()))
+        option->backgroundBrush = option->palette.button();
+    option->text = grid_->shown_text(index.column(), index.row());
+}
+
+void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    const QVariant caption = index.data(button_role);
+    if (!caption.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionButton button;
+    button.rect = option.rect.adjusted(1, 1, -1, -1);
+    button.text = caption.toString();
+    button.state = option.state | QStyle::State_Enabled | QStyle::State_Raised;
+    QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_PushButton, &button, painter, option.widget);
+}
+
+bool SettingsGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                       const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const int column = index.column();
+    const int row = index.row();
+    const bool check = grid_->is_check_box(column, row);
+    const bool button = index.data(button_role).isValid();
+    if (!check && !button) return QStyledItemDelegate::editorEvent(event, model, option, index);
+
+    bool act = false;
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        act = mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint());
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        act = key == Qt::Key_Space || key == Qt::Key_Select;
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        return true;   // a double click is two clicks; it opens no editor
+    }
+    if (!act) return false;
+    if (check)
+        grid_->toggle_check(column, row);
+    else
+        grid_->press_button(row);
+    return true;
+}
+
+bool SettingsGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (grid_->is_password_cell(index.column(), index.row())) {
+        QToolTip::hideText();
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+SettingsGrid::SettingsGrid(int columns, int rows, QWidget* parent)
+    : QTableWidget(rows, columns, parent), delegate_(new SettingsGridDelegate(this))
+{
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) setItem(r, c, new QTableWidgetItem);
+    setItemDelegate(delegate_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setTabKeyNavigation(false);   // Tab leaves the grid; the arrows move between cells
+}
+
+bool SettingsGrid::cell_valid(int column, int row) const
+{
+    return column >= 0 && row >= 0 && column < columnCount() && row < rowCount();
+}
+
+QTableWidgetItem* SettingsGrid::item_at(int column, int row) const
+{
+    return cell_valid(column, row) ? item(row, column) : nullptr;
+}
+
+void SettingsGrid::set_fixed(int columns, int rows)
+{
+    fixed_columns_ = columns;
+    fixed_rows_ = rows;
+    viewport()->update();
+}
+
+void SettingsGrid::set_fixed_query(CellQuery query) { fixed_query_ = std::move(query); }
+
+bool SettingsGrid::is_fixed(int column, int row) const
+{
+    return column < fixed_columns_ || row < fixed_rows_ || (fixed_query_ && fixed_query_(column, row));
+}
+
+void SettingsGrid::set_editor_query(EditorQuery query) { editor_query_ = std::move(query); }
+
+CellEditor SettingsGrid::editor_for(int column, int row) const
+{
+    return editor_query_ ? editor_query_(column, row) : CellEditor::text();
+}
+
+void SettingsGrid::set_password_query(CellQuery query)
+{
+    password_query_ = std::move(query);
+    viewport()->update();
+}
+
+bool SettingsGrid::is_password_cell(int column, int row) const
+{
+    return password_query_ && password_query_(column, row);
+}
+
+void SettingsGrid::set_reveal_passwords(bool reveal)
+{
+    reveal_ = reveal;
+    if (auto* line = qobject_cast<QLineEdit*>(open_editor_.data());
+        line && is_password_cell(open_column_, open_row_))
+        line->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
+    viewport()->update();
+}
+
+QString SettingsGrid::cell(int column, int row) const
+{
+    const QTableWidgetItem* it = item_at(column, row);
+    return it ? it->text() : QString();
+}
+
+QString SettingsGrid::shown_text(int column, int row) const
+{
+    const QString text = cell(column, row);
+    return is_password_cell(column, row) && !reveal_ ? bullets(text) : text;
+}
+
+void SettingsGrid::set_cell(int column, int row, const QString& text)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    if (open_editor_ && open_column_ == column && open_row_ == row)
+        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);   // its late commit would win
+    it->setText(text);
+}
+
+std::optional<int> SettingsGrid::list_index(int column, int row) const
+{
+    const CellEditor cell_editor = editor_for(column, row);
+    if (cell_editor.kind != CellEditor::Kind::list) return std::nullopt;
+    const int i = static_cast<int>(cell_editor.items.indexOf(cell(column, row)));
+    if (i < 0) return std::nullopt;
+    return i;
+}
+
+void SettingsGrid::set_check_box(int column, int row, bool on)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    if (open_editor_ && open_column_ == column && open_row_ == row)
+        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
+    it->setData(check_role, true);
+    it->setFlags((it->flags() & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable);
+    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+bool SettingsGrid::is_check_box(int column, int row) const
+{
+    const QTableWidgetItem* it = item_at(column, row);
+    return it && it->data(check_role).toBool();
+}
+
+bool SettingsGrid::checked(int column, int row) const
+{
+    return is_check_box(column, row) && item_at(column, row)->checkState() == Qt::Checked;
+}
+
+void SettingsGrid::toggle_check(int column, int row)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    const bool on = it->checkState() != Qt::Checked;
+    it->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    emit check_toggled(column, row, on);
+}
+
+void SettingsGrid::set_button_cell(int column, int row, const QString& caption)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    it->setData(button_role, caption);
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+}
+
+void SettingsGrid::set_button_action(RowAction action) { button_action_ = std::move(action); }
+
+void SettingsGrid::press_button(int row)
+{
+    if (button_action_) button_action_(row);
+}
+
+void SettingsGrid::editor_opened(QWidget* editor, int column, int row)
+{
+    open_editor_ = editor;
+    open_column_ = column;
+    open_row_ = row;
+}
+
+void SettingsGrid::end_editing()
+{
+    if (!open_editor_) return;
+    QWidget* editor = open_editor_;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void SettingsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == open_editor_) {
+        open_editor_ = nullptr;
+        open_column_ = -1;
+        open_row_ = -1;
+    }
+    QTableWidget::closeEditor(editor, hint);
+}
+
+void SettingsGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex current = currentIndex();
+    if (event->matches(QKeySequence::Copy) && current.isValid()
+        && is_password_cell(current.column(), current.row())) {
+        event->accept();   // a secret never reaches the clipboard
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void grid_cell_to_field(int row, int column, const SettingsGrid& grid, char* field, std::size_t n)
+{
+    text_to_field(grid.cell(column, row).toStdString(), field, n);
+}
+
+QString field_qstring(const char* field, std::size_t n)
+{
+    return QString::fromStdString(field_text(std::span<const char>(field, n)));
+}
+
+std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t maximum)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    qsizetype i = 0;
+    bool negative = false;
+    if (t[0] == u'+' || t[0] == u'-') {
+        negative = t[0] == u'-';
+        i = 1;
+    }
+    if (i == t.size()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c < u'0' || c > u'9') return std::nullopt;
+        if (value <= maximum) value = value * 10 + static_cast<unsigned>(c.unicode() - u'0');
+    }
+    if (negative) return 0;
+    return value > maximum ? maximum : static_cast<std::uint32_t>(value);
+}
+
+std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
+                                std::uint32_t current)
+{
+    if (const auto value = cell_integer(grid.cell(column, row), maximum)) return *value;
+    QString caption = grid.is_fixed(0, row) ? grid.cell(0, row).trimmed() : QString();
+    if (caption.isEmpty()) caption = QString::number(row);
+    set_status(qstr(text("SettingsGrid.not_a_number")).arg(caption).toStdString());
+    return current;
+}

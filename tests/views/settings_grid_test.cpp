@@ -1,0 +1,335 @@
+// settings_grid_test.cpp - the shared settings grid: editors opened and typed into as a user
+// does, untouched editors, check-box, password and button cells, and the integer of a cell.
+#include "views/settings_grid.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "support/configuration_state.h"
+#include "support/recording_reporter.h"
+
+namespace {
+
+// A two-column grid: captions in column 0, values in column 1, rows 0..4.
+struct GridFixture {
+    SettingsGrid grid{2, 5};
+    CellEditor value_editor = CellEditor::text();
+
+    GridFixture()
+    {
+        grid.set_fixed(1, 0);
+        for (int row = 0; row < 5; ++row) grid.set_cell(0, row, QString("Row %1").arg(row));
+        grid.set_editor_query([this](int, int) { return value_editor; });
+        grid.resize(400, 300);
+        grid.show();
+    }
+
+    // Opens the editor of a cell the way the keyboard does (F2) and returns it.
+    template <typename Editor> Editor* open(int column, int row)
+    {
+        grid.setCurrentCell(row, column);
+        QTest::keyClick(&grid, Qt::Key_F2);
+        return current_editor<Editor>();
+    }
+
+    template <typename Editor> Editor* current_editor()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (Editor* e : grid.viewport()->findChildren<Editor*>(QString(), Qt::FindDirectChildrenOnly))
+            if (e->isVisible()) return e;
+        return nullptr;
+    }
+};
+
+// Enter commits through a queued call of the delegate, which processing the events delivers.
+void type_and_enter(QWidget* editor, const QString& keys)
+{
+    QTest::keyClicks(editor, keys);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(SettingsGrid, TextEditorKeepsLengthAndInputRule)
+{
+    struct Case { const char* name; CellEditor editor; QString typed; QString stored; };
+    const Case cases[] = {
+        {"length limit cuts what is typed", CellEditor::text(4), "abcdef", "abcd"},
+        {"letters and digits only", CellEditor::text(16, rule_letters_and_digits), "a b-c1", "abc1"},
+        {"no limit", CellEditor::text(), "free text 1", "free text 1"},
+        {"dotted address complete", CellEditor::text(15, rule_dotted_address), "192.168.1.20", "192.168.1.20"},
+        {"dotted address refuses blanks and letters", CellEditor::text(15, rule_dotted_address),
+         "10. 0.0x.1", "10.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        f.value_editor = c.editor;
+        auto* line = f.open<QLineEdit>(1, 2);
+        ASSERT_NE(line, nullptr);
+        type_and_enter(line, c.typed);
+        EXPECT_EQ(f.grid.cell(1, 2), c.stored);
+        EXPECT_FALSE(f.grid.editing());
+    }
+}
+
+TEST(SettingsGrid, IncompleteAddressLeavesCellAndSaysSo)
+{
+    RecordingReporter reporter;
+    GridFixture f;
+    f.value_editor = CellEditor::text(15, rule_dotted_address);
+    f.grid.set_cell(1, 3, "10.0.0.1");
+    auto* line = f.open<QLineEdit>(1, 3);
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    type_and_enter(line, "192.168");
+    EXPECT_TRUE(f.grid.editing());   // Enter does not take an incomplete address
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 3), "10.0.0.1");
+    EXPECT_FALSE(reporter.statuses().empty());
+}
+
+TEST(SettingsGrid, UntouchedEditorStoresNothing)
+{
+    struct Case { const char* name; CellEditor editor; QString shown; };
+    const Case cases[] = {
+        {"empty spin cell stays empty", CellEditor::spin(0, 65535), ""},
+        {"number above the range is kept", CellEditor::spin(15, 600, 10), "900"},
+        {"text longer than the editor admits is kept", CellEditor::text(4), "ABCDEFG"},
+        {"text against the rule is kept", CellEditor::text(8, rule_digits), "12a4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        f.value_editor = c.editor;
+        f.grid.set_cell(1, 1, c.shown);
+        f.grid.setCurrentCell(1, 1);
+        QTest::keyClick(&f.grid, Qt::Key_F2);
+        ASSERT_TRUE(f.grid.editing());
+        f.grid.end_editing();
+        EXPECT_FALSE(f.grid.editing());
+        EXPECT_EQ(f.grid.cell(1, 1), c.shown);
+    }
+}
+
+TEST(SettingsGrid, SpinEditorKeepsItsRangeAndStep)
+{
+    struct Case { const char* name; QString shown; QString typed; int ups; QString stored; };
+    const Case cases[] = {
+        {"typed into an empty cell", "", "587", 0, "587"},
+        {"a step up", "60", "", 1, "70"},
+        {"steps stop at the maximum", "590", "", 3, "600"},
+        {"a number below the minimum is not taken", "60", "3", 0, "60"},
+        {"a number beyond the maximum cannot be typed", "60", "6000", 0, "600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        f.value_editor = CellEditor::spin(15, 600, 10);
+        f.grid.set_cell(1, 4, c.shown);
+        auto* spin = f.open<QSpinBox>(1, 4);
+        ASSERT_NE(spin, nullptr);
+        if (!c.typed.isEmpty()) {
+            spin->selectAll();
+            QTest::keyClicks(spin, c.typed);
+        }
+        for (int i = 0; i < c.ups; ++i) QTest::keyClick(spin, Qt::Key_Up);
+        f.grid.end_editing();   // a store reads the typed text, not only a committed value
+        EXPECT_EQ(f.grid.cell(1, 4), c.stored);
+    }
+}
+
+TEST(SettingsGrid, ListCellShowsItemAndGivesIndex)
+{
+    GridFixture f;
+    f.value_editor = CellEditor::list({"jeden", "dwa", "trzy"});
+    auto* combo = f.open<QComboBox>(1, 0);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(2);
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 0), "trzy");
+    EXPECT_EQ(f.grid.list_index(1, 0), 2);
+    f.grid.set_cell(1, 0, "cztery");
+    EXPECT_EQ(f.grid.list_index(1, 0), std::nullopt);
+}
+
+TEST(SettingsGrid, EditorIsAskedEachTimeEditingStarts)
+{
+    GridFixture f;
+    f.value_editor = CellEditor::text(4);
+    ASSERT_NE(f.open<QLineEdit>(1, 1), nullptr);
+    f.grid.end_editing();
+    f.value_editor = CellEditor::spin(0, 65535);
+    EXPECT_NE(f.open<QSpinBox>(1, 1), nullptr);
+    f.grid.end_editing();
+    f.value_editor = CellEditor::none();
+    f.grid.setCurrentCell(1, 1);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    EXPECT_FALSE(f.grid.editing());
+}
+
+TEST(SettingsGrid, FixedCellsOpenNoEditor)
+{
+    GridFixture f;
+    f.grid.set_fixed_query([](int column, int row) { return column == 1 && row == 0; });
+    for (const auto& [column, row] : {std::pair{0, 2}, std::pair{1, 0}}) {
+        SCOPED_TRACE(column * 10 + row);
+        f.grid.setCurrentCell(row, column);
+        QTest::keyClick(&f.grid, Qt::Key_F2);
+        QTest::keyClicks(&f.grid, "x");
+        EXPECT_FALSE(f.grid.editing());
+        EXPECT_TRUE(f.grid.is_fixed(column, row));
+    }
+    EXPECT_EQ(f.grid.cell(0, 2), "Row 2");
+}
+
+TEST(SettingsGrid, WritingACellClosesItsEditorWithoutCommit)
+{
+    GridFixture f;
+    auto* line = f.open<QLineEdit>(1, 3);
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "stale");
+    f.grid.set_cell(1, 3, "shown");
+    EXPECT_FALSE(f.grid.editing());
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 3), "shown");
+}
+
+TEST(SettingsGrid, EndEditingCommitsTypedText)
+{
+    GridFixture f;
+    auto* line = f.open<QLineEdit>(1, 2);
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "typed");
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 2), "typed");
+    EXPECT_FALSE(f.grid.editing());
+}
+
+TEST(SettingsGrid, CheckBoxCellToggledByClickAndSpace)
+{
+    GridFixture f;
+    f.grid.set_check_box(1, 4, false);
+    std::vector<bool> toggles;
+    QObject::connect(&f.grid, &SettingsGrid::check_toggled,
+                     [&](int column, int row, bool on) { if (column == 1 && row == 4) toggles.push_back(on); });
+
+    const QRect rect = f.grid.visualRect(f.grid.model()->index(4, 1));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_TRUE(f.grid.checked(1, 4));
+    f.grid.setCurrentCell(4, 1);
+    QTest::keyClick(&f.grid, Qt::Key_Space);
+    EXPECT_FALSE(f.grid.checked(1, 4));
+    EXPECT_EQ(toggles, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(f.grid.editing());
+
+    f.grid.set_check_box(1, 4, true);   // a binder's write is no user toggle
+    EXPECT_TRUE(f.grid.checked(1, 4));
+    EXPECT_EQ(toggles.size(), 2u);
+}
+
+TEST(SettingsGrid, PasswordCellIsHiddenUntilRevealed)
+{
+    GridFixture f;
+    f.grid.set_password_query([](int column, int row) { return column == 1 && row == 2; });
+    f.grid.set_cell(1, 2, "tajne1");
+    f.grid.set_cell(1, 1, "jawne");
+    EXPECT_EQ(f.grid.shown_text(1, 2), QString(6, QChar(0x2022)));
+    EXPECT_EQ(f.grid.shown_text(1, 1), "jawne");
+
+    QApplication::clipboard()->setText("before");
+    f.grid.setCurrentCell(2, 1);
+    QTest::keySequence(&f.grid, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+
+    auto* line = f.open<QLineEdit>(1, 2);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    f.grid.set_reveal_passwords(true);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(f.grid.shown_text(1, 2), "tajne1");
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 2), "tajne1");
+}
+
+TEST(SettingsGrid, ButtonCellRunsRowAction)
+{
+    GridFixture f;
+    f.grid.set_button_cell(1, 3, "Edytuj");
+    std::vector<int> pressed;
+    f.grid.set_button_action([&](int row) { pressed.push_back(row); });
+    const QRect rect = f.grid.visualRect(f.grid.model()->index(3, 1));
+    QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
+    f.grid.setCurrentCell(3, 1);
+    QTest::keyClick(&f.grid, Qt::Key_Space);
+    EXPECT_EQ(pressed, (std::vector<int>{3, 3}));
+    EXPECT_FALSE(f.grid.editing());
+}
+
+TEST(CellInteger, ParsesTrimsAndClamps)
+{
+    struct Case { const char* name; QString text; std::uint32_t maximum; std::optional<std::uint32_t> value; };
+    const Case cases[] = {
+        {"plain", "587", 65535, 587},
+        {"blanks around", "  25 ", 65535, 25},
+        {"plus sign", "+80", 65535, 80},
+        {"empty gives 0", "", 65535, 0},
+        {"only blanks give 0", "   ", 65535, 0},
+        {"negative gives 0", "-5", 65535, 0},
+        {"above a 16-bit field", "70000", 65535, 65535},
+        {"above a 32-bit field", "99999999999999999999", 4294967295u, 4294967295u},
+        {"letters", "abc", 65535, std::nullopt},
+        {"digits then letters", "AB12", 65535, std::nullopt},
+        {"sign alone", "-", 65535, std::nullopt},
+        {"inner blank", "1 2", 65535, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cell_integer(c.text, c.maximum), c.value);
+    }
+}
+
+TEST(CellInteger, BadTextKeepsFieldAndNamesRowNotText)
+{
+    RecordingReporter reporter;
+    GridFixture f;
+    f.grid.set_cell(0, 2, "SMTP Port");
+    f.grid.set_cell(1, 2, "secretabc");
+    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 587u);
+    ASSERT_EQ(reporter.statuses().size(), 1u);
+    EXPECT_NE(reporter.statuses()[0].find("SMTP Port"), std::string::npos);
+    EXPECT_EQ(reporter.statuses()[0].find("secretabc"), std::string::npos);
+
+    f.grid.set_cell(1, 2, "25");
+    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 25u);
+    EXPECT_EQ(reporter.statuses().size(), 1u);
+}
+
+TEST(GridCellToField, CutsToTheFieldInTheCodePage)
+{
+    struct Case { const char* name; QString text; std::size_t n; std::string stored; };
+    const Case cases[] = {
+        {"fits", "Port", 5, std::string("Port\0", 5)},
+        {"cut to n", "smtp.example.com", 4, std::string("smtp\0", 5)},
+        {"code-page letters", QString::fromUtf8("Łódź"), 5, std::string("\xA3\xF3\x64\x9F\0", 5)},
+    };
+    ConfigurationState state;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFixture f;
+        f.grid.set_cell(1, 1, c.text);
+        char field[8];
+        std::memset(field, 'x', sizeof field);
+        grid_cell_to_field(1, 1, f.grid, field, c.n);
+        EXPECT_EQ(std::string(field, c.stored.size()), c.stored);
+        EXPECT_EQ(field[7], 'x');
+        EXPECT_EQ(field_qstring(field, c.n), c.text.left(static_cast<qsizetype>(c.n)));
+    }
+}
