@@ -26,8 +26,8 @@ public:
     // After every statement of a function body: paces the run and shows the step; false ends
     // the run.
     virtual bool yield() = 0;
-    // Before every statement of every block and every pass of a `for`: true ends the run. Must
-    // be cheap; it makes no window call and does not sleep.
+    // Before every statement of every block and every pass of a loop: true ends the run. Must be
+    // cheap while the run goes on (it may wait while the run is paused); no window call.
     virtual bool stop_requested() = 0;
     // The builtin of that name, or nullptr. The entry must live until the run ends.
     virtual const BuiltinEntry* find_builtin(std::string_view name) = 0;

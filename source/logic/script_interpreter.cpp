@@ -103,7 +103,7 @@ void ScriptInterpreter::prescan_script()
             } else {
                 put_back_token();
             }
-        } else if (script_token_.type == ScriptTokenType::block && script_token_.text == "{") {
+        } else if (script_token_.is_bracket('{')) {
             skip_to_block_end();   // a function body
         }
     }

@@ -102,6 +102,7 @@ private:
     void execute_do();
     void execute_for();
     void skip_block();
+    bool skip_nested(char open, char close, ScriptError at_end);
     void skip_to_block_end();
     bool skip_to_closing_parenthesis();
     bool expect_semicolon();

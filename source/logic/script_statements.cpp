@@ -216,34 +216,26 @@ void ScriptInterpreter::skip_block()
     skip_to_block_end();
 }
 
-// Inside a block: reads up to and including the "}" that closes it.
-void ScriptInterpreter::skip_to_block_end()
+// Reads up to and including the `close` that ends the nesting the cursor is in, counting `open`
+// and `close` on the way; `at_end` when the text ends first.
+bool ScriptInterpreter::skip_nested(char open, char close, ScriptError at_end)
 {
     int depth = 1;
     while (depth > 0) {
         get_token();
         if (script_token_.is_end_of_text()) {
-            report_syntax_error(ScriptError::unbalanced_braces);
-            return;
-        }
-        if (script_token_.type != ScriptTokenType::block) continue;
-        depth += script_token_.text == "{" ? 1 : -1;
-    }
-}
-
-// Inside parentheses: reads up to and including the ")" that closes them; error 12 at the end
-// of the text.
-bool ScriptInterpreter::skip_to_closing_parenthesis()
-{
-    int depth = 1;
-    while (depth > 0) {
-        get_token();
-        if (script_token_.is_end_of_text()) {
-            report_syntax_error(ScriptError::parentheses_expected);
+            report_syntax_error(at_end);
             return false;
         }
-        if (script_token_.is('(')) ++depth;
-        else if (script_token_.is(')')) --depth;
+        if (script_token_.is_bracket(open)) ++depth;
+        else if (script_token_.is_bracket(close)) --depth;
     }
     return true;
+}
+
+void ScriptInterpreter::skip_to_block_end() { skip_nested('{', '}', ScriptError::unbalanced_braces); }
+
+bool ScriptInterpreter::skip_to_closing_parenthesis()
+{
+    return skip_nested('(', ')', ScriptError::parentheses_expected);
 }

@@ -59,6 +59,12 @@ struct ScriptToken {
     {
         return type == ScriptTokenType::delimiter && text.size() == 1 && text[0] == c;
     }
+    // A brace or a parenthesis `c`.
+    bool is_bracket(char c) const
+    {
+        return (type == ScriptTokenType::block || type == ScriptTokenType::delimiter) && text.size() == 1
+               && text[0] == c;
+    }
     bool is_keyword(ScriptKeyword k) const { return type == ScriptTokenType::keyword && keyword == k; }
     bool is_end_of_text() const
     {
