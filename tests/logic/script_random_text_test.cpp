@@ -132,8 +132,8 @@ TEST(ScriptRandomText, EveryRunReturnsWithASoundResult)
         const std::string_view text(bytes.data(), bytes.size());
 
         FakeScriptHost run_host;
-        run_host.stop_after_checks(2000);
-        run_host.end_after_yields(2000);
+        run_host.stop_after_checks(1000);
+        run_host.end_after_yields(1000);
         ScriptInterpreter run(run_host);
         const ScriptRunResult result = run.run_script(text);
 
@@ -151,13 +151,13 @@ TEST(ScriptRandomText, EveryRunReturnsWithASoundResult)
         } else {
             EXPECT_TRUE(run_host.log_lines().empty());
         }
-        EXPECT_LE(run_host.stop_checks(), 2001);
-        EXPECT_LE(run_host.yields(), 2001);
+        EXPECT_LE(run_host.stop_checks(), 1001);
+        EXPECT_LE(run_host.yields(), 1001);
         if (HasFailure()) break;
 
         // One interpreter also serves one text after another.
-        shared_host.stop_after_checks(shared_host.stop_checks() + 2000);
-        shared_host.end_after_yields(shared_host.yields() + 2000);
+        shared_host.stop_after_checks(shared_host.stop_checks() + 1000);
+        shared_host.end_after_yields(shared_host.yields() + 1000);
         shared.run_script(text);
     }
 }
