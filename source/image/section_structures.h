@@ -98,7 +98,13 @@ struct TempSensor {
     std::uint8_t reserved_284[4];
 };
 struct LogicProgram { std::uint8_t reserved[11936]; };
-struct KeypadSettings { std::uint8_t reserved[2920]; };
+// One touch keypad's section; only the shown-inputs list is named here.
+struct KeypadSettings {
+    std::uint8_t reserved_0[72];
+    std::uint8_t shown_inputs[48];     // input numbers 1..48 in display order, the shown ones first
+    std::int8_t shown_input_count;     // how many of the list's first entries are shown
+    std::uint8_t reserved_121[2799];
+};
 struct RadioReceiverSettings { std::uint8_t reserved[298]; };
 struct HubConfig { std::uint8_t reserved[362]; };
 struct NetModuleSettings { std::uint8_t reserved[87]; };
@@ -130,7 +136,11 @@ static_assert(sizeof(GprsSettings) == 176 && offsetof(GprsSettings, apn_user) ==
               && offsetof(GprsSettings, protocol) == 166 && offsetof(GprsSettings, test_code) == 167);
 static_assert(sizeof(ScheduleTimer) == 162);
 static_assert(sizeof(TextSettings) == 1612);
-static_assert(sizeof(ModuleEntry) == 11);
+static_assert(sizeof(ModuleEntry) == 11 && offsetof(ModuleEntry, flags) == 1 && offsetof(ModuleEntry, tamper_zone) == 2
+              && offsetof(ModuleEntry, state) == 3 && offsetof(ModuleEntry, input_count) == 4
+              && offsetof(ModuleEntry, first_input) == 5 && offsetof(ModuleEntry, output_count) == 6
+              && offsetof(ModuleEntry, first_output) == 7 && offsetof(ModuleEntry, extra) == 8
+              && offsetof(ModuleEntry, software_version) == 9 && offsetof(ModuleEntry, hardware_version) == 10);
 static_assert(sizeof(ModuleTable) == 204 && offsetof(ModuleTable, reserved) == 198);
 static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, high_level) == 44
               && offsetof(AnalogInput, low_level) == 104 && offsetof(AnalogInput, gradient) == 164);
@@ -138,7 +148,8 @@ static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
               && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
               && offsetof(TempSensor, fault) == 224);
 static_assert(sizeof(LogicProgram) == 11936);
-static_assert(sizeof(KeypadSettings) == 2920);
+static_assert(sizeof(KeypadSettings) == 2920 && offsetof(KeypadSettings, shown_inputs) == 72
+              && offsetof(KeypadSettings, shown_input_count) == 120);
 static_assert(sizeof(RadioReceiverSettings) == 298);
 static_assert(sizeof(EventNotification) == 128);
 static_assert(sizeof(HubConfig) == 362);

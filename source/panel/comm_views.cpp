@@ -9,6 +9,7 @@
 #include "panel/editor_routines.h"
 #include "panel/panel_commands.h"
 #include "panel/status_views.h"
+#include "platform/window_thread.h"
 
 namespace {
 
@@ -34,8 +35,10 @@ void Komunikacja::show_status_frame(const StatusFrame& frame)
 {
     keep_shown_status_frame(frame);
     const StatusFrame& shown = shown_status_frame();
-    if (shown.adopt_module_block)
+    if (shown.adopt_module_block) {
+        require_window_thread("module states taken over");
         std::memcpy(module_table.entries, shown.bytes.data() + module_states_block.offset, module_states_block.size);
+    }
 
     ShowMainStatus();
     if (shown.module_installed(slot_radio_receiver)) ShowRadioReceiverStatus();

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "image/section_structures.h"
+#include "platform/window_thread.h"
 
 std::array<std::uint8_t, diff_list_capacity> diff_list{};
 std::uint16_t diff_length = 0;
@@ -105,6 +106,7 @@ bool accept_received_image(const ConfigImage& received)
 
 void accept_device_list(std::span<const std::uint8_t, module_list_size> received)
 {
+    require_window_thread("device list taken over");
     std::memcpy(&module_table, received.data(), received.size());
     std::memcpy(&stored_module_table, received.data(), received.size());
 }

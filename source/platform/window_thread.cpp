@@ -2,6 +2,8 @@
 #include "platform/window_thread.h"
 
 #include <atomic>
+#include <stdexcept>
+#include <string>
 
 namespace {
 std::atomic<WindowThread*> installed{nullptr};
@@ -33,6 +35,11 @@ bool on_window_thread()
 {
     WindowThread* w = installed.load();
     return !w || w->is_window_thread();
+}
+
+void require_window_thread(const char* what)
+{
+    if (!on_window_thread()) throw std::logic_error(std::string(what) + " off the window thread");
 }
 
 void process_window_messages()

@@ -20,5 +20,7 @@ void run_on_window_thread(const std::function<void()>& fn);
 // Queues fn for the window thread and returns at once. Direct when already there.
 void post_to_window_thread(std::function<void()> fn);
 bool on_window_thread();
+// For data only the window thread may write: throws std::logic_error naming `what` elsewhere.
+void require_window_thread(const char* what);
 // Lets the window system handle waiting messages; does nothing off the window thread.
 void process_window_messages();

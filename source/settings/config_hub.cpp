@@ -30,6 +30,17 @@ constexpr std::array<std::string_view, defaults_slot_count> defaults_names = {
     "schedule_timers", "logic_editor",
 };
 
+int records_replaced_depth = 0;   // window thread only
+
+// Marks one stretch of replacing_records(); spans nest (show_config may run inside a default).
+class RecordsReplaced {
+public:
+    RecordsReplaced() { ++records_replaced_depth; }
+    ~RecordsReplaced() { --records_replaced_depth; }
+    RecordsReplaced(const RecordsReplaced&) = delete;
+    RecordsReplaced& operator=(const RecordsReplaced&) = delete;
+};
+
 template <typename Slot> int index_of(Slot slot) { return static_cast<int>(slot); }
 
 [[noreturn]] void programming_error(std::string_view what, std::string_view slot)
@@ -45,6 +56,8 @@ template <typename Slot> void fill(HubRoutine& place, Slot slot, HubRoutine rout
 }
 
 } // namespace
+
+bool replacing_records() { return records_replaced_depth > 0; }
 
 DefaultsKind defaults_kind(DefaultsSlot slot)
 {
@@ -143,7 +156,10 @@ void ConfigHub::start_new_configuration()
 void ConfigHub::new_config()
 {
     load_default_config();
-    run_defaults(DefaultsSlot::io_records);
+    {
+        const RecordsReplaced span;
+        run_defaults(DefaultsSlot::io_records);
+    }
     run_defaults(DefaultsSlot::schedule_timers);
     run_defaults(DefaultsSlot::logic_editor);
 }
@@ -183,6 +199,7 @@ void ConfigHub::show_config()
         run_on_window_thread([this] { show_config(); });
         return;
     }
+    const RecordsReplaced span;
     run(ShowSlot::sim_pin);                                                // 1
     run_engine(engine_.mask_output_values);                                // 2
     for (int s = index_of(ShowSlot::output_record); s <= index_of(ShowSlot::info_memo); ++s)

@@ -71,6 +71,10 @@ struct HubEngineSteps {
     HubRoutine raise_hub_version;        // show_config step 7
 };
 
+// True while show_config or the io_records defaults run: the records on the pages are being
+// replaced, so what the pages showed before must not be stored into any record.
+bool replacing_records();
+
 class ConfigHub {
 public:
     explicit ConfigHub(HubEngineSteps engine_steps = {});

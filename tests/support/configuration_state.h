@@ -1,6 +1,6 @@
 // configuration_state.h - puts every global of the configuration back to program start (all
-// structures, both images, the panel identity, the file names) and installs program settings
-// with the shipped keys and Polish texts; does the same again when the test ends.
+// structures, both images, the panel identity, the file names, the module state) and installs
+// program settings with the shipped keys and Polish texts; does the same again when the test ends.
 #pragma once
 #include <cstring>
 
@@ -9,6 +9,10 @@
 #include "image/program_values.h"
 #include "image/settings_file.h"
 #include "platform/texts.h"
+#include "settings/allocation_rows.h"
+#include "settings/io_totals.h"
+#include "settings/keypad_rules.h"
+#include "settings/module_lists.h"
 
 inline void reset_configuration_globals()
 {
@@ -24,6 +28,13 @@ inline void reset_configuration_globals()
     program_version = current_program_version;
     settings_file_name = "config.tvq";
     ask_file_name = true;
+    input_count = inputs_without_modules;
+    output_count = outputs_in_use_always;
+    current_keypad = 0;
+    shown_module_caption.clear();
+    input_allocation = AllocationRows{};
+    output_allocation = AllocationRows{};
+    picked_module_name = "0";
 }
 
 inline ProgramSettings settings_with_shipped_keys()
