@@ -97,7 +97,50 @@ struct TempSensor {
     NotificationBlock fault;
     std::uint8_t reserved_284[4];
 };
-struct LogicProgram { std::uint8_t reserved[11936]; };
+// Sections LOGBIN (the logic wizard's rules) and LOGTXT (the script text, logic_script). Indexes
+// point into the vocabulary lists of the logic editor; counts and references come from files and
+// the panel, so every reader clamps them.
+struct LogicStatement {
+    std::uint16_t result;           // index into results_list
+    std::uint8_t reserved_2[2];
+    std::int32_t args[8];           // argument values A1 to A8: 0 nothing, 1..999 index, else number
+    std::uint16_t function;         // index into functions_list
+    std::int8_t text_ref;           // 0 no text, 1..19 slot of the text pool standing in for A1
+    std::uint8_t reserved_39;
+};
+struct LogicRow {                   // one rule; the four conditions stored column by column
+    std::uint16_t cond_arg[4];      // index into condition_args_list
+    std::int32_t cond_value[4];     // argument value
+    std::uint16_t cond_op[4];       // index into comparisons_list
+    std::uint8_t cond_join[4];      // index into joiners_list: the joiner after the condition
+    LogicStatement then_statements[8];
+    LogicStatement else_statements[4];
+    std::int8_t cond_count;         // 1..4
+    std::int8_t then_count;         // 1..8
+    std::int8_t else_count;         // 1..4
+    std::uint8_t reserved_519;
+};
+struct LogicTimerRelay {            // an index byte with bit 7 set reads as none
+    std::uint8_t result;            // index into results_list
+    std::uint8_t type;              // index into timer_types_list
+    std::uint8_t input;             // index into arguments_list
+    std::uint8_t reset;             // index into arguments_list
+    std::int32_t time;              // seconds
+};
+struct LogicProgram {
+    LogicStatement start_values[8];
+    std::int8_t start_count;        // 1..8
+    std::uint8_t reserved_321[3];
+    LogicRow rows[20];
+    std::int32_t row_count;         // 1..20; 0 after a new configuration
+    char texts[20][31];             // text pool: reference r is slot r; slot 0 is never used
+    char row_names[20][21];
+    std::int8_t text_count;         // highest reference handed out, 0..19
+    std::uint8_t reserved_11769[3];
+    LogicTimerRelay relays[20];
+    std::int8_t relay_count;        // 1..20
+    std::uint8_t reserved_11933[3];
+};
 // One touch keypad's section; only the shown-inputs list is named here.
 struct KeypadSettings {
     std::uint8_t reserved_0[72];
@@ -147,7 +190,20 @@ static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, high_level) ==
 static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
               && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
               && offsetof(TempSensor, fault) == 224);
-static_assert(sizeof(LogicProgram) == 11936);
+static_assert(sizeof(LogicStatement) == 40 && offsetof(LogicStatement, args) == 4
+              && offsetof(LogicStatement, function) == 36 && offsetof(LogicStatement, text_ref) == 38);
+static_assert(sizeof(LogicRow) == 520 && offsetof(LogicRow, cond_value) == 8 && offsetof(LogicRow, cond_op) == 24
+              && offsetof(LogicRow, cond_join) == 32 && offsetof(LogicRow, then_statements) == 36
+              && offsetof(LogicRow, else_statements) == 356 && offsetof(LogicRow, cond_count) == 516
+              && offsetof(LogicRow, then_count) == 517 && offsetof(LogicRow, else_count) == 518);
+static_assert(sizeof(LogicTimerRelay) == 8 && offsetof(LogicTimerRelay, type) == 1
+              && offsetof(LogicTimerRelay, input) == 2 && offsetof(LogicTimerRelay, reset) == 3
+              && offsetof(LogicTimerRelay, time) == 4);
+static_assert(sizeof(LogicProgram) == 11936 && offsetof(LogicProgram, start_count) == 320
+              && offsetof(LogicProgram, rows) == 324 && offsetof(LogicProgram, row_count) == 10724
+              && offsetof(LogicProgram, texts) == 10728 && offsetof(LogicProgram, row_names) == 11348
+              && offsetof(LogicProgram, text_count) == 11768 && offsetof(LogicProgram, relays) == 11772
+              && offsetof(LogicProgram, relay_count) == 11932);
 static_assert(sizeof(KeypadSettings) == 2920 && offsetof(KeypadSettings, shown_inputs) == 72
               && offsetof(KeypadSettings, shown_input_count) == 120);
 static_assert(sizeof(RadioReceiverSettings) == 298);

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t logic_row_count_offset = 10724;   // u32 in LogicProgram
 constexpr std::size_t input_wiring_offset = 40;         // byte in InputRecord
 constexpr std::uint8_t wiring_2eol_nc = 3;
 constexpr std::uint8_t wiring_off = 6;
@@ -20,7 +19,7 @@ constexpr int input_count = 48;
 
 void clear_logic_rows()
 {
-    std::memset(bytes_of(logic_program).data() + logic_row_count_offset, 0, sizeof(std::uint32_t));
+    logic_program.row_count = 0;
 }
 
 void clear_phone_book()
