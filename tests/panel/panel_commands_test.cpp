@@ -619,7 +619,7 @@ TEST_F(PanelCommandsTest, ChunkedEventReader)
         EXPECT_EQ(event_count, c.read ? c.count : 0);
         EXPECT_EQ(last_status(), c.read ? "Zdarzenia odczytane pomyślnie" : "Błąd odczytu zdarzeń !");
         if (c.read && c.chunks_sent == 101) {
-            EXPECT_EQ(event_log[10099].bytes[15], 101);
+            EXPECT_EQ(event_log[10099].reserved_13[2], 101);
         }
         EXPECT_EQ(journal.texts().back(), "progress hidden");
         while (link.replies_left() > 0) link.receive(std::span<std::uint8_t>());

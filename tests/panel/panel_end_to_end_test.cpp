@@ -692,7 +692,7 @@ TEST_F(PanelEndToEndTest, EventCountsOutOfRangeAreRefused)
         if (c.accepted) {
             EXPECT_EQ(last_task_text(), "Zdarzenia odczytane pomyślnie");
             EXPECT_EQ(event_count, c.count);
-            EXPECT_EQ(event_log[static_cast<std::size_t>(c.count) - 1].bytes[0], static_cast<std::uint8_t>(c.count - 1));
+            EXPECT_EQ(event_log[static_cast<std::size_t>(c.count) - 1].year, static_cast<std::uint8_t>(c.count - 1));
             EXPECT_EQ(journal.matching("events shown").size(), 1u);
         } else {
             EXPECT_EQ(last_task_text(), "Błąd odczytu zdarzeń !");
