@@ -1,6 +1,6 @@
 // custombox.cpp - the message window. Window thread only.
-// The first message places the window at the mouse pointer, kept inside the screen that holds
-// the pointer; later messages never move it again.
+// The first message places the window beside the main window, on the main window's screen;
+// later messages never move it again.
 #include "editor/custombox.h"
 
 #include <algorithm>
@@ -14,10 +14,12 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVBoxLayout>
 
 #include "editor/glowny.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 TMessageBoxCustom* MessageBoxCustom = nullptr;
 bool message_window_placed = false;
@@ -25,6 +27,8 @@ bool message_window_placed = false;
 namespace {
 
 constexpr QSize client_size{465, 191};
+constexpr int gap_to_main_window = 8;
+constexpr int ok_button_width = 227;
 
 QFont memo_font()
 {
@@ -38,8 +42,7 @@ QFont memo_font()
 
 } // namespace
 
-TMessageBoxCustom::TMessageBoxCustom(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint)
+TMessageBoxCustom::TMessageBoxCustom(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     MessageBoxCustom = this;
     build_controls();
@@ -54,28 +57,28 @@ void TMessageBoxCustom::build_controls()
 {
     setObjectName(QStringLiteral("MessageBoxCustom"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    setWindowTitle(qstr(text("TMessageBoxCustom.caption")));
-    setFixedSize(client_size);
+    set_text_key(this, QStringLiteral("TMessageBoxCustom.caption"));
     QFont form_font(QStringLiteral("Tahoma"));
     form_font.setPixelSize(19);
     form_font.setBold(true);
     setFont(form_font);
 
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
     memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("memo"));
-    memo->setGeometry(0, 0, 465, 141);
     memo->setReadOnly(true);
     memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     memo->setFont(memo_font());
+    column->addWidget(memo, 1);
 
-    okbutton = new QPushButton(qstr(text("TMessageBoxCustom.okbutton")), this);
+    okbutton = new QPushButton(this);
     okbutton->setObjectName(QStringLiteral("okbutton"));
-    okbutton->setGeometry(116, 151, 227, 32);
+    set_text_key(okbutton, QStringLiteral("TMessageBoxCustom.okbutton"));
+    okbutton->setMinimumWidth(ok_button_width);
     connect(okbutton, &QPushButton::clicked, this, &TMessageBoxCustom::okbuttonClick);
-
-    // At creation: top left of the main window's screen, hidden.
-    if (const QScreen* screen = okno ? okno->screen() : QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().topLeft());
+    column->addWidget(okbutton, 0, Qt::AlignHCenter);
+    resize(client_size.expandedTo(minimumSizeHint()));
 }
 
 void TMessageBoxCustom::show_line(const QString& caption, const QString& line, bool clear)
@@ -83,10 +86,13 @@ void TMessageBoxCustom::show_line(const QString& caption, const QString& line, b
     const bool first_placement = !message_window_placed;
     message_window_placed = true;
     if (clear) clear_lines();
-    if (!caption.isEmpty()) setWindowTitle(caption);
+    if (!caption.isEmpty()) {
+        set_text_key(this, QString());   // a message's caption stays as it was given
+        setWindowTitle(caption);
+    }
     append_line(line);
     show();
-    if (first_placement) place_at_pointer();   // once shown, the frame's size is known
+    if (first_placement) place_beside_main_window();   // once shown, the frame's size is known
 }
 
 void TMessageBoxCustom::okbuttonClick()
@@ -95,20 +101,33 @@ void TMessageBoxCustom::okbuttonClick()
     hide();
 }
 
-void TMessageBoxCustom::place_at_pointer()
+void TMessageBoxCustom::place_beside_main_window()
 {
-    const QPoint pointer = QCursor::pos();
-    QScreen* screen = QGuiApplication::screenAt(pointer);
-    if (!screen) screen = QGuiApplication::primaryScreen();
-    if (!screen) {
-        move(pointer);
-        return;
-    }
+    QScreen* screen = okno && okno->screen() ? okno->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
     const QRect area = screen->availableGeometry();
+    const QRect main_frame = okno ? okno->frameGeometry() : QRect(area.topLeft(), QSize());
     const QSize outer = frameGeometry().size().expandedTo(size());
-    const int x = std::clamp(pointer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(pointer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    move(x, y);
+    move(place_beside(main_frame, outer, area));
+}
+
+QPoint place_beside(const QRect& main_frame, QSize size, const QRect& area)
+{
+    const int right = main_frame.right() + 1 + gap_to_main_window;
+    const int left = main_frame.left() - gap_to_main_window - size.width();
+    int x = right;
+    int y = main_frame.top() + gap_to_main_window;
+    if (right + size.width() > area.right() + 1) {
+        if (left >= area.left()) {
+            x = left;
+        } else {
+            // No room beside it: over its lower right corner, away from its menus and toolbar.
+            x = area.right() + 1 - size.width();
+            y = main_frame.bottom() + 1 - gap_to_main_window - size.height();
+        }
+    }
+    return {std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - size.width())),
+            std::clamp(y, area.top(), std::max(area.top(), area.bottom() + 1 - size.height()))};
 }
 
 void TMessageBoxCustom::append_line(const QString& line)

@@ -1,7 +1,9 @@
-// custombox.h - the message window: a small always-on-top tool window with a read-only text area
-// that collects the program's messages and log lines. Window thread only.
+// custombox.h - the message window: a small tool window with a read-only text area that collects
+// the program's messages and log lines. It does not stay on top of other windows, so it never
+// covers the main window's menus. Window thread only.
 // Engine code reaches it through show_message / set_status / log_message (report.h).
 #pragma once
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -25,12 +27,17 @@ public:
 
 private:
     void build_controls();
-    void place_at_pointer();
+    void place_beside_main_window();
     void append_line(const QString& line);
     void clear_lines();
 
     bool no_lines_ = false;   // after a clear the area holds no line; at creation one empty line
 };
+
+// Where a window of `size` first opens beside `main_frame` inside `area`: right of it, else left
+// of it, else over its lower right corner (never over its menus); always inside the area when
+// the window fits the area.
+QPoint place_beside(const QRect& main_frame, QSize size, const QRect& area);
 
 extern TMessageBoxCustom* MessageBoxCustom;
 extern bool message_window_placed;

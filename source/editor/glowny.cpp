@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -28,26 +29,31 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/option_lists.h"
+#include "editor/page_layout.h"
+#include "link/comm.h"
 #include "settings/config_hub.h"
 #include "views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
 #include "panel/status_views.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
 
 Tokno* okno = nullptr;
 
 namespace {
 
-constexpr QSize window_size{1024, 760};
+constexpr QSize window_size{1024, 760};      // at most the screen's available area
 constexpr QSize window_minimum{600, 300};
 constexpr QSize tool_button_size{39, 38};
 constexpr int pager_list_width = 180;
 constexpr int indicator_size = 20;
+constexpr int status_panel_minimum = 200;
+constexpr int spare_panel_width = 50;
 
 QString key_of(const QObject* control) { return QStringLiteral("Tokno.") + control->objectName(); }
-
-QString text_for(const QObject* control) { return qstr(text(key_of(control).toStdString())); }
 
 // A round lamp for the cable-link indicators.
 QPixmap ball_picture(const QColor& colour)
@@ -114,14 +120,7 @@ void Tokno::build_controls()
 {
     setObjectName(QStringLiteral("okno"));
     setWindowTitle(QStringLiteral("LumexaGSM Manager"));
-    resize(window_size);
-    setMaximumSize(window_size);
-    setMinimumSize(window_minimum);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window_size);
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    place_on_screen();
     run_file_dialog = [this](const FileDialogRequest& request) { return run_qt_file_dialog(this, request); };
 
     build_menu();
@@ -140,12 +139,15 @@ void Tokno::build_controls()
     build_zone_and_phone_grids(strefypage);
     build_module_sheets();
     build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
-    build_counter_grid(commpage);
+    // Counters and communication options side by side, the event bar below them.
+    auto* comm_top = new QHBoxLayout;
+    page_layout(commpage)->addLayout(comm_top);
+    build_counter_grid(commpage, comm_top);
     build_test_controls(optionspage);
     build_option_controls(optionspage);
     build_sim_settings(telefonypage);
     build_info_memo(strefypage);
-    build_comm_options(commpage);
+    build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_notification_openers();
     build_command_controls();
@@ -158,6 +160,7 @@ QAction* Tokno::add_menu_item(QMenu* menu, const char* name, void (Tokno::*handl
 {
     QAction* item = menu->addAction(QString());
     item->setObjectName(QString::fromLatin1(name));
+    set_text_key(item, key_of(item));
     connect(item, &QAction::triggered, this, handler);
     return item;
 }
@@ -178,6 +181,7 @@ void Tokno::build_menu()
 
     Plik1 = MainMenu1->addMenu(QString());
     Plik1->setObjectName(QStringLiteral("Plik1"));
+    set_text_key(Plik1, key_of(Plik1));
     Nowy1 = add_menu_item(Plik1, "Nowy1", &Tokno::Nowy1Click);
     Wczytaj1 = add_menu_item(Plik1, "Wczytaj1", &Tokno::Wczytaj1Click);
     Za1 = add_menu_item(Plik1, "Za1", &Tokno::Za1Click);
@@ -186,6 +190,7 @@ void Tokno::build_menu()
 
     Centrala1 = MainMenu1->addMenu(QString());
     Centrala1->setObjectName(QStringLiteral("Centrala1"));
+    set_text_key(Centrala1, key_of(Centrala1));
     OtwarcieportuCOM1 = add_menu_item(Centrala1, "OtwarcieportuCOM1", &Tokno::OtwarcieportuCOM1Click);
     OtwarcieportuCOM1->setShortcut(Qt::Key_F3);
     Odczytmenu = add_menu_item(Centrala1, "Odczytmenu", &Tokno::module_readClick);
@@ -201,6 +206,7 @@ void Tokno::build_menu()
 
     Jzyk1 = MainMenu1->addMenu(QString());
     Jzyk1->setObjectName(QStringLiteral("Jzyk1"));
+    set_text_key(Jzyk1, key_of(Jzyk1));
     language_group = new QActionGroup(this);
     language_group->setObjectName(QStringLiteral("language_group"));
     language_group->setExclusive(true);
@@ -215,6 +221,7 @@ void Tokno::build_menu()
     // F1 belongs to the help item only: on the menu title as well it would be ambiguous.
     Pomoc1 = MainMenu1->addMenu(QString());
     Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
+    set_text_key(Pomoc1, key_of(Pomoc1));
     Sprawdaktualizacj1 = add_menu_item(Pomoc1, "Sprawdaktualizacj1", &Tokno::Sprawdaktualizacj1Click);
     Pomoc2 = add_menu_item(Pomoc1, "Pomoc2", &Tokno::helpClick);
     Pomoc2->setShortcut(Qt::Key_F1);
@@ -226,6 +233,7 @@ QToolButton* Tokno::add_tool_button(const char* name, int standard_icon)
 {
     auto* button = new QToolButton(pasek);
     button->setObjectName(QString::fromLatin1(name));
+    set_tip_key(button, key_of(button));
     button->setFixedSize(tool_button_size);
     button->setIconSize(QSize(28, 28));
     button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_icon)));
@@ -274,6 +282,7 @@ void Tokno::build_top_panel(QWidget* host)
     Porty->setMinimumWidth(120);
     refreshcommbutton = new QToolButton(panel);
     refreshcommbutton->setObjectName(QStringLiteral("refreshcommbutton"));
+    set_tip_key(refreshcommbutton, key_of(refreshcommbutton));
     refreshcommbutton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     connect(refreshcommbutton, &QToolButton::clicked, this, &Tokno::refreshcommbuttonClick);
     boardID = new QLineEdit(panel);
@@ -310,13 +319,15 @@ void Tokno::build_top_panel(QWidget* host)
     host->layout()->addWidget(panel);
 }
 
+// Each page scrolls inside the pager, so a small screen shows it whole piece by piece.
 QWidget* Tokno::add_page(const char* name)
 {
-    auto* page = new QWidget(pager_pages);
+    auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
-    pager_pages->addWidget(page);
+    pager_pages->addWidget(make_scrolled_page(pager_pages, page));
     auto* item = new QListWidgetItem(pager_list);
     item->setData(Qt::UserRole, page->objectName());
+    set_item_keys(pager_list, item_keys(pager_list) << key_of(page));
     return page;
 }
 
@@ -353,6 +364,7 @@ void Tokno::build_pager(QWidget* host)
     onlinepage = add_page("onlinepage");
 
     connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
+    connect(pager_pages, &QStackedWidget::currentChanged, pager_list, qOverload<int>(&QListWidget::setCurrentRow));
     pager_list->setCurrentRow(0);
     host->layout()->addWidget(zakladkivisum);
 }
@@ -367,15 +379,16 @@ void Tokno::build_online_page()
     column->addWidget(net_monitor, 1);
 
     auto* buttons = new QHBoxLayout;
-    AdvGlassButton5 = new QPushButton(onlinepage);
-    AdvGlassButton5->setObjectName(QStringLiteral("AdvGlassButton5"));
-    connect(AdvGlassButton5, &QPushButton::clicked, this, &Tokno::AdvGlassButton5Click);
-    AdvGlassButton6 = new QPushButton(onlinepage);
-    AdvGlassButton6->setObjectName(QStringLiteral("AdvGlassButton6"));
-    connect(AdvGlassButton6, &QPushButton::clicked, this, &Tokno::AdvGlassButton6Click);
-    smsemulation = new QPushButton(onlinepage);
-    smsemulation->setObjectName(QStringLiteral("smsemulation"));
-    connect(smsemulation, &QPushButton::clicked, this, &Tokno::smsemulationClick);
+    const auto button = [this](const char* name, void (Tokno::*handler)()) {
+        auto* b = new QPushButton(onlinepage);
+        b->setObjectName(QString::fromLatin1(name));
+        set_text_key(b, key_of(b));
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    AdvGlassButton5 = button("AdvGlassButton5", &Tokno::AdvGlassButton5Click);
+    AdvGlassButton6 = button("AdvGlassButton6", &Tokno::AdvGlassButton6Click);
+    smsemulation = button("smsemulation", &Tokno::smsemulationClick);
     buttons->addWidget(AdvGlassButton5);
     buttons->addWidget(AdvGlassButton6);
     buttons->addStretch(1);
@@ -388,16 +401,18 @@ void Tokno::build_status_bar()
     bar = statusBar();
     bar->setObjectName(QStringLiteral("bar"));
     bar->setSizeGripEnabled(false);
+    // Panel 0 takes the width the window has; a long status text is cut, not the window widened.
     status_panel = new QLabel(bar);
     status_panel->setObjectName(QStringLiteral("bar_panel0"));
-    status_panel->setFixedWidth(600);
+    status_panel->setMinimumWidth(status_panel_minimum);
+    status_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     status_panel->setTextFormat(Qt::PlainText);
     spare_panel = new QLabel(bar);
     spare_panel->setObjectName(QStringLiteral("bar_panel1"));
-    spare_panel->setFixedWidth(50);
+    spare_panel->setFixedWidth(spare_panel_width);
     spare_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    bar->addWidget(status_panel);
+    bar->addWidget(status_panel, 1);
     bar->addWidget(spare_panel);
 }
 
@@ -436,25 +451,28 @@ bool Tokno::eventFilter(QObject* watched, QEvent* event)
 
 void Tokno::closeEvent(QCloseEvent* event) { FormClose(event); }
 
-// Every caption and hint in the active language; controls find their text under "Tokno.<name>".
+// Every declared text of every window in the active language, and the texts made from them.
 void Tokno::apply_texts()
 {
-    for (QMenu* menu : {Plik1, Centrala1, Jzyk1, Pomoc1}) menu->setTitle(text_for(menu));
-    for (QAction* item : MainMenu1->findChildren<QAction*>())
-        if (!item->objectName().isEmpty()) item->setText(text_for(item));
-    for (QToolButton* button :
-         {file_read, file_write, open_comm, remoteconnect, module_read, module_write, exit, help, refreshcommbutton})
-        button->setToolTip(text_for(button));
-    for (int row = 0; row < pager_list->count(); ++row) {
-        QListWidgetItem* item = pager_list->item(row);
-        item->setText(qstr(text("Tokno." + item->data(Qt::UserRole).toString().toStdString())));
+    apply_control_texts_everywhere();
+    load_comm_error_texts();
+    fill_option_lists();
+    about->setPixmap(about_picture());
+}
+
+// The designed size, at most the available area of the window's screen; the same for the
+// minimum, so a screen smaller than the minimum still shows the whole window (its pages scroll).
+void Tokno::place_on_screen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(window_size);
+        setMinimumSize(window_minimum);
+        return;
     }
-    for (QPushButton* button : {AdvGlassButton5, AdvGlassButton6, smsemulation}) button->setText(text_for(button));
-    apply_basic_page_texts();
-    apply_command_texts();
-    apply_sim_page_texts();
-    apply_comm_page_texts();
-    apply_live_status_texts();
+    const QRect area = screen->availableGeometry();
+    setMinimumSize(fitting_minimum(window_minimum, area));
+    setGeometry(opening_geometry(window_size, area));
 }
 
 QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)

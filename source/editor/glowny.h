@@ -19,9 +19,11 @@ class CircularProgress;
 class ConfigHub;
 class LiveIoGrid;
 class QtStatusViews;
+class QPixmap;
 class RoundShape;
 class QAction;
 class QActionGroup;
+class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
 class QToolBox;
@@ -523,14 +525,12 @@ private:
     void build_online_page();
     void build_live_status_controls();
     void build_module_status_grids();
-    void apply_live_status_texts();
     void install_live_views();
     void build_command_controls();
     void build_online_commands();
     void build_module_sheets();
     void build_module_commands();
     void build_event_commands();
-    void apply_command_texts();
     void empty_event_grid();
     void request_picture(int picture);
     void build_status_bar();
@@ -538,10 +538,8 @@ private:
     void build_about_box();
     void build_sim_settings(QWidget* page);
     void build_info_memo(QWidget* page);
-    void build_comm_options(QWidget* page);
+    void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
-    void apply_sim_page_texts();
-    void apply_comm_page_texts();
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
@@ -560,7 +558,11 @@ private:
     QAction* add_language_item(const char* name, int language, void (Tokno::*handler)());
     QWidget* add_page(const char* name);
     void bind_board_identity_view();
+    // The one text routine's run for this program: every window's declared texts, and the
+    // texts made from them (port error texts, option lists, about picture).
     void apply_texts();
+    void place_on_screen();
+    QPixmap about_picture() const;
 
     // Start-up steps.
     void open_settings_ini();
@@ -587,12 +589,11 @@ private:
     void build_zone_and_phone_grids(QWidget* page);
     void build_test_controls(QWidget* page);
     void build_option_controls(QWidget* page);
-    void build_counter_grid(QWidget* page);
+    void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (Tokno::*handler)());
-    void apply_basic_page_texts();
     void show_test_mode_controls();
     void fill_sms_centre_combo();
 

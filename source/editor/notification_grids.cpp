@@ -10,6 +10,7 @@
 #include "settings/notification_block.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 namespace {
 
@@ -35,10 +36,9 @@ SettingsGrid* make_grid(QWidget* parent, const char* name, int columns, int rows
     return grid;
 }
 
-QString row_key_text(const char* window, const QString& grid, int row, int language)
+QString row_key(const char* window, const QString& grid, int row)
 {
-    const std::string key = std::string(window) + '.' + grid.toStdString() + ".row" + std::to_string(row);
-    return qstr(text_in(language, key));
+    return QString::fromLatin1(window) + QLatin1Char('.') + grid + QStringLiteral(".row") + QString::number(row);
 }
 
 } // namespace
@@ -70,16 +70,12 @@ NotificationGrids::NotificationGrids(const NotificationGridNames& names, QWidget
     layout->addWidget(sequence, 3);
 }
 
-void NotificationGrids::apply_texts(const char* window, int language)
+void NotificationGrids::declare_texts(const char* window)
 {
-    const std::string corner = std::string(window) + '.' + recipients->objectName().toStdString();
-    recipients->set_cell(0, 0, qstr(text_in(language, corner)));
-    for (int row = 1; row < recipient_rows; ++row)
-        recipients->set_cell(0, row, row_key_text(window, recipients->objectName(), row, language));
-    for (int row = 0; row < text_rows; ++row)
-        text->set_cell(0, row, row_key_text(window, text->objectName(), row, language));
-    for (int row = 0; row < sequence->rowCount(); ++row)
-        sequence->set_cell(0, row, row_key_text(window, sequence->objectName(), row, language));
+    set_cell_key(recipients, 0, 0, QString::fromLatin1(window) + QLatin1Char('.') + recipients->objectName());
+    for (SettingsGrid* grid : {recipients, text, sequence})
+        for (int row = grid == recipients ? 1 : 0; row < grid->rowCount(); ++row)
+            set_cell_key(grid, 0, row, row_key(window, grid->objectName(), row));
 }
 
 void NotificationGrids::toggle_sequence(int, int row, bool checked)
@@ -135,7 +131,7 @@ void notification_block_from_grids(NotificationBlock& block, SettingsGrid& recip
     cells.state_report = text.checked(1, text_row_state);
     for (int i = 0; i < photo_steps; ++i) {
         cells.times[i] = sequence.cell(i + 1, sequence_row_time).toStdString();
-        cells.channels[i] = static_cast<int>(camera_channels.indexOf(sequence.cell(i + 1, sequence_row_channel)));
+        cells.channels[i] = option_index(camera_channels, sequence.cell(i + 1, sequence_row_channel));
     }
     notification_block_from_cells(cells, block);
     grid_cell_to_field(text_row_text, 1, text, block.text, notification_text_length);

@@ -29,9 +29,9 @@ public:
     SettingsGrid* text = nullptr;
     SettingsGrid* sequence = nullptr;
 
-    // Titles from the keys "<window>.<grid name>.rowN" (and "<window>.<grid name>" for the
-    // recipients' corner cell) in the given language.
-    void apply_texts(const char* window, int language);
+    // Declares the titles under the keys "<window>.<grid name>.rowN" (and "<window>.<grid name>"
+    // for the recipients' corner cell), for the text routine.
+    void declare_texts(const char* window);
 
     // A user's click on a text-grid check box: row 3 shows or hides the sequence grid.
     void toggle_sequence(int column, int row, bool checked);

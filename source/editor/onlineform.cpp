@@ -11,6 +11,7 @@
 #include "platform/qt/qt_platform.h"
 #include "panel/status_frame.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 Tonline* online = nullptr;
 
@@ -36,14 +37,12 @@ Tonline::~Tonline()
 
 void Tonline::build_controls()
 {
-    setWindowTitle(qstr(text_in(language_polish, "Tonline.caption")));
+    set_text_key(this, QStringLiteral("Tonline.caption"));
     resize(520, 420);
     auto* column = new QVBoxLayout(this);
     online_wejscia = new LiveIoGrid(this, QStringLiteral("online_wejscia"), frame_input_count, input_columns);
-    for (int c = 0; c < input_columns; ++c) {
-        set_cell_text(online_wejscia, 0, c, qstr(text_in(language_polish, "Tonline.online_wejscia.col" + std::to_string(c))));
-        online_wejscia->setColumnWidth(c, input_column_widths[c]);
-    }
+    set_column_keys(online_wejscia, 0, numbered_keys(QStringLiteral("Tonline.online_wejscia.col"), 0, input_columns));
+    for (int c = 0; c < input_columns; ++c) online_wejscia->setColumnWidth(c, input_column_widths[c]);
     column->addWidget(online_wejscia);
 }
 

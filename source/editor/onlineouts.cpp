@@ -11,6 +11,7 @@
 #include "platform/qt/qt_platform.h"
 #include "panel/status_frame.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 Twinouts* winouts = nullptr;
 
@@ -37,15 +38,12 @@ Twinouts::~Twinouts()
 
 void Twinouts::build_controls()
 {
-    setWindowTitle(qstr(text_in(language_polish, "Twinouts.caption")));
+    set_text_key(this, QStringLiteral("Twinouts.caption"));
     resize(600, 420);
     auto* column = new QVBoxLayout(this);
     online_wyjscia = new LiveIoGrid(this, QStringLiteral("online_wyjscia"), frame_output_count, output_columns);
-    for (int c = 0; c < output_columns; ++c) {
-        if (c < on_column)
-            set_cell_text(online_wyjscia, 0, c, qstr(text_in(language_polish, "Tonline.online_wejscia.col" + std::to_string(c))));
-        online_wyjscia->setColumnWidth(c, output_column_widths[c]);
-    }
+    set_column_keys(online_wyjscia, 0, numbered_keys(QStringLiteral("Tonline.online_wejscia.col"), 0, on_column));
+    for (int c = 0; c < output_columns; ++c) online_wyjscia->setColumnWidth(c, output_column_widths[c]);
     column->addWidget(online_wyjscia);
 }
 
@@ -59,8 +57,9 @@ void Twinouts::set_output_rows(int output_count)
 void Twinouts::place_buttons(int row)
 {
     for (const auto& [column, key] : {std::pair{on_column, "IDS_711"}, std::pair{off_column, "IDS_712"}}) {
-        auto* button = new QPushButton(qstr(text_in(language_polish, key)));
+        auto* button = new QPushButton;
         button->setObjectName(QStringLiteral("online_wyjscia_%1_%2").arg(column).arg(row));
+        set_text_key(button, QString::fromLatin1(key));
         button->setFixedSize(button_size);
         connect(button, &QPushButton::clicked, this, [this, column, row] { online_wyjsciaButtonClick(column, row); });
         online_wyjscia->setCellWidget(row, column, button);

@@ -1,6 +1,6 @@
-// option_lists.h - the option lists of the settings grids and the SMS-centre table, made once at
-// start-up in the language active then (a later language change does not refill them).
-// Window thread only.
+// option_lists.h - the option lists of the settings grids and the SMS-centre table, made at
+// start-up and filled again on every language change, so a list always speaks the active
+// language. Window thread only.
 #pragma once
 #include <QStringList>
 
@@ -17,3 +17,7 @@ extern SmsCentreTable sms_centres;   // sms_centres.count is the table's line co
 
 void create_option_lists();   // empty lists
 void fill_option_lists();     // their items, keyed texts in the active language
+
+// The index of `shown` among the items of `list` in any language (a cell filled before the
+// language changed still holds the old text); -1 when it is no item.
+int option_index(const QStringList& list, const QString& shown);

@@ -13,6 +13,7 @@
 #include "editor/notification_grids.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 Tsendreqwindow* sendreqwindow = nullptr;
 
@@ -20,9 +21,6 @@ namespace {
 
 constexpr int editor_width = 435;
 constexpr int editor_height = 459;
-constexpr int editor_language = language_polish;
-
-QString editor_text(const char* key) { return qstr(text_in(editor_language, key)); }
 
 } // namespace
 
@@ -33,7 +31,6 @@ Tsendreqwindow::Tsendreqwindow(QWidget* parent) : QDialog(parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowModality(Qt::ApplicationModal);
     build_controls();
-    apply_texts();
 }
 
 Tsendreqwindow::~Tsendreqwindow()
@@ -43,6 +40,7 @@ Tsendreqwindow::~Tsendreqwindow()
 
 void Tsendreqwindow::build_controls()
 {
+    set_text_key(this, QStringLiteral("Tsendreqwindow.caption"));
     resize(editor_width, editor_height);
     auto* layout = new QVBoxLayout(this);
 
@@ -62,6 +60,7 @@ void Tsendreqwindow::build_controls()
     inputs_sendseq_viol->set_editor_query(
         [this](int column, int row) { return inputs_sendseq_violGetEditorType(column, row); });
     connect(inputs_sendtext_viol, &SettingsGrid::check_toggled, this, &Tsendreqwindow::inputs_sendtext_violCheckBoxClick);
+    grids->declare_texts("Tsendreqwindow");
     box->addWidget(grids);
     layout->addWidget(GroupBox1, 1);
 
@@ -69,24 +68,18 @@ void Tsendreqwindow::build_controls()
     buttons->addStretch();
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    set_text_key(BitBtn1, QStringLiteral("Tsendreqwindow.BitBtn1"));
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, &Tsendreqwindow::BitBtn1Click);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    set_text_key(BitBtn2, QStringLiteral("Tsendreqwindow.BitBtn2"));
     BitBtn2->setAutoDefault(false);
     connect(BitBtn2, &QPushButton::clicked, this, &Tsendreqwindow::BitBtn2Click);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     buttons->addStretch();
     layout->addLayout(buttons);
-}
-
-void Tsendreqwindow::apply_texts()
-{
-    setWindowTitle(editor_text("Tsendreqwindow.caption"));
-    BitBtn1->setText(editor_text("Tsendreqwindow.BitBtn1"));
-    BitBtn2->setText(editor_text("Tsendreqwindow.BitBtn2"));
-    grids->apply_texts("Tsendreqwindow", editor_language);
 }
 
 void Tsendreqwindow::edit_notification(const QString& caption, NotificationBlock& block)

@@ -1,6 +1,6 @@
 // sendreq.h - the notification editor: a modal dialog that shows one NotificationBlock in the
 // three notification grids and stores them back on OK. Created hidden at start-up and reused;
-// its texts stay in language 1. Window thread only.
+// its texts follow the active language. Window thread only.
 #pragma once
 #include <QDialog>
 #include <QString>
@@ -46,7 +46,6 @@ protected:
 
 private:
     void build_controls();
-    void apply_texts();
     bool cell_editor_open() const;
 
     NotificationBlock* edited_ = nullptr;   // the block being edited, while the editor is open

@@ -1,7 +1,8 @@
 // tokno_basic_pages.cpp - Tokno, the controls of the basic settings: the SIM-card options and the
 // MMS group, the zone and phone-book grids, the test transmission and general options, the
 // counter grid, and the photo and intercom panels; their captions and their handlers.
-// Window thread only. Every caption comes from "Tokno.<control>" (radio items "<control>.<k>").
+// Window thread only. Every caption is declared where its control is made, under
+// "Tokno.<control>" (radio items, list items and grid captions "Tokno.<control>.<k>").
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,10 +26,11 @@
 #include "settings/basic_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
+#include "views/column_groups.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
 
 namespace {
-
-const char* const text_key_property = "text_key";
 
 constexpr int phone_edit_length = 16;     // nrmodemu, smscenter and the phone numbers
 constexpr int test_text_length = 20;
@@ -39,7 +41,10 @@ constexpr int zone_time_maximum = 600;
 constexpr int counter_maximum = 100;
 
 constexpr int zone_columns = 12;          // number, name, two times, two masks of four timers
+constexpr int first_timer_column = 4;
+constexpr int zone_column_widths[zone_columns] = {60, 170, 110, 110, 40, 40, 40, 40, 40, 40, 40, 40};
 constexpr int phone_columns = 4;
+constexpr int phone_column_widths[phone_columns - 1] = {60, 170, 150};
 constexpr int testmask_columns = 8;
 constexpr int camera_count = 4;
 constexpr int options_new_items = 5;
@@ -48,13 +53,15 @@ struct RowRange { int minimum, maximum; };
 constexpr RowRange czasygrid_ranges[] = {{0, 120}, {0, 10}, {10, 30}, {30, 120}};
 constexpr int licznikigrid_rows = 5;
 
-// The widget's caption is the text under `key`, applied by apply_basic_page_texts.
+// The widget's caption is the text under `key`, written by the text routine.
 template <class W>
 W* captioned(W* widget, const std::string& key)
 {
-    widget->setProperty(text_key_property, QString::fromStdString(key));
+    set_text_key(widget, QString::fromStdString(key));
     return widget;
 }
+
+QString key_of(const QWidget* control) { return QStringLiteral("Tokno.") + control->objectName(); }
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -86,6 +93,14 @@ QLabel* label_for(QWidget* parent, QWidget* control)
     return captioned(label, "Tokno." + control->objectName().toStdString());
 }
 
+// A form of numbers: each spin as wide as its numbers need, not as the page.
+QFormLayout* number_form()
+{
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    return form;
+}
+
 void add_labelled(QFormLayout* form, QWidget* parent, QWidget* control)
 {
     form->addRow(label_for(parent, control), control);
@@ -107,6 +122,7 @@ QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGrou
     return box;
 }
 
+// A list of check boxes, as tall as its items.
 QListWidget* check_list(QWidget* parent, const char* name, int items)
 {
     auto* list = named(new QListWidget(parent), name);
@@ -115,7 +131,8 @@ QListWidget* check_list(QWidget* parent, const char* name, int items)
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    list->setFixedHeight(list->sizeHintForRow(0) * items + 2 * list->frameWidth() + 4);
+    set_item_keys(list, numbered_keys(key_of(list) + QLatin1Char('.'), 0, items));
+    show_all_items(list);
     return list;
 }
 
@@ -123,7 +140,7 @@ SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
 {
     auto* g = named(new SettingsGrid(columns, rows, parent), name);
     g->horizontalHeader()->setStretchLastSection(true);
-    g->setFixedHeight(g->verticalHeader()->defaultSectionSize() * rows + 2 * g->frameWidth());
+    show_all_rows(g);
     return g;
 }
 
@@ -173,14 +190,27 @@ void Tokno::build_zone_and_phone_grids(QWidget* page)
     strefygrid->set_editor_query([this](int c, int r) { return strefygridGetEditorType(c, r); });
     for (int row = 1; row <= 4; ++row) {
         strefygrid->set_cell(0, row, QString::number(row));
-        for (int c = 4; c < zone_columns; ++c) strefygrid->set_check_box(c, row, false);
+        for (int c = first_timer_column; c < zone_columns; ++c) strefygrid->set_check_box(c, row, false);
     }
+    set_column_keys(strefygrid, 0, numbered_keys(QStringLiteral("Tokno.strefygrid."), 0, zone_columns));
+    strefygrid->horizontalHeader()->setStretchLastSection(false);
+    for (int c = 0; c < zone_columns; ++c) strefygrid->setColumnWidth(c, zone_column_widths[c]);
+    // The two masks of four timers carry the same column captions; a row above tells them apart.
+    auto* timer_groups = new ColumnGroups(strefygrid, page);
+    timer_groups->setObjectName(QStringLiteral("strefygrid_groups"));
+    timer_groups->add_group(first_timer_column, first_timer_column + 3, QStringLiteral("strefygrid_timers1"),
+                            QStringLiteral("Tokno.strefygrid.timers1"));
+    timer_groups->add_group(first_timer_column + 4, first_timer_column + 7, QStringLiteral("strefygrid_timers2"),
+                            QStringLiteral("Tokno.strefygrid.timers2"));
+    column->addWidget(timer_groups);
     column->addWidget(strefygrid);
 
     telefony = grid(page, "telefony", phone_columns, 9);
     telefony->set_fixed(1, 1);
     telefony->set_editor_query([this](int c, int r) { return telefonyGetEditorType(c, r); });
     for (int row = 1; row <= 8; ++row) telefony->set_cell(0, row, QString::number(row));
+    set_column_keys(telefony, 0, numbered_keys(QStringLiteral("Tokno.telefony."), 0, phone_columns));
+    for (int c = 0; c + 1 < phone_columns; ++c) telefony->setColumnWidth(c, phone_column_widths[c]);
     column->addWidget(telefony);
 }
 
@@ -199,7 +229,7 @@ void Tokno::build_test_controls(QWidget* page)
     layout->addWidget(testvideo, 0, 1);
     layout->addWidget(testinterval, 1, 0);
 
-    auto* when = new QFormLayout;
+    auto* when = number_form();
     testhour = spin(testgroup, "testhour", 0, 168);
     testminute = spin(testgroup, "testminute", 0, 59);
     testtime = named(new QTimeEdit(testgroup), "testtime");
@@ -230,7 +260,7 @@ void Tokno::build_test_controls(QWidget* page)
     }
     layout->addLayout(status, 3, 0, 1, 2);
 
-    auto* ranges = new QFormLayout;
+    auto* ranges = number_form();
     inp_start = spin(testgroup, "inp_start", 1, 48);
     inp_end = spin(testgroup, "inp_end", 1, 48);
     out_start = spin(testgroup, "out_start", 1, 32);
@@ -243,6 +273,7 @@ void Tokno::build_test_controls(QWidget* page)
     czasygrid->set_fixed(1, 0);
     czasygrid->horizontalHeader()->hide();
     czasygrid->setColumnWidth(0, 260);
+    set_row_keys(czasygrid, 0, numbered_keys(QStringLiteral("Tokno.czasygrid."), 0, czasygrid->rowCount()));
     czasygrid->set_editor_query([this](int c, int r) { return czasygridGetEditorType(c, r); });
     column->addWidget(czasygrid);
 }
@@ -250,7 +281,7 @@ void Tokno::build_test_controls(QWidget* page)
 void Tokno::build_option_controls(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
-    auto* numbers = new QFormLayout;
+    auto* numbers = number_form();
     gmtvalue = spin(page, "gmtvalue", -12, 12);
     clockcorrect = spin(page, "clockcorrect", -22, 22);
     counter = spin(page, "counter", 0, 64);
@@ -268,20 +299,21 @@ void Tokno::build_option_controls(QWidget* page)
         column->addWidget(check_box(page, name));
     callanswerradio = radio_group(page, "callanswerradio", 4, callanswerradio_buttons);
     column->addWidget(callanswerradio);
-    auto* delay = new QFormLayout;
+    auto* delay = number_form();
     callanswertime = spin(page, "callanswertime", 0, 60);
     add_labelled(delay, page, callanswertime);
     column->addLayout(delay);
 }
 
-void Tokno::build_counter_grid(QWidget* page)
+void Tokno::build_counter_grid(QWidget* page, QBoxLayout* row)
 {
     licznikigrid = grid(page, "licznikigrid", 2, licznikigrid_rows);
     licznikigrid->set_fixed(1, 0);
     licznikigrid->horizontalHeader()->hide();
     licznikigrid->setColumnWidth(0, 220);
+    set_row_keys(licznikigrid, 0, numbered_keys(QStringLiteral("Tokno.licznikigrid."), 0, licznikigrid_rows));
     licznikigrid->set_editor_query([this](int c, int r) { return licznikigridGetEditorType(c, r); });
-    page_layout(page)->addWidget(licznikigrid);
+    row->addWidget(licznikigrid, 0, Qt::AlignTop);
 }
 
 // Each panel heads the module sheet it belongs to.
@@ -289,7 +321,7 @@ void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* interc
 {
     photopanel = named(new QWidget(photo_host), "photopanel");
     auto* photo = new QVBoxLayout(photopanel);
-    auto* quality = new QFormLayout;
+    auto* quality = number_form();
     pic_q = spin(photopanel, "pic_q", 40, 90);
     det_level = spin(photopanel, "det_level", 1, 16);
     add_labelled(quality, photopanel, pic_q);
@@ -308,7 +340,7 @@ void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* interc
     auto* intercom = new QVBoxLayout(intercompanel);
     enableradio = radio_group(intercompanel, "enableradio", 6, enableradio_buttons);
     intercom->addWidget(enableradio);
-    auto* form = new QFormLayout;
+    auto* form = number_form();
     audiodelay = spin(intercompanel, "audiodelay", 0, 30);
     kemdtmf = named(new QLineEdit(intercompanel), "kemdtmf");
     kemdtmf->setMaxLength(dtmf_length);
@@ -316,28 +348,6 @@ void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* interc
     add_labelled(form, intercompanel, kemdtmf);
     intercom->addLayout(form);
     page_layout(intercom_host)->addWidget(intercompanel);
-}
-
-void Tokno::apply_basic_page_texts()
-{
-    for (QWidget* w : findChildren<QWidget*>()) {
-        const QVariant key = w->property(text_key_property);
-        if (!key.isValid()) continue;
-        const QString caption = qstr(text(key.toString().toStdString()));
-        if (auto* button = qobject_cast<QAbstractButton*>(w)) button->setText(caption);
-        else if (auto* box = qobject_cast<QGroupBox*>(w)) box->setTitle(caption);
-        else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(caption);
-    }
-    for (QListWidget* list : {testvideo, options_new}) {
-        const std::string prefix = "Tokno." + list->objectName().toStdString() + ".";
-        for (int k = 0; k < list->count(); ++k) list->item(k)->setText(qstr(text(prefix + std::to_string(k))));
-    }
-    for (SettingsGrid* g : {strefygrid, telefony})
-        for (int c = 0; c < g->columnCount(); ++c)
-            g->set_cell(c, 0, qstr(text("Tokno." + g->objectName().toStdString() + "." + std::to_string(c))));
-    for (SettingsGrid* g : {czasygrid, licznikigrid})
-        for (int r = 0; r < g->rowCount(); ++r)
-            g->set_cell(0, r, qstr(text("Tokno." + g->objectName().toStdString() + "." + std::to_string(r))));
 }
 
 void Tokno::radiotestClick() { testvideo->setVisible(radiotest_buttons->checkedId() == 4); }

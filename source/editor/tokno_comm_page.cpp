@@ -21,6 +21,8 @@
 #include "image/section_structures.h"
 #include "image/text_field.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ constexpr int mains_delay_maximum = 65000;
 constexpr int mains_delay_step = 60;
 constexpr int mains_delay_design_value = 300;
 
-QString caption_of(const QObject* control) { return qstr(text("Tokno." + control->objectName().toStdString())); }
+QString key_of(const QObject* control) { return QStringLiteral("Tokno.") + control->objectName(); }
 
 QLineEdit* secret_edit(QWidget* parent, const char* name, int max_length)
 {
@@ -54,6 +56,7 @@ QCheckBox* option_box(QWidget* parent, QLayout* layout, const QString& name, boo
 {
     auto* box = new QCheckBox(parent);
     box->setObjectName(name);
+    set_text_key(box, key_of(box));
     box->setChecked(design_checked);
     layout->addWidget(box);
     return box;
@@ -85,20 +88,22 @@ void show_flag(QCheckBox* box, bool on)
 
 } // namespace
 
-void Tokno::build_comm_options(QWidget* page)
+void Tokno::build_comm_options(QWidget* page, QBoxLayout* row)
 {
     commgroup = new QGroupBox(page);
     commgroup->setObjectName(QStringLiteral("commgroup"));
+    set_text_key(commgroup, key_of(commgroup));
     auto* form = new QFormLayout(commgroup);
 
     commoptions = new QListWidget(commgroup);
     commoptions->setObjectName(QStringLiteral("commoptions"));
-    for (int i = 0; i < static_cast<int>(comm_option_bits.size()); ++i) {
-        auto* item = new QListWidgetItem(qstr(text("Tokno.commoptions." + std::to_string(i))), commoptions);
+    set_item_keys(commoptions, numbered_keys(QStringLiteral("Tokno.commoptions."), 0, int(comm_option_bits.size())));
+    for (int i = 0; i < commoptions->count(); ++i) {
+        QListWidgetItem* item = commoptions->item(i);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    commoptions->setMaximumHeight(commoptions->sizeHintForRow(0) * 4);
+    show_all_items(commoptions);
     form->addRow(commoptions);
 
     commpassword = secret_edit(commgroup, "commpassword", comm_password_length);
@@ -107,35 +112,39 @@ void Tokno::build_comm_options(QWidget* page)
     for (QLineEdit* edit : {commpassword, servicepassword, tcpippassword}) {
         auto* label = new QLabel(commgroup);
         label->setObjectName(edit->objectName() + QStringLiteral("_label"));
+        set_text_key(label, key_of(label));
         label->setBuddy(edit);
         form->addRow(label, edit);
     }
 
     commreveal = new QCheckBox(commgroup);
     commreveal->setObjectName(QStringLiteral("commreveal"));
+    set_text_key(commreveal, key_of(commreveal));
     connect(commreveal, &QCheckBox::toggled, this, [this](bool reveal) {
         for (QLineEdit* edit : {commpassword, servicepassword, tcpippassword})
             edit->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
     });
     form->addRow(commreveal);
-    page_layout(page)->addWidget(commgroup);
+    row->addWidget(commgroup, 1);
 }
 
 void Tokno::build_event_bar(QWidget* page)
 {
-    lowaku = new QToolBox(page);
+    lowaku = new FittedToolBox(page);
     lowaku->setObjectName(QStringLiteral("lowaku"));
     const auto panel = [this](const char* name) {
         auto* p = new QWidget(lowaku);
         p->setObjectName(QString::fromLatin1(name));
         new QVBoxLayout(p);
         lowaku->addItem(p, QString());
+        set_text_key(p, key_of(p));
         return p;
     };
     const auto zone_group = [](QWidget* parent, const char* group_name, const char* box_prefix,
                                std::array<QCheckBox*, 4>& boxes) {
         auto* group = new QGroupBox(parent);
         group->setObjectName(QString::fromLatin1(group_name));
+        set_text_key(group, key_of(group));
         auto* column = new QVBoxLayout(group);
         for (std::size_t i = 0; i < boxes.size(); ++i)
             boxes[i] = option_box(group, column, QString::fromLatin1(box_prefix) + QString::number(i + 1), false);
@@ -164,6 +173,7 @@ void Tokno::build_event_bar(QWidget* page)
     QWidget* mains = panel("lowaku_mains");
     auto* delay_label = new QLabel(mains);
     delay_label->setObjectName(QStringLiteral("noac_delay_label"));
+    set_text_key(delay_label, key_of(delay_label));
     noac_delay = new QSpinBox(mains);
     noac_delay->setObjectName(QStringLiteral("noac_delay"));
     noac_delay->setRange(0, mains_delay_maximum);
@@ -177,17 +187,6 @@ void Tokno::build_event_bar(QWidget* page)
     env_akutest = option_box(battery, battery->layout(), QStringLiteral("env_akutest"), true);
 
     page_layout(page)->addWidget(lowaku);
-}
-
-void Tokno::apply_comm_page_texts()
-{
-    commgroup->setTitle(caption_of(commgroup));
-    for (QLabel* label : commgroup->findChildren<QLabel*>()) label->setText(caption_of(label));
-    commreveal->setText(caption_of(commreveal));
-    for (int i = 0; i < lowaku->count(); ++i) lowaku->setItemText(i, caption_of(lowaku->widget(i)));
-    for (QCheckBox* box : lowaku->findChildren<QCheckBox*>()) box->setText(caption_of(box));
-    for (QGroupBox* group : lowaku->findChildren<QGroupBox*>()) group->setTitle(caption_of(group));
-    for (QLabel* label : lowaku->findChildren<QLabel*>()) label->setText(caption_of(label));
 }
 
 void Tokno::comm_settings_to_form(const CommSettings& comm)

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "panel/comm_timings.h"
 #include "panel/command_queue.h"
 #include "views/circular_progress.h"
 #include "editor/command_pending.h"
@@ -28,6 +29,7 @@
 #include "platform/report.h"
 #include "image/settings_file.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 namespace {
 
@@ -37,12 +39,19 @@ constexpr int event_columns = 5;
 constexpr int event_column_widths[event_columns] = {64, 125, 215, 169, 154};
 constexpr QSize picture_size{320, 240};
 
-QString caption_of(const QObject* control) { return qstr(text("Tokno." + control->objectName().toStdString())); }
-
 template <class Control>
 Control* named(Control* control, const char* name)
 {
     control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// Named, and captioned under "Tokno.<name>".
+template <class Control>
+Control* captioned(Control* control, const char* name)
+{
+    named(control, name);
+    set_text_key(control, QStringLiteral("Tokno.") + control->objectName());
     return control;
 }
 
@@ -67,7 +76,7 @@ void Tokno::build_online_commands()
     auto* group = named(new QGroupBox(onlinepage), "panel_commands");
     auto* grid = new QGridLayout(group);
     auto button = [&](const char* name, void (Tokno::*handler)(), int row, int column) {
-        auto* b = named(new QPushButton(group), name);
+        auto* b = captioned(new QPushButton(group), name);
         connect(b, &QPushButton::clicked, this, handler);
         grid->addWidget(b, row, column);
         return b;
@@ -77,14 +86,14 @@ void Tokno::build_online_commands()
     AdvGlassButton4 = button("AdvGlassButton4", &Tokno::AdvGlassButton4Click, 0, 2);
     panelresetbutton = button("panelresetbutton", &Tokno::panelresetbuttonClick, 1, 0);
     resetmodembutton = button("resetmodembutton", &Tokno::resetmodembuttonClick, 1, 1);
-    eng_mode = named(new QCheckBox(group), "eng_mode");
+    eng_mode = captioned(new QCheckBox(group), "eng_mode");
     connect(eng_mode, &QCheckBox::clicked, this, &Tokno::eng_modeClick);
     grid->addWidget(eng_mode, 1, 2);
     smsonline = named(new QLineEdit(group), "smsonline");
     connect(smsonline, &QLineEdit::returnPressed, this, &Tokno::sendsmsClick);
     grid->addWidget(smsonline, 2, 0, 1, 2);
     sendsms = button("sendsms", &Tokno::sendsmsClick, 2, 2);
-    serwis = named(new QCheckBox(group), "serwis");
+    serwis = captioned(new QCheckBox(group), "serwis");
     connect(serwis, &QCheckBox::clicked, this, &Tokno::serwisStateChanged);
     grid->addWidget(serwis, 3, 0);
     column_of(onlinepage)->insertWidget(0, group);
@@ -107,10 +116,12 @@ void Tokno::build_module_sheets()
 void Tokno::build_module_commands()
 {
     bar_moduly = named(new QToolBar(modulypage), "bar_moduly");
-    readmodules = named(new QToolButton(bar_moduly), "readmodules");
+    readmodules = captioned(new QToolButton(bar_moduly), "readmodules");
+    set_tip_key(readmodules, QStringLiteral("Tokno.readmodules"));
     connect(readmodules, &QToolButton::clicked, this, &Tokno::readmodulesClick);
     bar_moduly->addWidget(readmodules);
-    identyfikuj = named(new QToolButton(bar_moduly), "identyfikuj");
+    identyfikuj = captioned(new QToolButton(bar_moduly), "identyfikuj");
+    set_tip_key(identyfikuj, QStringLiteral("Tokno.identyfikuj"));
     connect(identyfikuj, &QToolButton::clicked, this, &Tokno::identyfikujClick);
     bar_moduly->addWidget(identyfikuj);
     column_of(modulypage)->insertWidget(0, bar_moduly);
@@ -119,7 +130,7 @@ void Tokno::build_module_commands()
     QBoxLayout* photo_column = column_of(photo);
     auto* picture_buttons = new QHBoxLayout;
     auto picture_button = [&](const char* name, void (Tokno::*handler)()) {
-        auto* b = named(new QPushButton(photo), name);
+        auto* b = captioned(new QPushButton(photo), name);
         connect(b, &QPushButton::clicked, this, handler);
         picture_buttons->addWidget(b);
         return b;
@@ -141,7 +152,7 @@ void Tokno::build_module_commands()
 
     QWidget* intercom = modulytab->widget(intercom_sheet);
     QBoxLayout* intercom_column = column_of(intercom);
-    rygielopen = named(new QPushButton(intercom), "rygielopen");
+    rygielopen = captioned(new QPushButton(intercom), "rygielopen");
     connect(rygielopen, &QPushButton::clicked, this, &Tokno::rygielopenClick);
     intercom_column->addWidget(rygielopen);
     intercom_column->addStretch(1);
@@ -152,7 +163,7 @@ void Tokno::build_event_commands()
     QBoxLayout* column = column_of(eventspage);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, void (Tokno::*handler)()) {
-        auto* b = named(new QPushButton(eventspage), name);
+        auto* b = captioned(new QPushButton(eventspage), name);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
         return b;
@@ -171,23 +182,8 @@ void Tokno::build_event_commands()
     lista_zdarzen->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     lista_zdarzen->verticalHeader()->setVisible(false);
     for (int c = 0; c < event_columns; ++c) lista_zdarzen->setColumnWidth(c, event_column_widths[c]);
+    set_header_keys(lista_zdarzen, numbered_keys(QStringLiteral("Tokno.lista_zdarzen."), 0, event_columns));
     column->addWidget(lista_zdarzen, 1);
-}
-
-void Tokno::apply_command_texts()
-{
-    for (QPushButton* b : {settime, setpin, sendsms, AdvGlassButton4, panelresetbutton, resetmodembutton, Button1, Button3,
-                           Button4, Button5, rygielopen, ReadEvents, readlast100, clearallevents})
-        b->setText(caption_of(b));
-    for (QCheckBox* c : {eng_mode, serwis}) c->setText(caption_of(c));
-    for (QToolButton* b : {identyfikuj, readmodules}) {
-        b->setText(caption_of(b));
-        b->setToolTip(caption_of(b));
-    }
-    QStringList headers;
-    for (int c = 0; c < event_columns; ++c)
-        headers << qstr(text("Tokno.lista_zdarzen." + std::to_string(c)));
-    lista_zdarzen->setHorizontalHeaderLabels(headers);
 }
 
 void Tokno::empty_event_grid()
@@ -217,7 +213,7 @@ void Tokno::identyfikujClick()
 
 void Tokno::readmodulesClick()
 {
-    set_status(text("IDS_770"));
+    show_task_status(text("IDS_770"), comm_timings().status_clear);   // cleared like the task's own texts
     clear_commands();
     queue_command(cmd_read_devices, 0);
     io_node_view_loaded = false;   // the next status frame sets the I/O-node check boxes again
@@ -240,7 +236,7 @@ void Tokno::sendsmsClick()
         error_beep();
         return;
     }
-    set_status(text("IDS_675"));
+    show_task_status(text("IDS_675"), comm_timings().status_clear);   // cleared like the task's own texts
     queue_command(cmd_test_sms, 0);
 }
 
@@ -274,7 +270,7 @@ void Tokno::serwisStateChanged()
 
 void Tokno::rygielopenClick()
 {
-    set_status(text("IDS_772"));
+    show_task_status(text("IDS_772"), comm_timings().status_clear);   // cleared like the task's own texts
     clear_commands();
     queue_command(cmd_open_bolt, 0);
 }

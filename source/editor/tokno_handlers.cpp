@@ -27,6 +27,7 @@ namespace {
 
 // The updater needs the serial port to itself; the pause lets the port settle after the close.
 constexpr std::chrono::milliseconds pause_before_updater{2000};
+constexpr int about_margin = 12;
 
 // Shows one of two pictures of a pair, alternating with the phase flag.
 void alternate(QLabel* first, QLabel* second, bool& phase)
@@ -34,31 +35,6 @@ void alternate(QLabel* first, QLabel* second, bool& phase)
     first->setVisible(!phase);
     second->setVisible(phase);
     phase = !phase;
-}
-
-QPixmap about_picture()
-{
-    QPixmap picture(400, 150);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, 150);
-    sky.setColorAt(0, QColor(20, 60, 130));
-    sky.setColorAt(1, QColor(10, 25, 60));
-    painter.fillRect(picture.rect(), sky);
-    painter.setPen(Qt::white);
-    QFont name_font = painter.font();
-    name_font.setPixelSize(34);
-    name_font.setBold(true);
-    painter.setFont(name_font);
-    painter.drawText(QRect(0, 25, 400, 50), Qt::AlignCenter, QStringLiteral("LumexaGSM Manager"));
-    QFont line_font = painter.font();
-    line_font.setPixelSize(15);
-    line_font.setBold(false);
-    painter.setFont(line_font);
-    painter.drawText(QRect(0, 80, 400, 24), Qt::AlignCenter, QStringLiteral("v") + qstr(version_text(program_version)));
-    painter.drawText(QRect(0, 105, 400, 24), Qt::AlignCenter,
-                     QStringLiteral("Program do konfiguracji central LumexaGSM"));
-    return picture;
 }
 
 } // namespace
@@ -89,6 +65,34 @@ void Tokno::Info2Click()
         return;
     }
     QDesktopServices::openUrl(address);
+}
+
+// The name, the version and the program's description on the about box's picture, each line in
+// the largest font up to its design size that fits the picture's width.
+QPixmap Tokno::about_picture() const
+{
+    const QSize size = about->size();
+    QPixmap picture(size);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, size.height());
+    sky.setColorAt(0, QColor(20, 60, 130));
+    sky.setColorAt(1, QColor(10, 25, 60));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(Qt::white);
+    const int room = size.width() - 2 * about_margin;
+    const auto draw_line = [&](const QString& line, int top, int height, int pixel_size, bool bold) {
+        QFont font = painter.font();
+        font.setBold(bold);
+        for (font.setPixelSize(pixel_size); pixel_size > 8 && QFontMetrics(font).horizontalAdvance(line) > room;)
+            font.setPixelSize(--pixel_size);
+        painter.setFont(font);
+        painter.drawText(QRect(about_margin, top, room, height), Qt::AlignCenter, line);
+    };
+    draw_line(QStringLiteral("LumexaGSM Manager"), 25, 50, 34, true);
+    draw_line(QStringLiteral("v") + qstr(version_text(program_version)), 80, 24, 15, false);
+    draw_line(qstr(text("Tokno.about.description")), 105, 24, 15, false);
+    return picture;
 }
 
 void Tokno::Oprogramie1Click()

@@ -16,14 +16,15 @@
 #include "settings/tamper_zones.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
-    for (int zone = 1; zone <= tamper_zone_items; ++zone)
-        combo->addItem(qstr(text("Tokno.tamperzone." + std::to_string(zone))));
-    if (no_alarm_item) combo->addItem(qstr(text("Tokno.tamperzone.none")));
+    QStringList keys = numbered_keys(QStringLiteral("Tokno.tamperzone."), 1, tamper_zone_items);
+    if (no_alarm_item) keys << QStringLiteral("Tokno.tamperzone.none");
+    set_item_keys(combo, keys);
     combo->setCurrentIndex(0);   // design value "Strefa 1"
     return combo;
 }

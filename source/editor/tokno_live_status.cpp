@@ -3,6 +3,7 @@
 // sheets host them), and the status views that draw into them. Window thread only; the rules
 // of what they show live in the engine (status_view_rules.h).
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
@@ -19,6 +20,8 @@
 #include "platform/qt/qt_platform.h"
 #include "panel/status_views.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
 
 namespace {
 
@@ -26,20 +29,21 @@ constexpr double gauge_minimum = 0;        // until the analog page sets the ran
 constexpr double gauge_maximum = 10000;
 constexpr int zone_rows = frame_zone_count + 1;
 constexpr int zone_columns = 4;            // number, "Nazwa", "Stan", "Pamięć alarmu"
+constexpr int trouble_lines_shown = 3;
 
-// Row captions in column 0 from "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
+// Row captions in column 0 under "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
 // when end_row is -1).
 void caption_rows(QTableWidget* grid, const std::string& key, int first_row = 0, int end_row = -1)
 {
     const int end = end_row < 0 ? grid->rowCount() : end_row;
     for (int row = first_row; row < end; ++row)
-        set_cell_text(grid, row, 0, qstr(text("Tokno." + key + ".row" + std::to_string(row))));
+        set_cell_key(grid, 0, row, qstr("Tokno." + key + ".row" + std::to_string(row)));
 }
 
 void caption_columns(QTableWidget* grid, const std::string& key, int first_column)
 {
     for (int c = first_column; c < grid->columnCount(); ++c)
-        set_cell_text(grid, 0, c, qstr(text("Tokno." + key + ".col" + std::to_string(c))));
+        set_cell_key(grid, c, 0, qstr("Tokno." + key + ".col" + std::to_string(c)));
 }
 
 QTableWidget* caption_value_grid(QWidget* parent, const char* name, int rows, int caption_width = 110)
@@ -50,11 +54,20 @@ QTableWidget* caption_value_grid(QWidget* parent, const char* name, int rows, in
     return grid;
 }
 
-QListWidget* trouble_list(QWidget* parent, const char* name)
+// A trouble list under its caption "Tokno.<name>".
+QListWidget* trouble_list(QWidget* parent, QBoxLayout* column, const char* name)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // Three lines show at least; the list scrolls for more.
+    list->setMinimumHeight(trouble_lines_shown * list->fontMetrics().lineSpacing() + 2 * list->frameWidth() + 4);
+    auto* caption = new QLabel(parent);
+    caption->setObjectName(list->objectName() + QStringLiteral("_label"));
+    caption->setTextFormat(Qt::PlainText);
+    set_text_key(caption, QStringLiteral("Tokno.") + list->objectName());
+    column->addWidget(caption);
+    column->addWidget(list);
     return list;
 }
 
@@ -65,6 +78,7 @@ void Tokno::build_live_status_controls()
     auto* row = new QHBoxLayout;
     online_status = caption_value_grid(onlinepage, "online_status", online_status_rows, 120);
     online_status->setMinimumWidth(300);
+    caption_rows(online_status, "online_status");
     row->addWidget(online_status, 2);
 
     auto* signal = new QVBoxLayout;
@@ -77,6 +91,7 @@ void Tokno::build_live_status_controls()
     analoggauge = new AnalogGauge(onlinepage);
     analoggauge->setObjectName(QStringLiteral("analoggauge"));
     analoggauge->set_range(gauge_minimum, gauge_maximum);
+    set_text_key(analoggauge, QStringLiteral("IDS_0"));
     signal->addWidget(analoggauge);
     signal->addStretch(1);
     row->addLayout(signal, 1);
@@ -87,14 +102,13 @@ void Tokno::build_live_status_controls()
     strefa_online->setColumnWidth(1, 110);
     strefa_online->setColumnWidth(2, 110);
     strefa_online->horizontalHeader()->setStretchLastSection(true);
-    strefa_online->setFixedHeight(zone_rows * strefa_online->verticalHeader()->defaultSectionSize()
-                                  + 2 * strefa_online->frameWidth());
+    show_all_rows(strefa_online);
     for (int z = 1; z < zone_rows; ++z) set_cell_text(strefa_online, z, 0, QString::number(z));
+    caption_columns(strefa_online, "strefa_online", 1);
     states->addWidget(strefa_online);
-    awariapcb = trouble_list(onlinepage, "awariapcb");
-    awariemodem = trouble_list(onlinepage, "awariemodem");
-    awarieexp = trouble_list(onlinepage, "awarieexp");
-    for (QListWidget* list : {awariapcb, awariemodem, awarieexp}) states->addWidget(list);
+    awariapcb = trouble_list(onlinepage, states, "awariapcb");
+    awariemodem = trouble_list(onlinepage, states, "awariemodem");
+    awarieexp = trouble_list(onlinepage, states, "awarieexp");
     row->addLayout(states, 3);
 
     auto* column = qobject_cast<QBoxLayout*>(onlinepage->layout());
@@ -121,13 +135,6 @@ void Tokno::build_module_status_grids()
     expi2online = caption_value_grid(host, "expi2online", 5);
     expo1online = caption_value_grid(host, "expo1online", 5);
     expo2online = caption_value_grid(host, "expo2online", 5);
-}
-
-void Tokno::apply_live_status_texts()
-{
-    caption_rows(online_status, "online_status");
-    caption_columns(strefa_online, "strefa_online", 1);
-    analoggauge->set_dial_text(qstr(text("IDS_0")));
     caption_rows(lcdonline, "lcdonline");
     caption_rows(tovra, "tovra");
     caption_rows(peloqstat, "peloqstat");

@@ -14,11 +14,9 @@
 #include "platform/qt/qt_platform.h"
 #include "image/section_structures.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
 
 namespace {
-
-// Read by apply_basic_page_texts, so the captions follow the language menu.
-const char* const text_key_property = "text_key";
 
 constexpr int temp_name_length = 15;
 
@@ -41,7 +39,7 @@ QPushButton* Tokno::add_opener(QWidget* parent, const char* name, void (Tokno::*
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setProperty(text_key_property, QStringLiteral("Tokno.") + QString::fromLatin1(name));
+    set_text_key(button, QStringLiteral("Tokno.") + QString::fromLatin1(name));
     connect(button, &QPushButton::clicked, this, handler);
     page_layout(parent)->addWidget(button);
     return button;

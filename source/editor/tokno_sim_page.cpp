@@ -21,6 +21,8 @@
 #include "image/section_structures.h"
 #include "image/text_field.h"
 #include "platform/texts.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
 
 namespace {
 
@@ -53,8 +55,10 @@ constexpr int test_period_minimum = 15;
 constexpr int test_period_maximum = 600;
 constexpr int test_period_step = 10;
 
-QString caption_of(const QObject* control) { return qstr(text("Tokno." + control->objectName().toStdString())); }
+QString key_of(const QObject* control) { return QStringLiteral("Tokno.") + control->objectName(); }
 
+// A grid of captions in column 0 and values in column 1; rows from heading_rows on are
+// captioned "Tokno.<grid>.<row>".
 SettingsGrid* value_grid(QWidget* parent, const char* name, int rows, int heading_rows)
 {
     auto* grid = new SettingsGrid(2, rows, parent);
@@ -63,15 +67,28 @@ SettingsGrid* value_grid(QWidget* parent, const char* name, int rows, int headin
     grid->setColumnWidth(0, caption_column_width);
     grid->setColumnWidth(1, value_column_width);
     grid->horizontalHeader()->setStretchLastSection(true);
-    grid->setFixedHeight(grid->verticalHeader()->defaultSectionSize() * rows + 2 * grid->frameWidth());
+    set_row_keys(grid, heading_rows, numbered_keys(key_of(grid) + QLatin1Char('.'), heading_rows, rows - heading_rows));
+    show_all_rows(grid);
     return grid;
 }
 
-void apply_row_captions(SettingsGrid* grid, int first_row)
+// A caption label for `control`, under "Tokno.<control>_label".
+QLabel* label_for(QWidget* parent, QWidget* control)
 {
-    const std::string prefix = "Tokno." + grid->objectName().toStdString() + ".";
-    for (int row = first_row; row < grid->rowCount(); ++row)
-        grid->set_cell(0, row, qstr(text(prefix + std::to_string(row))));
+    auto* label = new QLabel(parent);
+    label->setObjectName(control->objectName() + QStringLiteral("_label"));
+    label->setTextFormat(Qt::PlainText);
+    label->setBuddy(control);
+    set_text_key(label, key_of(label));
+    return label;
+}
+
+QCheckBox* check_box(QWidget* parent, const char* name)
+{
+    auto* box = new QCheckBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    set_text_key(box, key_of(box));
+    return box;
 }
 
 void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
@@ -97,10 +114,7 @@ void Tokno::build_sim_settings(QWidget* page)
     pinedit->setMaxLength(pin_length);
     pinedit->setValidator(new QRegularExpressionValidator(QRegularExpression(rule_digits), pinedit));
     pinedit->setEchoMode(QLineEdit::Password);
-    auto* pin_label = new QLabel(page);
-    pin_label->setObjectName(QStringLiteral("pinedit_label"));
-    pin_label->setBuddy(pinedit);
-    pin_row->addRow(pin_label, pinedit);
+    pin_row->addRow(label_for(page, pinedit), pinedit);
     column->addLayout(pin_row);
 
     smtpgrid = value_grid(page, "smtpgrid", smtp_rows, 1);
@@ -108,8 +122,7 @@ void Tokno::build_sim_settings(QWidget* page)
     smtpgrid->set_password_query([](int c, int r) { return c == value_column && r == smtp_password; });
     smtpgrid->set_check_box(value_column, smtp_sms_on_failure, false);
     column->addWidget(smtpgrid);
-    email_active = new QCheckBox(page);
-    email_active->setObjectName(QStringLiteral("email_active"));
+    email_active = check_box(page, "email_active");
     connect(email_active, &QCheckBox::clicked, this, &Tokno::email_activeClick);
     column->addWidget(email_active);
 
@@ -132,38 +145,19 @@ void Tokno::build_sim_settings(QWidget* page)
     auto* choices = new QFormLayout;
     protocol = new QComboBox(page);
     protocol->setObjectName(QStringLiteral("protocol"));
-    for (int i = 0; i < gprs_protocol_count; ++i)
-        protocol->addItem(qstr(text("Tokno.protocol." + std::to_string(i))));
+    set_item_keys(protocol, numbered_keys(QStringLiteral("Tokno.protocol."), 0, gprs_protocol_count));
     gprsmode = new QComboBox(page);
     gprsmode->setObjectName(QStringLiteral("gprsmode"));
-    for (int i = 0; i < gprs_mode_count; ++i)
-        gprsmode->addItem(qstr(text("Tokno.gprsmode." + std::to_string(i))));
-    for (QComboBox* combo : {protocol, gprsmode}) {
-        auto* label = new QLabel(page);
-        label->setObjectName(combo->objectName() + QStringLiteral("_label"));
-        label->setBuddy(combo);
-        choices->addRow(label, combo);
-    }
+    set_item_keys(gprsmode, numbered_keys(QStringLiteral("Tokno.gprsmode."), 0, gprs_mode_count));
+    for (QComboBox* combo : {protocol, gprsmode}) choices->addRow(label_for(page, combo), combo);
     column->addLayout(choices);
 
-    simreveal = new QCheckBox(page);
-    simreveal->setObjectName(QStringLiteral("simreveal"));
+    simreveal = check_box(page, "simreveal");
     connect(simreveal, &QCheckBox::toggled, this, [this](bool reveal) {
         pinedit->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
         for (SettingsGrid* grid : {smtpgrid, apngrid, gprssettings}) grid->set_reveal_passwords(reveal);
     });
     column->addWidget(simreveal);
-}
-
-void Tokno::apply_sim_page_texts()
-{
-    QWidget* page = smtpgrid->parentWidget();
-    for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-        label->setText(caption_of(label));
-    for (QCheckBox* box : {email_active, simreveal}) box->setText(caption_of(box));
-    apply_row_captions(smtpgrid, 1);
-    apply_row_captions(apngrid, 0);
-    apply_row_captions(gprssettings, 1);
 }
 
 CellEditor Tokno::smtpgridGetEditorType(int, int row)

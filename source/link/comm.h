@@ -42,12 +42,23 @@ inline constexpr std::array<std::string_view, comm_error_count> comm_error_keys 
     "IDS_622", "IDS_623", "IDS_624", "IDS_625", "IDS_626",
 };
 
-// The codes' texts in the language of start-up. Filled on the window thread before the
-// communication task starts; read there afterwards (the serial error box runs there).
+// The codes' texts in the active language: filled on the window thread at start-up and on every
+// change of language, and read there only (the serial error box runs there).
 extern std::array<std::string, comm_error_count> comm_error_texts;
 void load_comm_error_texts();
 // comm_error_texts[code], or the text of code 0 for a code outside the table.
 const std::string& comm_error_text(int code);
+
+// The serial error's caption and the words that open its line: IDS_3 holds both, split at its
+// line break ("Błąd portu szeregowego" and "Rodzaj: ").
+struct PortErrorTexts {
+    std::string caption;
+    std::string line_start;
+};
+PortErrorTexts port_error_texts();
+// The device and the system's reason for `error` (an errno), in the active language where the
+// reason is a common one; empty for error 0.
+std::string port_error_reason(const std::string& device, std::uint32_t error);
 
 // Thrown by value, caught as a constant reference.
 struct ECommError {

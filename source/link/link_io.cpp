@@ -173,5 +173,8 @@ void link_flush(LinkState& link)
 
 void show_serial_error_box(int code)
 {
-    run_on_window_thread([code] { message_box(" " + comm_error_text(code), text("IDS_3"), BoxIcon::error); });
+    run_on_window_thread([code] {
+        const PortErrorTexts error = port_error_texts();
+        message_box(error.line_start + comm_error_text(code), error.caption, BoxIcon::error);
+    });
 }

@@ -60,12 +60,16 @@ void start_comm_task()
 void open_cable_link()
 {
     auto port = std::make_unique<TCommPort>();
+    const std::string device = serial_device_path(comm_window().port_name());
     try {
-        port->SetPortName(serial_device_path(comm_window().port_name()));
+        port->SetPortName(device);
         port->SetBaudRate(cable_baud_rate);
         port->Open();
     } catch (const ECommError& e) {
-        show_message(text("IDS_3"), comm_error_text(e.code), true);
+        const PortErrorTexts error = port_error_texts();
+        show_message(error.caption, error.line_start + comm_error_text(e.code), true);
+        if (const std::string reason = port_error_reason(device, e.last_error); !reason.empty())
+            show_message("", reason, false);
         return;
     }
     set_comm_port(std::move(port));

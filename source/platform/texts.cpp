@@ -141,6 +141,18 @@ std::string text_in(int language, std::string_view key)
 
 std::string text(std::string_view key) { return text_in(current_language.load(), key); }
 
+std::vector<std::string> text_keys()
+{
+    text_in(language_polish, "");   // makes the built-in table
+    std::shared_lock lock(table_lock);
+    std::vector<std::string> keys;
+    keys.reserve(builtin_table.size() + loaded_table.size());
+    for (const auto& [key, row] : builtin_table) keys.push_back(key);
+    for (const auto& [key, row] : loaded_table)
+        if (!builtin_table.contains(key)) keys.push_back(key);
+    return keys;
+}
+
 int active_language() { return current_language.load(); }
 
 void set_active_language(int language)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum Language : int {
     language_polish = 1, language_english = 2, language_italian = 3, language_german = 4,
@@ -16,6 +17,9 @@ constexpr int language_count = 7;
 
 std::string text(std::string_view key);                       // active language
 std::string text_in(int language, std::string_view key);      // a window that keeps its language
+
+// Every key that has a text, built in or loaded.
+std::vector<std::string> text_keys();
 
 int active_language();
 void set_active_language(int language);   // outside 1..7 means 1

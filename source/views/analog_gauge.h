@@ -6,6 +6,7 @@
 
 class AnalogGauge : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(QString text READ dial_text WRITE set_dial_text)   // the text routine writes it
 public:
     explicit AnalogGauge(QWidget* parent = nullptr);
 

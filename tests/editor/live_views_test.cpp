@@ -358,16 +358,21 @@ TEST_F(LiveViews, OutputButtonEventsOutsideTheGridQueueNothing)
     EXPECT_EQ(argument, 3);
 }
 
-TEST_F(LiveViews, WindowsAreHiddenWithPolishTitles)
+TEST_F(LiveViews, WindowsAreHiddenAndFollowTheLanguage)
 {
-    set_active_language(language_english);
-    Tonline english_inputs;
-    Twinouts english_outputs;
-    EXPECT_FALSE(english_inputs.isVisible());
-    EXPECT_EQ(english_inputs.windowTitle(), "Podgląd stanu wejść");
-    EXPECT_EQ(english_outputs.windowTitle(), "Podgląd stanu wyjść");
-    EXPECT_EQ(cell_text(english_inputs.online_wejscia, 0, 4), "R[kohm]");
-    EXPECT_EQ(cell_text(english_outputs.online_wyjscia, 0, 1), "Moduł");
+    EXPECT_FALSE(inputs->isVisible());
+    EXPECT_EQ(inputs->windowTitle(), "Podgląd stanu wejść");
+    EXPECT_EQ(outputs->windowTitle(), "Podgląd stanu wyjść");
+    EXPECT_EQ(cell_text(outputs->online_wyjscia, 0, 1), "Moduł");
+    outputs->set_output_rows(1);   // a row with its switch buttons
+    window->EnglishClick();
+    EXPECT_EQ(inputs->windowTitle(), "Input status view");
+    EXPECT_EQ(outputs->windowTitle(), "Output status view");
+    EXPECT_EQ(cell_text(inputs->online_wejscia, 0, 4), "R[kohm]");
+    EXPECT_EQ(cell_text(outputs->online_wyjscia, 0, 1), "Module");
+    const auto* on = qobject_cast<QPushButton*>(outputs->online_wyjscia->cellWidget(1, Twinouts::on_column));
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->text(), "On");
 }
 
 TEST_F(LiveViews, ModulesOnline)

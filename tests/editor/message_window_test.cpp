@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
 #include <thread>
 
 #include "editor/custombox.h"
@@ -35,17 +35,16 @@ struct MessageWindow : EditorTestWithData {
 
 TEST_F(MessageWindow, BeforeItExistsOnlyTheStatusLineIsWritten)
 {
-    QCursor::setPos(120, 80);
     set_status("x");
     show_message("Tytuł", "dropped", false);
     EXPECT_EQ(main_window->status_panel->text(), "x");
     EXPECT_FALSE(message_window_placed);
 
     TMessageBoxCustom window;
-    QCursor::setPos(150, 90);
+    EXPECT_EQ(window.windowTitle(), "Informacja");
     show_message("Tytuł", "first", false);
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.pos(), QPoint(150, 90));   // placed by the first message that found it
+    EXPECT_TRUE(message_window_placed);   // placed by the first message that found it
     EXPECT_EQ(window.windowTitle(), "Tytuł");
     EXPECT_EQ(memo_text(), "\nfirst");          // the area holds one empty line at creation
 }
@@ -53,7 +52,6 @@ TEST_F(MessageWindow, BeforeItExistsOnlyTheStatusLineIsWritten)
 TEST_F(MessageWindow, HiddenWindowTakesNoStatusOrLogAndOkEmptiesIt)
 {
     TMessageBoxCustom window;
-    QCursor::setPos(100, 100);
     show_message("A", "one", true);
     window.move(40, 30);   // the user moves it
     set_status("status while visible");
@@ -73,7 +71,6 @@ TEST_F(MessageWindow, HiddenWindowTakesNoStatusOrLogAndOkEmptiesIt)
     EXPECT_EQ(memo_text(), "");
     EXPECT_EQ(main_window->status_panel->text(), "status while hidden");
 
-    QCursor::setPos(300, 300);
     show_message("", "again", false);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), QPoint(40, 30));   // never moved again
@@ -93,6 +90,17 @@ TEST_F(MessageWindow, CaptionAndClearing)
     EXPECT_EQ(window.windowTitle(), "Drugi");   // Ok keeps the caption
 }
 
+TEST_F(MessageWindow, CreationCaptionFollowsTheLanguageUntilAMessageGivesOne)
+{
+    TMessageBoxCustom window;
+    main_window->EnglishClick();
+    EXPECT_EQ(window.windowTitle(), "Information");
+    EXPECT_EQ(window.okbutton->text(), "Ok");
+    show_message("Błąd", "line", false);
+    main_window->PolishClick();
+    EXPECT_EQ(window.windowTitle(), "Błąd");   // the message's caption stands
+}
+
 TEST_F(MessageWindow, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
 {
     TMessageBoxCustom window;
@@ -104,13 +112,37 @@ TEST_F(MessageWindow, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
     EXPECT_EQ(memo_text(), "line\n");
 }
 
-TEST_F(MessageWindow, FirstPlacementStaysInsideThePointersScreen)
+// Beside the main window, on its screen, never over its menus: not on top of other windows.
+TEST_F(MessageWindow, FirstPlacementIsBesideTheMainWindow)
 {
+    main_window->show();
     TMessageBoxCustom window;
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    QCursor::setPos(area.right() - 5, area.bottom() - 5);
-    show_message("A", "corner", false);
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    show_message("A", "first", false);
+    const QRect area = main_window->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window.frameGeometry()));
+    const QRect menus(main_window->mapToGlobal(QPoint(0, 0)),
+                      main_window->pasek->mapToGlobal(QPoint(main_window->width(), main_window->pasek->height())));
+    EXPECT_FALSE(window.frameGeometry().intersects(menus));
+    EXPECT_NE(window.pos(), area.topLeft());
+}
+
+TEST(MessageWindowPlace, RightOfTheMainWindowElseLeftElseOverItsEdge)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize window(470, 220);
+    struct Case { const char* name; QRect main; QPoint place; };
+    const Case cases[] = {
+        {"room on the right", QRect(50, 100, 1024, 760), QPoint(50 + 1024 + 8, 108)},
+        {"room on the left only", QRect(560, 100, 1024, 760), QPoint(560 - 8 - 470, 108)},
+        {"room on neither side: over its lower right corner", QRect(288, 120, 1024, 760),
+         QPoint(1600 - 470, 120 + 760 - 8 - 220)},
+        {"main window low on the screen: kept inside", QRect(0, 900, 800, 300), QPoint(808, 1000 - 220)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(place_beside(c.main, window, screen), c.place);
+    }
 }
 
 TEST_F(MessageWindow, WorkerThreadReportsArriveOnTheWindowThread)

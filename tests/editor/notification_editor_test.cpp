@@ -191,7 +191,7 @@ struct NotificationEditorTest : EditorTest {
     Tsendreqwindow editor;
 };
 
-TEST_F(NotificationEditorTest, OpensModalUnderItsCaptionAndStaysPolish)
+TEST_F(NotificationEditorTest, OpensModalUnderItsCaptionInTheActiveLanguage)
 {
     set_active_language(language_english);
     Tsendreqwindow english_time_editor;
@@ -199,13 +199,13 @@ TEST_F(NotificationEditorTest, OpensModalUnderItsCaptionAndStaysPolish)
     act_in_editor(english_time_editor, [](Tsendreqwindow& e) {
         EXPECT_TRUE(e.isVisible());
         EXPECT_EQ(e.windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(e.windowTitle(), "Edycja wysyłania powiadomienia");
+        EXPECT_EQ(e.windowTitle(), "Notification editor");
         EXPECT_EQ(e.size(), QSize(435, 459));
         EXPECT_EQ(e.req_caption->text(), "<b>T1</b>");
         EXPECT_EQ(e.req_caption->textFormat(), Qt::PlainText);
-        EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "Sms do:");
-        EXPECT_EQ(e.inputs_sendtext_viol->cell(0, 3), "Dołącz sekw. zdjęć do MMS/e-mail");
-        EXPECT_EQ(e.inputs_sendseq_viol->cell(0, 2), "Wejście video");
+        EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "SMS to:");
+        EXPECT_EQ(e.inputs_sendtext_viol->cell(0, 3), "Attach photo sequence to MMS/e-mail");
+        EXPECT_EQ(e.inputs_sendseq_viol->cell(0, 2), "Video input");
         EXPECT_TRUE(e.BitBtn1->isDefault());
         e.BitBtn2->click();
     });
@@ -416,9 +416,9 @@ TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
     EXPECT_EQ(window->kempowiadomienie->text(), "Notification");
     EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
-    act_in_editor(editor, [](Tsendreqwindow& e) {   // the editor keeps its own texts in Polish
-        EXPECT_EQ(e.windowTitle(), "Edycja wysyłania powiadomienia");
-        EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "Sms do:");
+    act_in_editor(editor, [](Tsendreqwindow& e) {   // the editor follows the language menu too
+        EXPECT_EQ(e.windowTitle(), "Notification editor");
+        EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "SMS to:");
         e.BitBtn2->click();
     });
     window->evt_disarm_button->click();

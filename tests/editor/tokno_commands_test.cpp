@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -148,6 +149,22 @@ TEST_F(CommandControls, EachHandlerQueuesItsCommand)
         EXPECT_EQ(reporter.last_status(), c.status);
         EXPECT_EQ(reporter.error_beeps(), c.error_beeps);
         EXPECT_EQ(reporter.questions().size(), c.answer >= 0 ? 1u : 0u);
+    }
+}
+
+// A hint that a command is on its way is the task's kind of text: it goes after two seconds.
+TEST_F(CommandControls, HintsOfQueuedCommandsClearLikeTheTasksTexts)
+{
+    for (const char* button : {"readmodules", "sendsms", "rygielopen"}) {
+        SCOPED_TRACE(button);
+        window->messagecleartimer->stop();
+        set_link_kind(LinkKind::cable);
+        click(*this, button);
+        EXPECT_FALSE(reporter.last_status().empty());
+        EXPECT_TRUE(window->messagecleartimer->isActive());
+        EXPECT_EQ(window->messagecleartimer->interval(), 2000);
+        window->messagecleartimerTimer();
+        EXPECT_EQ(reporter.last_status(), "");
     }
 }
 

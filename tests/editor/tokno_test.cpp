@@ -3,11 +3,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
@@ -30,6 +32,13 @@ T* control(const Tokno& window, const char* name)
     return found;
 }
 
+// The page the pager shows: each page sits in its scroll area.
+const QWidget* shown_page(const Tokno& window)
+{
+    const auto* area = qobject_cast<const QScrollArea*>(window.pager_pages->currentWidget());
+    return area ? area->widget() : nullptr;
+}
+
 struct MainWindowStart : EditorTestWithData {};
 using MainWindowStartWithoutData = EditorTest;
 
@@ -45,7 +54,7 @@ TEST_F(MainWindowStart, WithoutConfigIniStartsInPolishWithItsCaption)
     EXPECT_EQ(window->windowTitle(), "LumexaGSMManager v1.8");
     EXPECT_EQ(program_version, 18);
     EXPECT_EQ(window->pager_list->item(0)->text(), "Ustawienia karty SIM");
-    EXPECT_EQ(window->pager_pages->currentWidget(), window->telefonypage);
+    EXPECT_EQ(shown_page(*window), window->telefonypage);
     EXPECT_TRUE(reporter.boxes().empty());
     EXPECT_EQ(sms_centres.items.size(), 4u);
 }
@@ -187,7 +196,7 @@ TEST_F(MainWindowStart, BadLanguageNumbersInConfigIniMeanPolish)
     }
 }
 
-TEST_F(MainWindowStart, OptionListsInTheStartLanguage)
+TEST_F(MainWindowStart, OptionListsFollowTheLanguage)
 {
     folder.write("config.ini", "[LANGID]\nID=2\n");
     auto window = start_main_window();
@@ -200,7 +209,12 @@ TEST_F(MainWindowStart, OptionListsInTheStartLanguage)
     EXPECT_EQ(camera_channels, QStringList({"Missing", "CH1", "CH2", "CH3", "CH4"}));
     EXPECT_TRUE(addable_modules.isEmpty());
     window->PolishClick();
-    EXPECT_EQ(input_wiring_types[6], "off");   // lists keep the start language
+    EXPECT_EQ(input_wiring_types[6], "wyłączone");
+    EXPECT_EQ(camera_channels[0], "Brak");
+    // A cell filled before the change still names its item.
+    EXPECT_EQ(option_index(camera_channels, "Missing"), 0);
+    EXPECT_EQ(option_index(camera_channels, "CH3"), 3);
+    EXPECT_EQ(option_index(camera_channels, "?????"), -1);
     EXPECT_EQ(placeholder_text, "----");
     EXPECT_EQ(picked_module_name, "0");
 }
@@ -335,17 +349,25 @@ TEST_F(MainWindowStart, PagerItemsShowTheirPages)
         SCOPED_TRACE(c.page);
         EXPECT_EQ(window->pager_list->item(row)->text(), c.caption);
         window->pager_list->setCurrentRow(row);
-        ASSERT_NE(window->pager_pages->currentWidget(), nullptr);
-        EXPECT_EQ(window->pager_pages->currentWidget()->objectName(), c.page);
+        ASSERT_NE(shown_page(*window), nullptr);
+        EXPECT_EQ(shown_page(*window)->objectName(), c.page);
     }
 }
 
 TEST_F(MainWindowStart, SizeStatusBarIndicatorsAndTimers)
 {
     auto window = start_main_window();
-    EXPECT_EQ(window->maximumSize(), QSize(1024, 760));
+    // On the tests' 1600x1000 screen: the designed size, centred; it may grow to the screen.
+    EXPECT_EQ(window->size(), QSize(1024, 760));
+    EXPECT_EQ(window->geometry().center(), QRect(0, 0, 1600, 1000).center());
     EXPECT_EQ(window->minimumSize(), QSize(600, 300));
-    EXPECT_EQ(control<QLabel>(*window, "bar_panel0")->width(), 600);
+    EXPECT_EQ(window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    window->show();
+    window->resize(1500, 950);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1500, 950));
+    // Panel 0 takes what panel 1 (50 pixels) leaves.
+    EXPECT_GT(control<QLabel>(*window, "bar_panel0")->width(), 1300);
     EXPECT_EQ(control<QLabel>(*window, "bar_panel1")->width(), 50);
     for (const char* name : {"kulka", "blue_ball", "antena1", "antena2"}) {
         SCOPED_TRACE(name);

@@ -1,6 +1,8 @@
 // The texts of the serial port's error codes, in both built-in languages.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "link/comm.h"
 #include "platform/texts.h"
 
@@ -59,8 +61,36 @@ TEST_F(CommErrorTexts, UnknownCodeGivesTheGeneralText)
     EXPECT_EQ(comm_error_text(-1), "Ogólny błąd portu szeregowego");
 }
 
-TEST_F(CommErrorTexts, BoxTitleKeepsTheBackslashAndTheLetterN)
+// IDS_3 holds the caption and the words that open the line, on two lines: the caption shows no
+// line-break mark, the line reads "Rodzaj: <error>".
+TEST_F(CommErrorTexts, CaptionAndLineStartComeFromTheTwoLinesOfTheTitleText)
 {
-    EXPECT_EQ(text_in(language_polish, "IDS_3"), "Błąd portu szeregowego\\nRodzaj: ");
-    EXPECT_EQ(text_in(language_english, "IDS_3"), "Serial port error \\nType:");
+    struct Case { int language; const char* caption; const char* line_start; };
+    for (const Case& c : {Case{language_polish, "Błąd portu szeregowego", "Rodzaj: "},
+                          Case{language_english, "Serial port error", "Type: "}}) {
+        SCOPED_TRACE(c.caption);
+        set_active_language(c.language);
+        const PortErrorTexts texts = port_error_texts();
+        EXPECT_EQ(texts.caption, c.caption);
+        EXPECT_EQ(texts.line_start, c.line_start);
+    }
+}
+
+TEST_F(CommErrorTexts, ReasonNamesTheDeviceAndWhatToDo)
+{
+    struct Case { const char* name; int language; std::uint32_t error; const char* reason; };
+    const Case cases[] = {
+        {"missing device", language_polish, ENOENT, "Urządzenie /dev/ttyUSB0: nie ma takiego urządzenia"},
+        {"no permission", language_english, EACCES,
+         "Device /dev/ttyUSB0: permission denied (add the user to the dialout group)"},
+        {"busy", language_english, EBUSY, "Device /dev/ttyUSB0: the device is used by another program"},
+        {"not a tty", language_polish, ENOTTY, "Urządzenie /dev/ttyUSB0: to nie jest port szeregowy"},
+        {"other: the system's words", language_english, EIO, "Device /dev/ttyUSB0: Input/output error"},
+        {"no error: nothing", language_polish, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_active_language(c.language);
+        EXPECT_EQ(port_error_reason("/dev/ttyUSB0", c.error), c.reason);
+    }
 }

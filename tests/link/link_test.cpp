@@ -188,8 +188,8 @@ TEST(LinkSerialFailure, OneBoxThenSilence)
         EXPECT_TRUE(r.link.port_failed);
         const auto boxes = r.reporter.boxes();
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].caption, text("IDS_3"));
-        EXPECT_EQ(boxes[0].text, " " + text(comm_error_keys[static_cast<std::size_t>(c.code)]));
+        EXPECT_EQ(boxes[0].caption, "Błąd portu szeregowego");
+        EXPECT_EQ(boxes[0].text, "Rodzaj: " + text(comm_error_keys[static_cast<std::size_t>(c.code)]));
         EXPECT_EQ(boxes[0].icon, BoxIcon::error);
 
         const int operations = r.port->operations();

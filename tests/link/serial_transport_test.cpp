@@ -60,7 +60,8 @@ TEST(SerialTransport, PulledCableShowsOneBoxAndSilencesThePort)
     EXPECT_TRUE(cable.link.port_failed);
     EXPECT_LT(cable.clock.slept_ms(), 400u);   // a hang-up is no empty poll
     ASSERT_EQ(cable.reporter.boxes().size(), 1u);
-    EXPECT_EQ(cable.reporter.boxes()[0].text, " " + text("IDS_626"));
+    EXPECT_EQ(cable.reporter.boxes()[0].text, "Rodzaj: " + text("IDS_626"));
+    EXPECT_EQ(cable.reporter.boxes()[0].caption, "Błąd portu szeregowego");
 
     Bytes buffer(64);
     EXPECT_EQ(link_receive(cable.link, buffer), -1);

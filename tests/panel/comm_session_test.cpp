@@ -94,6 +94,7 @@ struct OpenFailureCase {
     const char* name;
     std::string port;
     int code;
+    std::string reason;   // the second line: the device and the system's reason
 };
 
 TEST_F(CommSessionTest, PortThatCannotBeOpenedLeavesTheLinkClosed)
@@ -102,9 +103,11 @@ TEST_F(CommSessionTest, PortThatCannotBeOpenedLeavesTheLinkClosed)
         std::filesystem::temp_directory_path() / ("not_a_tty_" + std::to_string(::getpid()));
     std::ofstream(regular_file) << "x";
     const OpenFailureCase cases[] = {
-        {"missing port", "/dev/does_not_exist_lumexa", comm_error_open},
-        {"empty Porty", "", comm_error_open},
-        {"not a serial device", regular_file.string(), comm_error_get_state},
+        {"missing port", "/dev/does_not_exist_lumexa", comm_error_open,
+         "Urządzenie /dev/does_not_exist_lumexa: nie ma takiego urządzenia"},
+        {"empty Porty", "", comm_error_open, "Urządzenie : nie ma takiego urządzenia"},
+        {"not a serial device", regular_file.string(), comm_error_get_state,
+         "Urządzenie " + regular_file.string() + ": to nie jest port szeregowy"},
     };
     for (const OpenFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,10 +117,13 @@ TEST_F(CommSessionTest, PortThatCannotBeOpenedLeavesTheLinkClosed)
 
         open_or_close_cable_link(true);
 
-        ASSERT_EQ(reporter.messages().size(), 1u);
-        EXPECT_EQ(reporter.messages()[0].caption, "Błąd portu szeregowego\\nRodzaj: ");
-        EXPECT_EQ(reporter.messages()[0].line, comm_error_texts[static_cast<std::size_t>(c.code)]);
+        ASSERT_EQ(reporter.messages().size(), 2u);
+        EXPECT_EQ(reporter.messages()[0].caption, "Błąd portu szeregowego");
+        EXPECT_EQ(reporter.messages()[0].line, "Rodzaj: " + comm_error_texts[static_cast<std::size_t>(c.code)]);
         EXPECT_TRUE(reporter.messages()[0].clear);
+        EXPECT_EQ(reporter.messages()[1].caption, "");
+        EXPECT_EQ(reporter.messages()[1].line, c.reason);
+        EXPECT_FALSE(reporter.messages()[1].clear);
         EXPECT_FALSE(comm_task_running);
         EXPECT_EQ(comm_task, nullptr);
         EXPECT_EQ(comm_port, nullptr);

@@ -34,6 +34,17 @@ TEST_F(Texts, FallsBackToEnglishThenPolish)
     EXPECT_EQ(text("C"), "pc");
 }
 
+// A language file that lacks a key shows the built-in text, never the key.
+TEST_F(Texts, KeyMissingFromTheFileKeepsItsBuiltInText)
+{
+    load_language_text("key\tpl\ten\tit\tde\n"
+                       "OTHER\tinny\tother\taltro\tandere\n");
+    set_active_language(language_german);
+    EXPECT_EQ(text("IDS_4"), "Error");
+    set_active_language(language_polish);
+    EXPECT_EQ(text("IDS_4"), "Błąd");
+}
+
 TEST_F(Texts, BadLinesAreSkippedAndTheRestLoads)
 {
     const LanguageFileResult r = load_language_text("key\tpl\ten\n"

@@ -1,0 +1,141 @@
+// page_fit.cpp - layout helpers of the pages. Window thread only.
+#include "views/page_fit.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLayout>
+#include <QListView>
+#include <QScrollArea>
+#include <QTableView>
+#include <algorithm>
+
+namespace {
+const char* const overlap_property = "lumexa_overlap_allowed";
+}
+
+QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page)
+{
+    auto* area = new QScrollArea(parent);
+    area->setObjectName(page->objectName() + QStringLiteral("_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);   // the page takes the area's size, at least its minimum
+    area->setWidget(page);
+    return area;
+}
+
+namespace {
+
+// Keeps a grid's height at all its rows and its minimum width at all its columns (a stretched
+// last column at its default width), whenever rows or columns change size or number.
+class GridFit final : public QObject {
+public:
+    explicit GridFit(QTableView* grid) : QObject(grid), grid_(grid)
+    {
+        for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
+            connect(header, &QHeaderView::sectionResized, this, &GridFit::fit);
+            connect(header, &QHeaderView::sectionCountChanged, this, &GridFit::fit);
+        }
+        connect(grid->model(), &QAbstractItemModel::rowsInserted, this, &GridFit::fit);
+        connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, &GridFit::fit);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const QHeaderView* columns = grid_->horizontalHeader();
+        const QHeaderView* rows = grid_->verticalHeader();
+        const int frame = 2 * grid_->frameWidth();
+        int width = frame + (rows->isHidden() ? 0 : rows->sizeHint().width());
+        const int last = columns->count() - 1;
+        for (int c = 0; c <= last; ++c) {
+            if (columns->isSectionHidden(c)) continue;
+            const int stretched = std::max(columns->minimumSectionSize(), columns->defaultSectionSize());
+            width += c == last && columns->stretchLastSection() ? stretched : columns->sectionSize(c);
+        }
+        const int height = frame + (columns->isHidden() ? 0 : columns->sizeHint().height()) + rows->length();
+        grid_->setMinimumWidth(width);
+        grid_->setFixedHeight(height);
+    }
+
+    QTableView* grid_;
+};
+
+// Keeps a list's height at all its items.
+class ListFit final : public QObject {
+public:
+    explicit ListFit(QListView* list) : QObject(list), list_(list)
+    {
+        connect(list->model(), &QAbstractItemModel::rowsInserted, this, &ListFit::fit);
+        connect(list->model(), &QAbstractItemModel::rowsRemoved, this, &ListFit::fit);
+        connect(list->model(), &QAbstractItemModel::dataChanged, this, &ListFit::fit);
+        fit();
+    }
+
+private:
+    // As wide as its widest item (the texts change with the language), as tall as all items.
+    void fit()
+    {
+        const int frame = 2 * list_->frameWidth();
+        int height = frame;
+        for (int row = 0; row < list_->model()->rowCount(); ++row) height += list_->sizeHintForRow(row) + 2 * list_->spacing();
+        list_->setFixedHeight(height);
+        list_->setMinimumWidth(frame + list_->sizeHintForColumn(0) + 2 * list_->spacing());
+    }
+
+    QListView* list_;
+};
+
+} // namespace
+
+void show_all_items(QListView* list)
+{
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new ListFit(list);
+}
+
+void show_all_rows(QTableView* grid)
+{
+    // The page scrolls instead: a grid never needs its own scroll bars.
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new GridFit(grid);
+}
+
+QSize FittedToolBox::minimumSizeHint() const
+{
+    int buttons = 0;
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>(QStringLiteral("qt_toolbox_toolboxbutton"),
+                                                                        Qt::FindDirectChildrenOnly))
+        buttons += button->sizeHint().height();
+    int tallest = 0;
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) {
+        const QSize page = widget(i)->sizeHint().expandedTo(widget(i)->minimumSizeHint());
+        tallest = std::max(tallest, page.height());
+        widest = std::max(widest, page.width());
+    }
+    // Between the buttons and the one shown item the box's layout puts its spacing.
+    const int spacing = layout() ? std::max(0, layout()->spacing()) * count() : 0;
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int frame = 2 * frameWidth();
+    return QSize(std::max(QToolBox::minimumSizeHint().width(), widest + frame + margins.left() + margins.right()),
+                 buttons + tallest + spacing + frame + margins.top() + margins.bottom());
+}
+
+QRect opening_geometry(QSize designed, const QRect& available)
+{
+    QRect frame(QPoint(), designed.boundedTo(available.size()));
+    frame.moveCenter(available.center());
+    return frame;
+}
+
+QSize fitting_minimum(QSize designed_minimum, const QRect& available)
+{
+    return designed_minimum.boundedTo(available.size());
+}
+
+void allow_overlap(QWidget* control) { control->setProperty(overlap_property, true); }
+
+bool overlap_allowed(const QWidget* control) { return control->property(overlap_property).toBool(); }

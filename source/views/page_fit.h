@@ -1,0 +1,45 @@
+// page_fit.h - how pages and windows fit their screen: a page that scrolls instead of squashing,
+// a grid as tall as all its rows, a tool box tall enough for its largest item, the size a window
+// opens at on its screen, and the mark of a control that overlaps another on purpose.
+// Window thread only.
+//
+// For page authors: lay every control out in Qt layouts (no setGeometry, no fixed pixel sizes but
+// for a picture or a gauge); call show_all_rows on a grid whose rows should all be seen; use
+// FittedToolBox for a tool box. A page inside the pager already scrolls.
+#pragma once
+#include <QRect>
+#include <QSize>
+#include <QToolBox>
+
+class QScrollArea;
+class QListView;
+class QTableView;
+class QWidget;
+
+// `page` inside a frameless scroll area that gives it at least its minimum size; the area is
+// made as a child of `parent` and named "<page>_scroll".
+QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page);
+
+// The grid is as tall as all its rows and at least as wide as all its columns, as they change;
+// on a small screen the page around it scrolls.
+void show_all_rows(QTableView* grid);
+// The list is as tall as all its items and as wide as the widest.
+void show_all_items(QListView* list);
+
+// A tool box whose minimum height shows every item's button and the tallest item whole.
+class FittedToolBox : public QToolBox {
+    Q_OBJECT
+public:
+    using QToolBox::QToolBox;
+    QSize minimumSizeHint() const override;
+};
+
+// The frame a window opens in on a screen's available area: its designed size, at most the
+// area, centred on it. The minimum is the designed one, at most the area.
+QRect opening_geometry(QSize designed, const QRect& available);
+QSize fitting_minimum(QSize designed_minimum, const QRect& available);
+
+// Marks a control that lies over another on purpose (a picture on its frame); the layout test
+// lets it overlap. Say why beside the call.
+void allow_overlap(QWidget* control);
+bool overlap_allowed(const QWidget* control);

@@ -1,0 +1,100 @@
+// window_layout_test.cpp - every window of the configuration program, every page and sheet of it,
+// in Polish and in English, at the size it opens at and on a 1024x600 screen, keeps the rules of
+// support/qt/layout_check.h. Windows, pages and sheets are found by walking the widgets, so
+// those made later are covered as they come. With LUMEXA_SCREENSHOT_DIR set the same walk writes
+// the pictures (scripts/screenshots.sh).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <map>
+#include <set>
+
+#include "editor/program_start.h"
+#include "editor_fixture.h"
+#include "support/fake_serial_ports.h"
+#include "support/qt/layout_check.h"
+#include "support/qt/window_tour.h"
+
+namespace {
+
+constexpr QSize small_screen{1024, 600};
+
+// The program's windows as the start-up made them (dialogs, views, about box), not the popups
+// that Qt makes for menus and combo boxes.
+std::vector<QWidget*> program_windows()
+{
+    std::vector<QWidget*> windows;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (type == Qt::Popup || type == Qt::ToolTip || w->objectName().isEmpty()) continue;
+        windows.push_back(w);
+    }
+    return windows;
+}
+
+// One line per fault, with the first view it was seen in and how many views showed it.
+std::vector<LayoutFault> once_each(const std::vector<std::pair<QString, LayoutFault>>& seen)
+{
+    std::map<std::tuple<QString, QString, QString>, std::pair<LayoutFault, int>> first;
+    std::vector<std::tuple<QString, QString, QString>> order;
+    for (const auto& [view, fault] : seen) {
+        const auto key = std::make_tuple(fault.window, fault.control, fault.rule);
+        auto [it, added] = first.try_emplace(key, fault, 0);
+        if (added) {
+            it->second.first.detail = QStringLiteral("%1 [%2]").arg(fault.detail, view);
+            order.push_back(key);
+        }
+        ++it->second.second;
+    }
+    std::vector<LayoutFault> faults;
+    for (const auto& key : order) {
+        LayoutFault f = first.at(key).first;
+        if (const int more = first.at(key).second - 1; more > 0) f.detail += QStringLiteral(" and %1 more").arg(more);
+        faults.push_back(f);
+    }
+    return faults;
+}
+
+struct WindowLayout : EditorTestWithData {
+    WindowsWithRecordedBoxes windows{reporter};
+    const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
+};
+
+} // namespace
+
+TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
+{
+    ProgramWindows program;
+    struct Language { const char* name; void (Tokno::*choose)(); };
+    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    std::vector<std::pair<QString, LayoutFault>> seen;
+    for (const Language& language : languages) {
+        (okno->*language.choose)();
+        for (const bool small : {false, true}) {
+            for (QWidget* window : program_windows()) {
+                const QSize opened = window->size();
+                window->show();
+                if (small) window->resize(opened.boundedTo(small_screen));
+                settle_layout(window);
+                const QString size_name = small ? QStringLiteral("1024x600") : QStringLiteral("default");
+                const QString where = QStringLiteral("%1 %2").arg(QLatin1String(language.name), size_name);
+                if (small && (window->width() > small_screen.width() || window->height() > small_screen.height()))
+                    seen.push_back({where, {window->objectName(), QStringLiteral("(window)"), QStringLiteral("too large"),
+                                            QStringLiteral("cannot be smaller than %1x%2")
+                                                .arg(window->width()).arg(window->height())}});
+                tour_window(window, [&](const QString& view) {
+                    const QString at = where + QLatin1Char(' ') + (view.isEmpty() ? QStringLiteral("-") : view);
+                    for (const LayoutFault& f : check_layout(window)) seen.push_back({at, f});
+                    for (const LayoutFault& f : check_texts(window)) seen.push_back({at, f});
+                    write_screenshots(window, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                                      view.isEmpty() ? window->objectName() : window->objectName() + QLatin1Char('-') + view);
+                });
+                window->hide();
+                window->resize(opened);
+            }
+        }
+    }
+    const std::vector<LayoutFault> faults = once_each(seen);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}

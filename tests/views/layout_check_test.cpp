@@ -1,0 +1,167 @@
+// layout_check_test.cpp - the layout test's rules fire on the faults they name, and only there:
+// one small window per fault, and a window laid out in layouts that passes.
+#include "support/qt/layout_check.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <set>
+
+#include "platform/texts.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
+
+namespace {
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+// The rules that fired on the control named `control`.
+std::set<QString> rules_on(const std::vector<LayoutFault>& faults, const QString& control)
+{
+    std::set<QString> rules;
+    for (const LayoutFault& f : faults)
+        if (f.control.endsWith(control)) rules.insert(f.rule);
+    return rules;
+}
+
+struct Window {
+    QWidget widget;
+    explicit Window(QSize size)
+    {
+        widget.setObjectName(QStringLiteral("test_window"));
+        widget.resize(size);
+    }
+    template <class W> W* add(const char* name)
+    {
+        auto* w = new W(&widget);
+        w->setObjectName(QString::fromLatin1(name));
+        return w;
+    }
+    std::vector<LayoutFault> geometry()
+    {
+        widget.show();
+        settle();
+        return check_layout(&widget);
+    }
+};
+
+struct LayoutCheck : testing::Test {
+    ~LayoutCheck() override
+    {
+        reset_texts_to_builtin();
+        set_active_language(language_polish);
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutCheck, WindowInLayoutsPasses)
+{
+    Window w({300, 200});
+    auto* column = new QVBoxLayout(&w.widget);
+    column->addWidget(w.add<QLabel>("caption"));
+    column->addWidget(w.add<QSpinBox>("number"));
+    column->addWidget(w.add<QCheckBox>("option"));
+    w.widget.findChild<QLabel*>("caption")->setText("Numer");
+    EXPECT_TRUE(w.geometry().empty()) << describe(check_layout(&w.widget));
+    EXPECT_TRUE(check_texts(&w.widget).empty()) << describe(check_texts(&w.widget));
+}
+
+TEST_F(LayoutCheck, SquashedControlsInATooSmallWindow)
+{
+    Window w({200, 40});
+    auto* column = new QVBoxLayout(&w.widget);
+    column->setSizeConstraint(QLayout::SetNoConstraint);   // the window may be smaller than its content
+    for (const char* name : {"spin1", "spin2", "spin3", "spin4"}) column->addWidget(w.add<QSpinBox>(name));
+    const auto faults = w.geometry();
+    EXPECT_EQ(rules_on(faults, "spin1").count("squashed"), 1u) << describe(faults);
+    EXPECT_EQ(rules_on(faults, "(window)").count("squashed"), 1u);
+}
+
+TEST_F(LayoutCheck, OverlapOutsideAndCutText)
+{
+    Window w({200, 100});
+    auto* first = w.add<QLabel>("first");
+    first->setText("a");
+    first->setGeometry(0, 0, 60, 20);
+    auto* second = w.add<QLabel>("second");
+    second->setText("b");
+    second->setGeometry(50, 10, 60, 20);
+    auto* far = w.add<QLabel>("far");
+    far->setText("c");
+    far->setGeometry(190, 90, 60, 20);
+    auto* narrow = w.add<QPushButton>("narrow");
+    narrow->setText("A caption far too long for forty pixels");
+    narrow->setGeometry(0, 60, 40, 30);
+    auto* picture = w.add<QLabel>("picture");
+    picture->setGeometry(100, 40, 80, 40);
+    auto* frame = w.add<QLabel>("frame");
+    frame->setGeometry(110, 50, 60, 20);
+    allow_overlap(frame);   // drawn over the picture on purpose
+    const auto faults = w.geometry();
+    EXPECT_EQ(rules_on(faults, "first").count("overlap"), 1u) << describe(faults);
+    EXPECT_EQ(rules_on(faults, "far").count("outside"), 1u);
+    EXPECT_EQ(rules_on(faults, "narrow").count("text cut"), 1u);
+    EXPECT_TRUE(rules_on(faults, "picture").empty());
+    EXPECT_TRUE(rules_on(faults, "frame").empty());
+}
+
+TEST_F(LayoutCheck, ScrollContentMayBeLargerThanItsArea)
+{
+    Window w({200, 100});
+    auto* column = new QVBoxLayout(&w.widget);
+    auto* area = w.add<QScrollArea>("area");
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("content"));
+    auto* inside = new QVBoxLayout(content);
+    for (int i = 0; i < 20; ++i) inside->addWidget(new QCheckBox(QStringLiteral("option"), content));
+    area->setWidget(content);
+    area->setWidgetResizable(true);
+    column->addWidget(area);
+    EXPECT_TRUE(w.geometry().empty()) << describe(check_layout(&w.widget));
+}
+
+TEST_F(LayoutCheck, RawKeysEmptyTextsAndPolishUnderEnglish)
+{
+    load_language_text("key\tpl\ten\n"
+                       "T.done\tGotowe\tDone\n"
+                       "T.same\tOK\tOK\n"
+                       "T.undeclared\tZapisz\tSave\n");
+    Window w({400, 300});
+    auto* column = new QVBoxLayout(&w.widget);
+    const auto label = [&](const char* name, const char* shown) {
+        auto* l = w.add<QLabel>(name);
+        l->setText(QString::fromUtf8(shown));
+        column->addWidget(l);
+        return l;
+    };
+    label("window_key", "Tokno.nrmodemu_label");
+    label("ids_key", "IDS_770");
+    set_text_key(label("emptied", ""), "T.done");
+    w.widget.findChild<QLabel*>("emptied")->clear();
+    set_text_key(label("declared", ""), "T.done");
+    set_text_key(label("same", ""), "T.same");
+    label("undeclared", "Zapisz");
+    label("user_text", "Strefa nocna");
+
+    w.widget.show();
+    settle();
+    set_active_language(language_english);
+    w.widget.findChild<QLabel*>("declared")->setText("Gotowe");   // left Polish by a routine of its own
+    const auto faults = check_texts(&w.widget);
+    EXPECT_EQ(rules_on(faults, "window_key"), std::set<QString>{"raw key"}) << describe(faults);
+    EXPECT_EQ(rules_on(faults, "ids_key"), std::set<QString>{"raw key"});
+    EXPECT_EQ(rules_on(faults, "emptied"), std::set<QString>{"empty"});
+    EXPECT_EQ(rules_on(faults, "declared"), std::set<QString>{"not translated"});
+    EXPECT_EQ(rules_on(faults, "undeclared"), std::set<QString>{"not translated"});
+    EXPECT_TRUE(rules_on(faults, "same").empty());
+    EXPECT_TRUE(rules_on(faults, "user_text").empty());
+}

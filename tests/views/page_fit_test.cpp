@@ -1,0 +1,119 @@
+// page_fit_test.cpp - windows fit their screen, grids and lists show all their rows, a tool box
+// shows its tallest item whole, a page scrolls instead of squashing.
+#include "views/page_fit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    for (int round = 0; round < 3; ++round) QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(OpeningGeometry, DesignedSizeAtMostTheScreenCentredOnIt)
+{
+    const QSize designed(1024, 760);
+    const QSize minimum(600, 300);
+    struct Case { const char* name; QRect available; QRect frame; QSize least; };
+    const Case cases[] = {
+        {"large screen: the designed size, centred", QRect(0, 0, 1600, 1000), QRect(288, 120, 1024, 760), minimum},
+        {"1024x600: as high as the screen", QRect(0, 0, 1024, 600), QRect(0, 0, 1024, 600), minimum},
+        {"second screen to the right", QRect(1600, 0, 1280, 1024), QRect(1728, 132, 1024, 760), minimum},
+        {"smaller than the minimum: the screen's size", QRect(0, 0, 480, 272), QRect(0, 0, 480, 272), QSize(480, 272)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(opening_geometry(designed, c.available), c.frame);
+        EXPECT_EQ(fitting_minimum(minimum, c.available), c.least);
+    }
+}
+
+TEST(ShowAllRows, GridIsAsTallAsItsRowsAndFollowsThem)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* grid = new QTableWidget(3, 2, &page);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    show_all_rows(grid);
+    column->addWidget(grid);
+    page.resize(300, 600);
+    page.show();
+    settle();
+    const int row = grid->rowHeight(0);
+    EXPECT_EQ(grid->viewport()->height(), 3 * row);
+    grid->setRowCount(7);
+    settle();
+    EXPECT_EQ(grid->viewport()->height(), 7 * row);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);   // nothing hidden below
+}
+
+TEST(ShowAllItems, ListIsAsTallAndAsWideAsItsItems)
+{
+    QListWidget list;
+    list.addItems({"one", "two", "a much longer third item that sets the width"});
+    show_all_items(&list);
+    list.show();
+    settle();
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(list.minimumWidth(), list.sizeHintForColumn(0));
+    list.addItem("four");
+    settle();
+    EXPECT_EQ(list.verticalScrollBar()->maximum(), 0);
+}
+
+// In a page that scrolls, the tool box shows its tallest item without a scroll bar of its own.
+TEST(FittedToolBox, TallestItemShowsWhole)
+{
+    QScrollArea area;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* box = new FittedToolBox(page);
+    for (int item = 0; item < 4; ++item) {
+        auto* panel = new QWidget;
+        auto* inside = new QVBoxLayout(panel);
+        for (int line = 0; line < 3 + 3 * item; ++line) inside->addWidget(new QCheckBox(QStringLiteral("line"), panel));
+        box->addItem(panel, QStringLiteral("item %1").arg(item));
+    }
+    column->addWidget(box);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    area.resize(400, 200);   // smaller than the box: the page scrolls
+    area.show();
+    for (int item = 0; item < box->count(); ++item) {
+        SCOPED_TRACE(item);
+        box->setCurrentIndex(item);
+        settle();
+        QWidget* panel = box->widget(item);
+        EXPECT_GE(panel->parentWidget()->height(), panel->minimumSizeHint().height());
+    }
+    EXPECT_GT(area.verticalScrollBar()->maximum(), 0);
+}
+
+TEST(ScrolledPage, PageGetsAtLeastItsMinimumAndTheAreaScrolls)
+{
+    QWidget host;
+    auto* page = new QWidget;
+    page->setObjectName(QStringLiteral("somepage"));
+    auto* column = new QVBoxLayout(page);
+    for (int i = 0; i < 30; ++i) column->addWidget(new QPushButton(QStringLiteral("button"), page));
+    QScrollArea* area = make_scrolled_page(&host, page);
+    EXPECT_EQ(area->objectName(), "somepage_scroll");
+    area->resize(300, 200);
+    host.show();
+    settle();
+    EXPECT_GE(page->height(), page->minimumSizeHint().height());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
