@@ -1,4 +1,4 @@
-// about_dlg.h - CAboutDlg, the updater's About box: the program's name and version and OK.
+// about_dlg.h - CAboutDlg, the updater's About box: the program's name, a notice and OK.
 // Window thread only.
 #pragma once
 #include <QDialog>

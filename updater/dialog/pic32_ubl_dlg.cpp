@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGridLayout>
 #include <QContextMenuEvent>
 #include <QIcon>
 #include <QLabel>
@@ -24,6 +25,7 @@ namespace {
 QString tr8(const char* text) { return QString::fromUtf8(text); }
 
 constexpr int about_command = 16;   // the window-menu commands 16-31 open the About box
+constexpr int port_path_characters = 16;   // "/dev/ttyUSB0" and its like show whole
 constexpr int last_about_command = 31;
 } // namespace
 
@@ -90,44 +92,58 @@ CPIC32UBLDlg::CPIC32UBLDlg(UpdaterSeams seams, UpdaterSettings settings, QWidget
 // is sent.
 CPIC32UBLDlg::~CPIC32UBLDlg() { engine_.reset(); }
 
+// The controls sit in a grid as the design places them; the dialog keeps the design's size when
+// every control fits it at this font, and grows to fit otherwise. Its size is fixed either way.
 void CPIC32UBLDlg::build_controls()
 {
     setObjectName("CPIC32UBLDlg");
     setWindowTitle(tr8(updater_text::dialog_caption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const DialogUnits du(font());
-    setFixedSize(du.size(211, 223));
 
-    auto button = [this](const char* name, const char* text, QRect place) {
+    auto button = [this, &du](const char* name, const char* text, int width) {
         auto* b = new QPushButton(tr8(text), this);
         b->setObjectName(name);
-        b->setGeometry(place);
         b->setAutoDefault(false);
+        b->setMinimumSize(du.size(width, 14));
         return b;
     };
-    connect_button_ = button("connect_button", updater_text::connect, du.rect(7, 6, 77, 14));
-    open_file_button_ = button("open_file_button", updater_text::open_file, du.rect(7, 22, 77, 14));
-    update_button_ = button("update_button", updater_text::update, du.rect(7, 39, 78, 14));
+    connect_button_ = button("connect_button", updater_text::connect, 77);
+    open_file_button_ = button("open_file_button", updater_text::open_file, 77);
+    update_button_ = button("update_button", updater_text::update, 78);
 
     com_label_ = new QLabel(tr8(updater_text::com_label), this);
     com_label_->setObjectName("com_label");
-    com_label_->setGeometry(du.rect(95, 9, 32, 8));
 
     com_list_ = new QComboBox(this);
     com_list_->setObjectName("com_list");
     com_list_->setEditable(true);
     com_list_->setInsertPolicy(QComboBox::NoInsert);   // a typed path is used, not added
-    com_list_->setGeometry(du.rect(93, 23, 54, 12));
+    com_list_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    com_list_->setMinimumContentsLength(port_path_characters);
+    com_label_->setBuddy(com_list_);
 
     progress_bar_ = new QProgressBar(this);
     progress_bar_->setObjectName("progress_bar");
     progress_bar_->setTextVisible(false);
-    progress_bar_->setGeometry(du.rect(7, 55, 192, 8));
 
     log_edit_ = new QPlainTextEdit(this);
     log_edit_->setObjectName("log_edit");
     log_edit_->setReadOnly(true);
-    log_edit_->setGeometry(du.rect(7, 66, 192, 150));
+    log_edit_->setMinimumSize(du.size(192, 100));
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(du.x(7), du.y(6), du.x(7), du.y(7));
+    grid->addWidget(connect_button_, 0, 0);
+    grid->addWidget(com_label_, 0, 1, Qt::AlignLeft | Qt::AlignBottom);
+    grid->addWidget(open_file_button_, 1, 0);
+    grid->addWidget(com_list_, 1, 1);
+    grid->addWidget(update_button_, 2, 0);
+    grid->addWidget(progress_bar_, 3, 0, 1, 3);
+    grid->addWidget(log_edit_, 4, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+    setFixedSize(du.size(211, 223).expandedTo(minimumSizeHint()));
 }
 
 void CPIC32UBLDlg::bind()

@@ -13,7 +13,7 @@ inline constexpr const char* com_label = "Port COM";
 inline constexpr const char* about_menu = "&Lumexa";
 inline constexpr const char* about_caption = "O programie";
 inline constexpr const char* about_name = "Lumexa Update v1.0";
-inline constexpr const char* about_version = "Wersja 1.1";
+inline constexpr const char* about_notice = "Aktualizacja oprogramowania central LumexaGSM";
 inline constexpr const char* ok = "OK";
 inline constexpr const char* file_filter = "Plik flsh (*.flsh)";
 

@@ -18,10 +18,12 @@
 #include <QMenuBar>
 #include <QMetaProperty>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QSizeGrip>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -117,10 +119,21 @@ bool shows_text(const QWidget* w)
     return false;
 }
 
-// The width the text needs: what the control asks for to draw it whole.
+// The width the text needs: what the control asks for to draw it whole. A push button's own
+// hint has a least width of the style's that a short text does not need: its text is measured.
 int text_width_needed(const QWidget* w)
 {
     if (qobject_cast<const QGroupBox*>(w)) return w->minimumSizeHint().width();
+    if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+        QString shown = button->text();
+        shown.remove(QLatin1Char('&'));
+        const QStyle* style = button->style();
+        int width = button->fontMetrics().horizontalAdvance(shown)
+                    + 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
+                           + style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+        if (!button->icon().isNull()) width += button->iconSize().width() + 4;
+        return std::min(width, button->sizeHint().width());
+    }
     return w->sizeHint().width();
 }
 
