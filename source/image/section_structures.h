@@ -10,6 +10,7 @@
 #include <span>
 
 #include "image/basic_sections.h"
+#include "image/schedule_timer.h"
 
 static_assert(std::endian::native == std::endian::little, "the image and panel bytes are little-endian");
 
@@ -59,7 +60,6 @@ struct GprsSettings {
     char test_code[2];              // two characters, no terminator
     std::uint8_t reserved_169[7];
 };
-struct ScheduleTimer { std::uint8_t reserved[162]; };
 
 // One slot of the module table; the layout is shared with the panel's device list and the status
 // frame. Versions are times ten.
