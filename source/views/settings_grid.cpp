@@ -81,6 +81,21 @@ void mark_touched(QWidget* editor) { editor->setProperty(touched_property, true)
 
 bool touched(const QWidget* editor) { return editor->property(touched_property).toBool(); }
 
+// A time editor that tells when the user steps it; typing is no step.
+class SteppingTimeEdit final : public QTimeEdit {
+public:
+    SteppingTimeEdit(QWidget* parent, std::function<void(const QTime&)> stepped)
+        : QTimeEdit(parent), stepped_(std::move(stepped)) {}
+    void stepBy(int steps) override
+    {
+        QTimeEdit::stepBy(steps);
+        stepped_(time());
+    }
+
+private:
+    std::function<void(const QTime&)> stepped_;
+};
+
 } // namespace
 
 class SettingsGridDelegate final : public QStyledItemDelegate {
@@ -145,7 +160,10 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
         break;
     }
     case CellEditor::Kind::time: {
-        auto* edit = new QTimeEdit(parent);
+        SettingsGrid* grid = grid_;
+        auto* edit = new SteppingTimeEdit(parent, [grid, column, row](const QTime& time) {
+            emit grid->time_stepped(column, row, time);
+        });
         edit->setDisplayFormat(cell_editor.time_format);
         connect(edit, &QTimeEdit::timeChanged, edit, [edit] { mark_touched(edit); });
         editor = edit;
@@ -244,7 +262,7 @@ bool SettingsGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (check)
         grid_->toggle_check(column, row);
     else
-        grid_->press_button(row);
+        grid_->press_button(column, row);
     return true;
 }
 
@@ -392,11 +410,45 @@ void SettingsGrid::set_button_cell(int column, int row, const QString& caption)
     it->setFlags(it->flags() & ~Qt::ItemIsEditable);
 }
 
-void SettingsGrid::set_button_action(RowAction action) { button_action_ = std::move(action); }
+void SettingsGrid::set_button_action(ButtonAction action) { button_action_ = std::move(action); }
 
-void SettingsGrid::press_button(int row)
+void SettingsGrid::press_button(int column, int row)
 {
-    if (button_action_) button_action_(row);
+    if (button_action_) button_action_(column, row);
+}
+
+void SettingsGrid::fill_row(int row)
+{
+    for (int c = 0; c < columnCount(); ++c)
+        if (!item(row, c)) setItem(row, c, new QTableWidgetItem);
+}
+
+void SettingsGrid::close_open_editor()
+{
+    if (open_editor_) closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
+}
+
+void SettingsGrid::set_row_count(int rows)
+{
+    if (open_row_ >= rows) close_open_editor();
+    const int before = rowCount();
+    setRowCount(rows);
+    for (int r = before; r < rows; ++r) fill_row(r);
+}
+
+void SettingsGrid::insert_row(int row)
+{
+    if (row < 0 || row > rowCount()) return;
+    if (open_row_ >= row) close_open_editor();
+    insertRow(row);
+    fill_row(row);
+}
+
+void SettingsGrid::remove_row(int row)
+{
+    if (!cell_valid(0, row)) return;
+    if (open_row_ >= row) close_open_editor();
+    removeRow(row);
 }
 
 void SettingsGrid::editor_opened(QWidget* editor, int column, int row)
@@ -466,12 +518,31 @@ std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t max
     return value > maximum ? maximum : static_cast<std::uint32_t>(value);
 }
 
+namespace {
+
+// Names the row by its caption in column 0, never by the text that is no number.
+void report_not_a_number(int row, const SettingsGrid& grid)
+{
+    QString caption = grid.is_fixed(0, row) ? grid.cell(0, row).trimmed() : QString();
+    if (caption.isEmpty()) caption = QString::number(row);
+    set_status(qstr(text("SettingsGrid.not_a_number")).arg(caption).toStdString());
+}
+
+} // namespace
+
 std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
                                 std::uint32_t current)
 {
     if (const auto value = cell_integer(grid.cell(column, row), maximum)) return *value;
-    QString caption = grid.is_fixed(0, row) ? grid.cell(0, row).trimmed() : QString();
-    if (caption.isEmpty()) caption = QString::number(row);
-    set_status(qstr(text("SettingsGrid.not_a_number")).arg(caption).toStdString());
+    report_not_a_number(row, grid);
     return current;
+}
+
+std::optional<std::uint32_t> grid_cell_number(int row, int column, const SettingsGrid& grid, std::uint32_t maximum)
+{
+    const QString cell = grid.cell(column, row);
+    if (cell.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<std::uint32_t> value = cell_integer(cell, maximum);
+    if (!value) report_not_a_number(row, grid);
+    return value;
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTime>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -50,7 +51,7 @@ class SettingsGrid : public QTableWidget {
 public:
     using EditorQuery = std::function<CellEditor(int column, int row)>;
     using CellQuery = std::function<bool(int column, int row)>;
-    using RowAction = std::function<void(int row)>;
+    using ButtonAction = std::function<void(int column, int row)>;
 
     SettingsGrid(int columns, int rows, QWidget* parent = nullptr);
 
@@ -73,7 +74,14 @@ public:
     bool is_check_box(int column, int row) const;
     bool checked(int column, int row) const;                     // false for other cells
     void set_button_cell(int column, int row, const QString& caption);
-    void set_button_action(RowAction action);
+    void set_button_action(ButtonAction action);
+
+    // Row counts and rows that keep every cell addressable: new rows get empty cells, and the
+    // rows that move keep their texts, check boxes and buttons. An editor open on a removed or
+    // moved row is closed without committing.
+    void set_row_count(int rows);
+    void insert_row(int row);
+    void remove_row(int row);
 
     // Commits an open editor into its cell and closes it.
     void end_editing();
@@ -81,6 +89,8 @@ public:
 
 signals:
     void check_toggled(int column, int row, bool checked);       // by the user only
+    // The user stepped an open time editor (its arrows, Up or Down, the wheel); `time` is the new one.
+    void time_stepped(int column, int row, const QTime& time);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -92,7 +102,9 @@ private:
     CellEditor editor_for(int column, int row) const;
     void editor_opened(QWidget* editor, int column, int row);
     void toggle_check(int column, int row);
-    void press_button(int row);
+    void press_button(int column, int row);
+    void fill_row(int row);
+    void close_open_editor();
     bool cell_valid(int column, int row) const;
 
     SettingsGridDelegate* delegate_;
@@ -101,7 +113,7 @@ private:
     CellQuery fixed_query_;
     EditorQuery editor_query_;
     CellQuery password_query_;
-    RowAction button_action_;
+    ButtonAction button_action_;
     bool reveal_ = false;
     QPointer<QWidget> open_editor_;
     int open_column_ = -1;
@@ -123,3 +135,7 @@ std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t max
 // keeps `current` and the status line names the row by its caption in column 0, never its text.
 std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
                                 std::uint32_t current);
+
+// The same for a field that an empty cell leaves alone: nullopt for an empty cell and for a text
+// that is no number (whose row the status line names).
+std::optional<std::uint32_t> grid_cell_number(int row, int column, const SettingsGrid& grid, std::uint32_t maximum);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimeEdit>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -259,18 +260,86 @@ TEST(SettingsGrid, PasswordCellIsHiddenUntilRevealed)
     EXPECT_EQ(f.grid.cell(1, 2), "tajne1");
 }
 
-TEST(SettingsGrid, ButtonCellRunsRowAction)
+TEST(SettingsGrid, ButtonCellRunsActionWithItsCell)
 {
     GridFixture f;
     f.grid.set_button_cell(1, 3, "Edytuj");
-    std::vector<int> pressed;
-    f.grid.set_button_action([&](int row) { pressed.push_back(row); });
+    f.grid.set_button_cell(0, 4, "+");
+    std::vector<std::pair<int, int>> pressed;
+    f.grid.set_button_action([&](int column, int row) { pressed.emplace_back(column, row); });
     const QRect rect = f.grid.visualRect(f.grid.model()->index(3, 1));
     QTest::mouseClick(f.grid.viewport(), Qt::LeftButton, {}, rect.center());
-    f.grid.setCurrentCell(3, 1);
+    f.grid.setCurrentCell(4, 0);
     QTest::keyClick(&f.grid, Qt::Key_Space);
-    EXPECT_EQ(pressed, (std::vector<int>{3, 3}));
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 3}, {0, 4}}));
     EXPECT_FALSE(f.grid.editing());
+}
+
+TEST(SettingsGrid, RowsInsertedAndRemovedKeepTheirCells)
+{
+    GridFixture f;
+    f.grid.set_button_cell(1, 1, "+");
+    f.grid.set_check_box(1, 2, true);
+    f.grid.insert_row(1);
+    f.grid.set_cell(1, 1, "new");
+    EXPECT_EQ(f.grid.cell(1, 1), "new");   // a new row's cells can be written at once
+    EXPECT_EQ(f.grid.cell(0, 2), "Row 1");
+    EXPECT_TRUE(f.grid.checked(1, 3));
+    std::vector<std::pair<int, int>> pressed;
+    f.grid.set_button_action([&](int column, int row) { pressed.emplace_back(column, row); });
+    f.grid.setCurrentCell(2, 1);
+    QTest::keyClick(&f.grid, Qt::Key_Space);
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 2}}));   // the button moved with its row
+
+    auto* line = f.open<QLineEdit>(1, 4);
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, "stale");
+    f.grid.remove_row(2);
+    EXPECT_FALSE(f.grid.editing());        // the editor's row moved: nothing is committed
+    EXPECT_EQ(f.grid.cell(0, 2), "Row 2");
+    EXPECT_EQ(f.grid.cell(1, 3), "");
+
+    f.grid.set_row_count(7);
+    f.grid.set_cell(1, 6, "last");
+    EXPECT_EQ(f.grid.cell(1, 6), "last");
+    f.grid.set_row_count(2);
+    EXPECT_EQ(f.grid.rowCount(), 2);
+    EXPECT_EQ(f.grid.cell(1, 1), "new");
+}
+
+TEST(SettingsGrid, TimeEditorTellsEachStepNotTyping)
+{
+    GridFixture f;
+    f.value_editor = CellEditor::time("HH:mm:ss");
+    f.grid.set_cell(1, 2, "07:00:00");
+    std::vector<QString> steps;
+    QObject::connect(&f.grid, &SettingsGrid::time_stepped, [&](int column, int row, const QTime& time) {
+        steps.push_back(QString("%1,%2 %3").arg(column).arg(row).arg(time.toString("HH:mm:ss")));
+    });
+    auto* edit = f.open<QTimeEdit>(1, 2);
+    ASSERT_NE(edit, nullptr);
+    edit->setCurrentSection(QDateTimeEdit::HourSection);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Down);
+    edit->setSelectedSection(QDateTimeEdit::HourSection);
+    QTest::keyClicks(edit, "10");
+    EXPECT_EQ(steps, (std::vector<QString>{"1,2 08:00:00", "1,2 09:00:00", "1,2 08:00:00"}));
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 2), "10:00:00");
+}
+
+TEST(SettingsGrid, UntouchedTimeEditorLeavesAnUnshowableCell)
+{
+    for (const QString& shown : {QString(), QString("63:00:00"), QString("?????")}) {
+        SCOPED_TRACE(shown.toStdString());
+        GridFixture f;
+        f.value_editor = CellEditor::time("HH:mm:ss");
+        f.grid.set_cell(1, 1, shown);
+        ASSERT_NE(f.open<QTimeEdit>(1, 1), nullptr);
+        f.grid.end_editing();
+        EXPECT_EQ(f.grid.cell(1, 1), shown);
+    }
 }
 
 TEST(CellInteger, ParsesTrimsAndClamps)
@@ -310,6 +379,28 @@ TEST(CellInteger, BadTextKeepsFieldAndNamesRowNotText)
     f.grid.set_cell(1, 2, "25");
     EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 25u);
     EXPECT_EQ(reporter.statuses().size(), 1u);
+}
+
+TEST(CellInteger, NumberOfACellThatMayBeEmpty)
+{
+    RecordingReporter reporter;
+    GridFixture f;
+    struct Case { const char* name; QString text; std::optional<std::uint32_t> value; std::size_t statuses; };
+    const Case cases[] = {
+        {"empty: nothing to store", "", std::nullopt, 0},
+        {"blanks: nothing to store", "  ", std::nullopt, 0},
+        {"a number", " 2014 ", 2014u, 0},
+        {"above the maximum", "99999", 4095u, 0},
+        {"no number: the row is named", "abc", std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.clear();
+        f.grid.set_cell(1, 3, c.text);
+        EXPECT_EQ(grid_cell_number(3, 1, f.grid, 4095), c.value);
+        EXPECT_EQ(reporter.statuses().size(), c.statuses);
+    }
+    EXPECT_NE(reporter.last_status().find("Row 3"), std::string::npos);
 }
 
 TEST(GridCellToField, CutsToTheFieldInTheCodePage)
