@@ -73,6 +73,7 @@ namespace {
 
 constexpr int check_role = Qt::UserRole + 1;    // bool: the cell is a check box
 constexpr int button_role = Qt::UserRole + 2;   // QString: the caption of a button cell
+constexpr int button_size_role = Qt::UserRole + 3;   // QSize: the button's size, if not the cell's
 constexpr const char* touched_property = "lumexa_touched";
 
 QString bullets(const QString& text) { return QString(text.size(), QChar(0x2022)); }
@@ -233,6 +234,11 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     QStyleOptionButton button;
     button.rect = option.rect.adjusted(1, 1, -1, -1);
+    if (const QSize size = index.data(button_size_role).toSize(); size.isValid()) {
+        QRect sized(QPoint(), size.boundedTo(button.rect.size()));
+        sized.moveCenter(button.rect.center());
+        button.rect = sized;
+    }
     button.text = caption.toString();
     button.state = option.state | QStyle::State_Enabled | QStyle::State_Raised;
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();
@@ -402,11 +408,12 @@ void SettingsGrid::toggle_check(int column, int row)
     emit check_toggled(column, row, on);
 }
 
-void SettingsGrid::set_button_cell(int column, int row, const QString& caption)
+void SettingsGrid::set_button_cell(int column, int row, const QString& caption, QSize size)
 {
     QTableWidgetItem* it = item_at(column, row);
     if (!it) return;
     it->setData(button_role, caption);
+    it->setData(button_size_role, size.isValid() ? QVariant(size) : QVariant());
     it->setFlags(it->flags() & ~Qt::ItemIsEditable);
 }
 

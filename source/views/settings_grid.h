@@ -73,7 +73,8 @@ public:
     void set_check_box(int column, int row, bool checked);       // makes the cell a check box
     bool is_check_box(int column, int row) const;
     bool checked(int column, int row) const;                     // false for other cells
-    void set_button_cell(int column, int row, const QString& caption);
+    // A button of `size` (width x height) centred in its cell, cut to the cell; empty: the cell.
+    void set_button_cell(int column, int row, const QString& caption, QSize size = {});
     void set_button_action(ButtonAction action);
 
     // Row counts and rows that keep every cell addressable: new rows get empty cells, and the

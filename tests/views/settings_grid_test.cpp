@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
@@ -273,6 +274,28 @@ TEST(SettingsGrid, ButtonCellRunsActionWithItsCell)
     QTest::keyClick(&f.grid, Qt::Key_Space);
     EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 3}, {0, 4}}));
     EXPECT_FALSE(f.grid.editing());
+}
+
+// A sized button takes only its size, centred in its cell; beside it the cell is a plain cell.
+TEST(SettingsGrid, SizedButtonCellKeepsItsSize)
+{
+    SettingsGrid grid(3, 3);
+    grid.resize(400, 300);
+    grid.show();
+    grid.set_button_cell(1, 2, "+", QSize(20, 30));
+    grid.set_button_cell(2, 2, "-");
+    grid.setColumnWidth(1, 80);
+    grid.setColumnWidth(2, 80);
+    grid.setRowHeight(2, 40);
+    QImage image(grid.viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    grid.viewport()->render(&image);
+    const QRect sized = grid.visualRect(grid.model()->index(2, 1));
+    const QRect whole = grid.visualRect(grid.model()->index(2, 2));
+    const QColor plain = image.pixelColor(sized.left() + 5, sized.top() + 2);
+    EXPECT_EQ(image.pixelColor(sized.left() + 5, sized.center().y()), plain);
+    EXPECT_NE(image.pixelColor(sized.center().x() - 9, sized.center().y()), plain);
+    EXPECT_NE(image.pixelColor(whole.left() + 5, whole.center().y()), plain);   // unsized: the cell
 }
 
 TEST(SettingsGrid, RowsInsertedAndRemovedKeepTheirCells)
