@@ -149,6 +149,7 @@ void Tokno::build_controls()
     build_info_memo(strefypage);
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
+    build_logic_page();
     build_notification_openers();
     build_command_controls();
     build_status_bar();

@@ -18,6 +18,7 @@ class AnalogGauge;
 class CircularProgress;
 class ConfigHub;
 class LiveIoGrid;
+class LogicPage;
 class QtStatusViews;
 class QPixmap;
 class RoundShape;
@@ -141,6 +142,9 @@ public:
     QWidget* lppage = nullptr;
     QWidget* eventspage = nullptr;
     QWidget* onlinepage = nullptr;
+
+    // Page "LogicProcessor": the logic wizard and the script text, on lppage.
+    LogicPage* logic_page = nullptr;
 
     // Page "Ustawienia karty SIM": SIM PIN, e-mail server, APN and GPRS monitoring.
     QLineEdit* pinedit = nullptr;
@@ -447,6 +451,8 @@ public:
     void load_mms_centres();
     // Puts the binders above into the configuration hub's slots.
     void register_basic_sections(ConfigHub& hub);
+    void build_logic_page();
+    void register_logic_page(ConfigHub& hub);
 
     // Handlers of the basic settings pages.
     void radiotestClick();
