@@ -43,8 +43,8 @@ W* named(W* widget, const char* name)
 QWidget* tab_page(QTabWidget* tabs, const char* name)
 {
     auto* page = named(new QWidget(tabs), name);
-    set_text_key(page, key_of(page));
     tabs->addTab(page, QString());
+    set_text_key(page, key_of(page));
     return page;
 }
 

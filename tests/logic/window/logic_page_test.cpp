@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <cstring>
 #include <string>
@@ -72,6 +73,8 @@ struct LogicPageTest : testing::Test {
 
 TEST_F(LogicPageTest, NewConfigurationShowsTheEmptyWizardAndSavesTheDefaultScript)
 {
+    EXPECT_EQ(page->logiceditorpage->tabText(1), QString::fromUtf8("Podgląd skryptu logiki"));
+    EXPECT_EQ(page->logicsheets->tabText(2), QString::fromUtf8("Wartości startowe"));
     EXPECT_EQ(page->Labellogic->text(), "1.----");
     EXPECT_EQ(page->logiclist->rowCount(), 2);
     EXPECT_EQ(page->logiclist->cell(0, 1), "1");
