@@ -93,6 +93,8 @@ private:
     void build_timer_sheet();
     void build_start_sheet();
     void build_code_tab();
+    void fill_logic_row(int n, bool report);   // report: each grid that stopped early
+    void fill_logic_timers(bool report);
     void apply_script_creation_method(int item);
     void show_logic_list_row(int row, const QString& name);
     void show_generated_text(const std::string& script);

@@ -98,15 +98,17 @@ void LogicPage::init_logic_editor()
         show_message(text("IDS_4"), failure_text(*load.failure), false);
     }
 
-    // A new configuration keeps nothing of the previous logic.
+    // A new configuration keeps nothing of the previous logic. After a failed load the grids show
+    // "----" where a list lacks its entry 0, without a report of their own for each.
+    const bool report = !load.failure;
     clear_logic_program(logic_program);
     std::memset(logic_script, 0, sizeof logic_script);
     current_logic_row = 0;
     logiclist->set_row_count(2);
     show_logic_list_row(0, qstr(placeholder_text));
-    show_logic_row(0);
+    fill_logic_row(0, report);
     show_row_label(0, logiclist->cell(list_comment, 1));
-    show_logic_timers();
+    fill_logic_timers(report);
     programview->clear();
     script_creation_mode = 0;
     general_options.script_mode = 0;
@@ -129,14 +131,17 @@ void LogicPage::show_logic_config()
     show_logic_timers();
 }
 
-void LogicPage::show_logic_row(int n)
+void LogicPage::show_logic_row(int n) { fill_logic_row(n, true); }
+
+void LogicPage::fill_logic_row(int n, bool report)
 {
     const LogicRowCells cells = logic_row_cells(logic_program, n, logic_vocabulary);
     show_rows(*Stringwarunek, cells.conditions, condition_add);
     show_rows(*StringFunkcja, cells.then_statements, statement_add);
     show_rows(*logicelse, cells.else_statements, statement_add);
     show_rows(*initgrid, cells.start_values, statement_add);
-    for (const LogicRangeError& error : cells.errors) report_show_error(error);
+    if (report)
+        for (const LogicRangeError& error : cells.errors) report_show_error(error);
 }
 
 void LogicPage::store_logic_row(int n)
@@ -150,11 +155,13 @@ void LogicPage::store_logic_row(int n)
                           logic_vocabulary);
 }
 
-void LogicPage::show_logic_timers()
+void LogicPage::show_logic_timers() { fill_logic_timers(true); }
+
+void LogicPage::fill_logic_timers(bool report)
 {
     const TimerRelayCells cells = logic_timer_cells(logic_program, logic_vocabulary);
     show_rows(*ltimersgrid, cells.rows, relay_add);
-    if (cells.error) {
+    if (cells.error && report) {
         error_beep();
         show_message(text("IDS_815"), text("IDS_816"), true);
         show_message(text("IDS_815"), range_error_text(*cells.error), false);

@@ -270,7 +270,8 @@ TEST_F(LogicPageTest, DamagedVocabularyFileIsReportedAndTheWizardStillWorks)
     reporter.clear();
     page->init_logic_editor();
     const std::vector<RecordingReporter::Message> messages = reporter.messages();
-    ASSERT_GE(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 2u);   // the grids that lack entry 0 show "----" without a report each
+    EXPECT_EQ(reporter.error_beeps(), 0);
     EXPECT_EQ(messages[0].caption, "Błąd");
     EXPECT_EQ(messages[0].line, "Błąd ładowania plików .txt z katalogu /data");
     EXPECT_EQ(messages[1].line.rfind("data/fun.txt, wiersz 4: ", 0), 0u) << messages[1].line;
