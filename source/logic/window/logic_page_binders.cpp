@@ -173,7 +173,8 @@ void LogicPage::store_logic_timers()
     ltimersgrid->end_editing();
     const std::vector<RelayCells> rows = data_rows<5>(*ltimersgrid);
     logic_program.relay_count = shown_count(static_cast<int>(rows.size()), max_timer_relays);
-    for (int i = 0; i < logic_program.relay_count; ++i) {
+    const int stored = std::min(static_cast<int>(rows.size()), static_cast<int>(logic_program.relay_count));
+    for (int i = 0; i < stored; ++i) {
         LogicTimerRelay relay = logic_program.relays[i];
         store_timer_relay(relay, rows[static_cast<std::size_t>(i)], logic_vocabulary);
         const std::int32_t time = relay.time;

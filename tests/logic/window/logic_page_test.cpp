@@ -244,6 +244,10 @@ TEST_F(LogicPageTest, DamagedCountsAndIndexesAreClampedAndReported)
     page->show_logic_config();
     EXPECT_EQ(p.row_count, 1);
     EXPECT_EQ(page->logiclist->rowCount(), 2);
+
+    page->ltimersgrid->set_row_count(1);   // no data row at all: nothing to store
+    page->store_logic_timers();
+    EXPECT_EQ(p.relay_count, 1);
 }
 
 TEST_F(LogicPageTest, GenerationErrorNamesItsPlaceAndKeepsThePreviousScript)
