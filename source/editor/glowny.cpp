@@ -402,8 +402,9 @@ void Tokno::build_status_bar()
     bar = statusBar();
     bar->setObjectName(QStringLiteral("bar"));
     bar->setSizeGripEnabled(false);
-    // Panel 0 takes the width the window has; a long status text is cut, not the window widened.
-    status_panel = new QLabel(bar);
+    // Panel 0 takes the width the window has; a long status text is cut with an ellipsis and shows
+    // whole as the tool tip, it never widens the window.
+    status_panel = new ElidedLabel(bar);
     status_panel->setObjectName(QStringLiteral("bar_panel0"));
     status_panel->setMinimumWidth(status_panel_minimum);
     status_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -25,7 +25,7 @@ public:
     std::optional<std::string> choose_file_to_save(const std::string& current_name) override
     {
         // Qt's save dialog asks before it overwrites; it has no read-only option to hide.
-        return run({QStringLiteral("savedialog"), QStringLiteral("Zapis ustawień"), qstr(current_name), filter(),
+        return run({QStringLiteral("savedialog"), qstr(text("Tokno.savedialog")), qstr(current_name), filter(),
                     true, suffix()});
     }
 

@@ -3,10 +3,14 @@
 
 #include <QAbstractButton>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLayout>
 #include <QListView>
+#include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
@@ -122,6 +126,40 @@ QSize FittedToolBox::minimumSizeHint() const
     const int frame = 2 * frameWidth();
     return QSize(std::max(QToolBox::minimumSizeHint().width(), widest + frame + margins.left() + margins.right()),
                  buttons + tallest + spacing + frame + margins.top() + margins.bottom());
+}
+
+// As tall as one line of text; as wide as its set minimum, so the layout decides its width.
+QSize ElidedLabel::sizeHint() const { return {minimumWidth(), QLabel::sizeHint().height()}; }
+
+QSize ElidedLabel::minimumSizeHint() const { return sizeHint(); }
+
+QString ElidedLabel::shown_text() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideRight, std::max(0, contentsRect().width() - 2 * margin()));
+}
+
+bool ElidedLabel::is_elided() const { return shown_text() != text(); }
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, room, QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), shown_text(), foregroundRole());
+}
+
+// A tool tip of its own shows first; else the whole text, while it is cut.
+bool ElidedLabel::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (is_elided())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(event);
 }
 
 QRect opening_geometry(QSize designed, const QRect& available)

@@ -7,6 +7,7 @@
 // for a picture or a gauge); call show_all_rows on a grid whose rows should all be seen; use
 // FittedToolBox for a tool box. A page inside the pager already scrolls.
 #pragma once
+#include <QLabel>
 #include <QRect>
 #include <QSize>
 #include <QToolBox>
@@ -32,6 +33,24 @@ class FittedToolBox : public QToolBox {
 public:
     using QToolBox::QToolBox;
     QSize minimumSizeHint() const override;
+};
+
+// A one-line label that a long text never widens: the text is cut with an ellipsis to the width
+// the layout gives, and the whole text shows as its tool tip. text() stays the whole text.
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool is_elided() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QString shown_text() const;
 };
 
 // The frame a window opens in on a screen's available area: its designed size, at most the

@@ -103,3 +103,14 @@ TEST_F(MainWindowFiles, ControlsCarryTheirHintsAndCaptions)
         EXPECT_EQ(shown, QString::fromUtf8(c.text));
     }
 }
+
+TEST_F(MainWindowFiles, DialogsSpeakTheActiveLanguage)
+{
+    window->EnglishClick();
+    click("file_write");
+    click("file_read");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "Save settings");
+    EXPECT_EQ(seen[0].filter, "Configuration file (*.tvq)");
+    EXPECT_EQ(seen[1].filter, "Configuration file (*.tvq)");
+}

@@ -18,6 +18,7 @@
 
 #include "editor/option_lists.h"
 #include "editor_fixture.h"
+#include "views/page_fit.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
 #include "support/temp_program_folder.h"
@@ -369,6 +370,13 @@ TEST_F(MainWindowStart, SizeStatusBarIndicatorsAndTimers)
     // Panel 0 takes what panel 1 (50 pixels) leaves.
     EXPECT_GT(control<QLabel>(*window, "bar_panel0")->width(), 1300);
     EXPECT_EQ(control<QLabel>(*window, "bar_panel1")->width(), 50);
+    // A status text longer than the window is cut there and kept whole; the window keeps its size.
+    const QString long_status = QStringLiteral("Kabel USB prawdopodobnie wykryty na porcie : /dev/ttyUSB0 ").repeated(30);
+    window->show_status_text(long_status);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(1500, 950));
+    EXPECT_EQ(window->status_panel->text(), long_status);
+    EXPECT_TRUE(control<ElidedLabel>(*window, "bar_panel0")->is_elided());
     for (const char* name : {"kulka", "blue_ball", "antena1", "antena2"}) {
         SCOPED_TRACE(name);
         QLabel* lamp = control<QLabel>(*window, name);

@@ -4,12 +4,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -116,4 +119,39 @@ TEST(ScrolledPage, PageGetsAtLeastItsMinimumAndTheAreaScrolls)
     settle();
     EXPECT_GE(page->height(), page->minimumSizeHint().height());
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+}
+
+// A long text is cut to the width the layout gives and shows whole as the tool tip; it never widens
+// the window. A short text shows as it is, with no tool tip.
+TEST(ElidedLabelFit, LongTextIsCutAndShownWholeAsItsToolTip)
+{
+    QWidget window;
+    auto* row = new QHBoxLayout(&window);
+    auto* label = new ElidedLabel(&window);
+    label->setMinimumWidth(100);
+    row->addWidget(label, 1);
+    window.resize(300, 40);
+    window.show();
+    settle();
+    const auto tip_for = [&] {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(label, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+
+    label->setText(QStringLiteral("short"));
+    EXPECT_FALSE(label->is_elided());
+    EXPECT_EQ(tip_for(), "");
+
+    const QString long_text = QStringLiteral("a status text far longer than any window it is shown in ").repeated(20);
+    label->setText(long_text);
+    settle();
+    EXPECT_EQ(label->text(), long_text);
+    EXPECT_TRUE(label->is_elided());
+    EXPECT_EQ(tip_for(), long_text);
+    EXPECT_LE(window.minimumSizeHint().width(), 300);
+    EXPECT_EQ(window.width(), 300);
+    EXPECT_LE(label->geometry().right(), window.rect().right());
+    QToolTip::hideText();
 }

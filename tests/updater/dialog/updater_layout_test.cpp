@@ -46,6 +46,9 @@ TEST(UpdaterLayout, DialogHoldsEveryControlAtItsFixedSize)
     const auto faults = check_window(&dialog);
     EXPECT_TRUE(faults.empty()) << describe(faults);
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    // The fixed frame fits a 1024x600 screen as well.
+    EXPECT_LE(dialog.frameGeometry().width(), 1024);
+    EXPECT_LE(dialog.frameGeometry().height(), 600);
     const DialogUnits du(dialog.font());
     EXPECT_GE(dialog.width(), du.x(211));
     EXPECT_GE(dialog.height(), du.y(223));
