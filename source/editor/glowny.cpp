@@ -31,6 +31,8 @@
 
 #include "editor/option_lists.h"
 #include "editor/page_layout.h"
+#include "editor/pick_dialog.h"
+#include "editor/window_editor_routines.h"
 #include "link/comm.h"
 #include "settings/config_hub.h"
 #include "views/qt_status_views.h"
@@ -112,6 +114,7 @@ Tokno::~Tokno()
 {
     stop_all_workers();
     if (&status_views() == live_views.get()) install_status_views(nullptr);
+    if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
@@ -133,12 +136,12 @@ void Tokno::build_controls()
     setCentralWidget(central);
     build_online_page();
     build_live_status_controls();
-    build_module_status_grids();
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
     build_module_sheets();
     build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
+    build_module_status_grids();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);
@@ -152,6 +155,7 @@ void Tokno::build_controls()
     build_logic_page();
     build_notification_openers();
     build_command_controls();
+    build_module_page();
     build_status_bar();
     build_timers();
     build_about_box();

@@ -48,6 +48,10 @@ class QStackedWidget;
 class QStatusBar;
 class QTimeEdit;
 class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class PickDialog;
+class WindowEditorRoutines;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -208,8 +212,7 @@ public:
     QListWidget* awariapcb = nullptr;
     QListWidget* awariemodem = nullptr;
     QListWidget* awarieexp = nullptr;
-    // Status grids of the modules, hidden until the module sheets host them.
-    QWidget* module_status_host = nullptr;
+    // Status grids of the modules, each on its module's sheet of modulytab.
     QTableWidget* lcdonline = nullptr;
     QTableWidget* tovra = nullptr;
     QTableWidget* peloqstat = nullptr;
@@ -225,13 +228,32 @@ public:
     // Tonline and Twinouts hand over their grids as they are made and destroyed.
     void attach_live_input_grid(LiveIoGrid* grid);
     void attach_live_output_grid(LiveIoGrid* grid);
-    // The module page: its toolbar and the sheets of modulytab.
+    // The module page: its toolbar, the module tree, the header and the sheets of modulytab.
     QToolBar* bar_moduly = nullptr;
     QToolButton* identyfikuj = nullptr;
     QToolButton* readmodules = nullptr;
+    QToolButton* dodajmodul = nullptr;
+    QToolButton* usunmodul = nullptr;
+    QTreeWidget* listamoduly = nullptr;
+    QMenu* menudevices = nullptr;
+    QAction* Dodaj1 = nullptr;
+    QAction* Usu1 = nullptr;
+    QLabel* moduleheader = nullptr;
     QStackedWidget* modulytab = nullptr;
-    static constexpr int photo_sheet = 3;      // sheets of modulytab
+    QWidget* emptypage = nullptr;
+    static constexpr int keypad_sheet = 0;     // sheets of modulytab
+    static constexpr int photo_sheet = 3;
+    static constexpr int radio_receiver_sheet = 4;
     static constexpr int intercom_sheet = 5;
+    static constexpr int power_supply_sheet = 6;
+    static constexpr int idle_sheet = 13;
+    PickDialog* dialog = nullptr;          // "Dodaj moduł"
+    PickDialog* readedmodules = nullptr;   // the modules the panel detected
+    // Runs a pick dialog and tells whether it was accepted. Tests answer here by script.
+    std::function<bool(PickDialog&)> run_pick_dialog;
+    // The buttons that open the allocation windows, on the input and output pages.
+    QPushButton* inputsseq = nullptr;
+    QPushButton* AdvGlassButton17 = nullptr;
     QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -405,6 +427,23 @@ public:
     // The event log that the panel sent, into lista_zdarzen.
     void ShowEvents();
 
+    // The module page's routines and handlers.
+    void load_module_names();
+    void AddModule();
+    void DeleteModule();
+    void refresh_module_pages();
+    void show_module_page(const std::string& caption);
+    void rebuild_module_tree();
+    void pick_detected_modules();
+    void Dodaj1Click();
+    void dodajmodulClick();
+    void Usu1Click();
+    void usunmodulClick();
+    void listamodulyChange(QTreeWidgetItem* current);
+    void dialogClickItem(const QString& item);
+    void inputsseqClick();
+    void AdvGlassButton17Click();
+
     // The controls the panel link drives (CommWindow).
     std::string port_name() const override;
     void set_port_names(const std::vector<std::string>& names) override;
@@ -535,6 +574,13 @@ private:
     void build_command_controls();
     void build_online_commands();
     void build_module_sheets();
+    void build_module_page();
+    void build_module_tree();
+    void build_tamper_zone_combos();
+    void build_allocation_buttons();
+    void show_idle_module_sheet();
+    void register_module_routines(ConfigHub& hub);
+    void install_module_routines();
     void build_module_commands();
     void build_event_commands();
     void empty_event_grid();
@@ -587,6 +633,7 @@ private:
     void close_link_for_exit();
 
     HookHandle panel_identity_view_;   // boardID, sv_text and hv_text
+    std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;

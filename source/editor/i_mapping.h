@@ -1,13 +1,26 @@
-// i_mapping.h - the input allocation window: created hidden at start-up and shown on demand.
-// Window thread only. Its controls and handlers come with its feature.
+// i_mapping.h - the input allocation window: the modules' input ranges in the order of their
+// first inputs, moved, renumbered from input 9 on and stored into both module tables. Modal;
+// created at start-up and opened by "Alokacja wejść". Window thread only.
 #pragma once
-#include <QWidget>
+#include "editor/allocation_window.h"
 
-class Tinp_window : public QWidget {
+class Tinp_window final : public AllocationWindow {
     Q_OBJECT
 public:
     explicit Tinp_window(QWidget* parent = nullptr);
     ~Tinp_window() override;
+
+    QPushButton* Renumbutton = nullptr;
+    QPushButton* savedevicesbutton = nullptr;
+
+    void i_mapgridSelectCell(int column, int row);
+    void uplistbuttonClick();
+    void downlistbuttonClick();
+    void RenumbuttonClick();
+    void savedevicesbuttonClick();
+
+private:
+    void bind();
 };
 
 extern Tinp_window* inp_window;

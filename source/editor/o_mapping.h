@@ -1,13 +1,26 @@
-// o_mapping.h - the output allocation window: created hidden at start-up and shown on demand.
-// Window thread only. Its controls and handlers come with its feature.
+// o_mapping.h - the output allocation window: the modules' output ranges in the order of their
+// first outputs, moved, renumbered from output 9 on and stored into both module tables. Modal;
+// created at start-up and opened by "Alokacja wyjść". Window thread only.
 #pragma once
-#include <QWidget>
+#include "editor/allocation_window.h"
 
-class Tout_window : public QWidget {
+class Tout_window final : public AllocationWindow {
     Q_OBJECT
 public:
     explicit Tout_window(QWidget* parent = nullptr);
     ~Tout_window() override;
+
+    QPushButton* Renumbuttono = nullptr;
+    QPushButton* savedevicesbuttono = nullptr;
+
+    void o_mapgridSelectCell(int column, int row);
+    void uplistbuttonClick();
+    void downlistbuttonClick();
+    void RenumbuttonoClick();
+    void savedevicesbuttonoClick();
+
+private:
+    void bind();
 };
 
 extern Tout_window* out_window;

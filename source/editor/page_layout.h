@@ -1,9 +1,21 @@
 // page_layout.h - the column layout of a pager page that several sections share.
 // Window thread only.
 #pragma once
+#include <QString>
+
+#include "views/control_texts.h"
 
 class QBoxLayout;
 class QWidget;
 
 // The page's vertical layout, made on first use; each section adds its controls below the others.
 QBoxLayout* page_layout(QWidget* page);
+
+// A control of the main window named `name` and captioned under "Tokno.<name>".
+template <class Control>
+Control* named_and_captioned(Control* control, const char* name)
+{
+    control->setObjectName(QLatin1String(name));
+    set_text_key(control, QStringLiteral("Tokno.") + QLatin1String(name));
+    return control;
+}

@@ -23,6 +23,7 @@
 #include "views/circular_progress.h"
 #include "editor/command_pending.h"
 #include "editor/glowny.h"
+#include "editor/page_layout.h"
 #include "link/link_kind.h"
 #include "panel/panel_status.h"
 #include "platform/qt/qt_platform.h"
@@ -33,8 +34,6 @@
 
 namespace {
 
-constexpr int module_sheet_count = 14;
-constexpr int idle_sheet = 13;
 constexpr int event_columns = 5;
 constexpr int event_column_widths[event_columns] = {64, 125, 215, 169, 154};
 constexpr QSize picture_size{320, 240};
@@ -43,15 +42,6 @@ template <class Control>
 Control* named(Control* control, const char* name)
 {
     control->setObjectName(QLatin1String(name));
-    return control;
-}
-
-// Named, and captioned under "Tokno.<name>".
-template <class Control>
-Control* captioned(Control* control, const char* name)
-{
-    named(control, name);
-    set_text_key(control, QStringLiteral("Tokno.") + control->objectName());
     return control;
 }
 
@@ -76,7 +66,7 @@ void Tokno::build_online_commands()
     auto* group = named(new QGroupBox(onlinepage), "panel_commands");
     auto* grid = new QGridLayout(group);
     auto button = [&](const char* name, void (Tokno::*handler)(), int row, int column) {
-        auto* b = captioned(new QPushButton(group), name);
+        auto* b = named_and_captioned(new QPushButton(group), name);
         connect(b, &QPushButton::clicked, this, handler);
         grid->addWidget(b, row, column);
         return b;
@@ -86,41 +76,28 @@ void Tokno::build_online_commands()
     AdvGlassButton4 = button("AdvGlassButton4", &Tokno::AdvGlassButton4Click, 0, 2);
     panelresetbutton = button("panelresetbutton", &Tokno::panelresetbuttonClick, 1, 0);
     resetmodembutton = button("resetmodembutton", &Tokno::resetmodembuttonClick, 1, 1);
-    eng_mode = captioned(new QCheckBox(group), "eng_mode");
+    eng_mode = named_and_captioned(new QCheckBox(group), "eng_mode");
     connect(eng_mode, &QCheckBox::clicked, this, &Tokno::eng_modeClick);
     grid->addWidget(eng_mode, 1, 2);
     smsonline = named(new QLineEdit(group), "smsonline");
     connect(smsonline, &QLineEdit::returnPressed, this, &Tokno::sendsmsClick);
     grid->addWidget(smsonline, 2, 0, 1, 2);
     sendsms = button("sendsms", &Tokno::sendsmsClick, 2, 2);
-    serwis = captioned(new QCheckBox(group), "serwis");
+    serwis = named_and_captioned(new QCheckBox(group), "serwis");
     connect(serwis, &QCheckBox::clicked, this, &Tokno::serwisStateChanged);
     grid->addWidget(serwis, 3, 0);
     column_of(onlinepage)->insertWidget(0, group);
 }
 
-// The sheets come first, so that the settings panels of the module pages can take their places.
-void Tokno::build_module_sheets()
-{
-    modulytab = named(new QStackedWidget(modulypage), "modulytab");
-    for (int sheet = 0; sheet < module_sheet_count; ++sheet) {
-        auto* host = new QWidget(modulytab);
-        new QVBoxLayout(host);
-        modulytab->addWidget(host);
-    }
-    modulytab->widget(idle_sheet)->setObjectName(QStringLiteral("emptypage"));
-    modulytab->setCurrentIndex(idle_sheet);
-    column_of(modulypage)->addWidget(modulytab, 1);
-}
 
 void Tokno::build_module_commands()
 {
     bar_moduly = named(new QToolBar(modulypage), "bar_moduly");
-    readmodules = captioned(new QToolButton(bar_moduly), "readmodules");
+    readmodules = named_and_captioned(new QToolButton(bar_moduly), "readmodules");
     set_tip_key(readmodules, QStringLiteral("Tokno.readmodules"));
     connect(readmodules, &QToolButton::clicked, this, &Tokno::readmodulesClick);
     bar_moduly->addWidget(readmodules);
-    identyfikuj = captioned(new QToolButton(bar_moduly), "identyfikuj");
+    identyfikuj = named_and_captioned(new QToolButton(bar_moduly), "identyfikuj");
     set_tip_key(identyfikuj, QStringLiteral("Tokno.identyfikuj"));
     connect(identyfikuj, &QToolButton::clicked, this, &Tokno::identyfikujClick);
     bar_moduly->addWidget(identyfikuj);
@@ -130,7 +107,7 @@ void Tokno::build_module_commands()
     QBoxLayout* photo_column = column_of(photo);
     auto* picture_buttons = new QHBoxLayout;
     auto picture_button = [&](const char* name, void (Tokno::*handler)()) {
-        auto* b = captioned(new QPushButton(photo), name);
+        auto* b = named_and_captioned(new QPushButton(photo), name);
         connect(b, &QPushButton::clicked, this, handler);
         picture_buttons->addWidget(b);
         return b;
@@ -152,7 +129,7 @@ void Tokno::build_module_commands()
 
     QWidget* intercom = modulytab->widget(intercom_sheet);
     QBoxLayout* intercom_column = column_of(intercom);
-    rygielopen = captioned(new QPushButton(intercom), "rygielopen");
+    rygielopen = named_and_captioned(new QPushButton(intercom), "rygielopen");
     connect(rygielopen, &QPushButton::clicked, this, &Tokno::rygielopenClick);
     intercom_column->addWidget(rygielopen);
     intercom_column->addStretch(1);
@@ -163,7 +140,7 @@ void Tokno::build_event_commands()
     QBoxLayout* column = column_of(eventspage);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, void (Tokno::*handler)()) {
-        auto* b = captioned(new QPushButton(eventspage), name);
+        auto* b = named_and_captioned(new QPushButton(eventspage), name);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
         return b;

@@ -60,6 +60,7 @@ void Tokno::make_config_hub()
     hub.set_store(StoreSlot::event_options, [this] { store_event_options(); });
     hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
+    register_module_routines(hub);
     hub.install();
 }
 

@@ -1,17 +1,19 @@
 // tokno_live_status.cpp - the main window's live controls: the status rows, signal bar, gauge,
-// zones and trouble lists of the online page, the module status grids (hidden until the module
-// sheets host them), and the status views that draw into them. Window thread only; the rules
-// of what they show live in the engine (status_view_rules.h).
+// zones and trouble lists of the online page, the module status grids on their module sheets,
+// and the status views that draw into them. Window thread only; the rules of what they show
+// live in the engine (status_view_rules.h).
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <string>
 
 #include "editor/glowny.h"
+#include "editor/page_layout.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
@@ -115,26 +117,42 @@ void Tokno::build_live_status_controls()
     column->insertLayout(0, row, 2);
 }
 
+// Each grid on its module's sheet; the keypad sheet serves all four keypads.
 void Tokno::build_module_status_grids()
 {
-    module_status_host = new QWidget(this);
-    module_status_host->setObjectName(QStringLiteral("module_status_host"));
-    module_status_host->hide();
-    QWidget* host = module_status_host;
-    lcdonline = caption_value_grid(host, "lcdonline", 7);
-    tovra = caption_value_grid(host, "tovra", 8);
-    peloqstat = caption_value_grid(host, "peloqstat", 3);
-    mms_status = make_live_grid(host, QStringLiteral("mms_status"), 5, 3);
-    kv4stat = caption_value_grid(host, "kv4stat", 10);
+    auto sheet = [this](int index) { return modulytab->widget(index); };
+    auto place = [&](int index, QWidget* control) { page_layout(sheet(index))->addWidget(control); };
+    lcdonline = caption_value_grid(sheet(keypad_sheet), "lcdonline", 7);
+    place(keypad_sheet, lcdonline);
+    peloqstat = caption_value_grid(sheet(photo_sheet), "peloqstat", 3);
+    mms_status = make_live_grid(sheet(photo_sheet), QStringLiteral("mms_status"), 5, 3);
+    auto* photo_states = new QHBoxLayout;
+    photo_states->addWidget(peloqstat, 0, Qt::AlignTop);
+    photo_states->addWidget(mms_status, 0, Qt::AlignTop);
+    photo_states->addStretch(1);
+    page_layout(sheet(photo_sheet))->addLayout(photo_states);
+    kv4stat = caption_value_grid(sheet(radio_receiver_sheet), "kv4stat", 10);
+    place(radio_receiver_sheet, kv4stat);
+    auto* buttons = new QHBoxLayout;
     const char* const shape_names[] = {"guzika", "guzikb", "guzikc", "guzikd"};
     for (std::size_t b = 0; b < guzik.size(); ++b) {
-        guzik[b] = new RoundShape(host);
+        guzik[b] = new RoundShape(sheet(radio_receiver_sheet));
         guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
+        buttons->addWidget(guzik[b]);
     }
-    expi1online = caption_value_grid(host, "expi1online", 5);
-    expi2online = caption_value_grid(host, "expi2online", 5);
-    expo1online = caption_value_grid(host, "expo1online", 5);
-    expo2online = caption_value_grid(host, "expo2online", 5);
+    buttons->addStretch(1);
+    page_layout(sheet(radio_receiver_sheet))->addLayout(buttons);
+    tovra = caption_value_grid(sheet(power_supply_sheet), "tovra", 8);
+    place(power_supply_sheet, tovra);
+    struct Expander { QTableWidget** grid; const char* name; int sheet; };
+    const Expander expanders[] = {
+        {&expo1online, "expo1online", 8}, {&expo2online, "expo2online", 9},
+        {&expi1online, "expi1online", 10}, {&expi2online, "expi2online", 11},
+    };
+    for (const Expander& e : expanders) {
+        *e.grid = caption_value_grid(sheet(e.sheet), e.name, 5);
+        place(e.sheet, *e.grid);
+    }
     caption_rows(lcdonline, "lcdonline");
     caption_rows(tovra, "tovra");
     caption_rows(peloqstat, "peloqstat");
@@ -143,6 +161,9 @@ void Tokno::build_module_status_grids()
     caption_rows(kv4stat, "kv4stat");
     for (QTableWidget* grid : {expi1online, expi2online}) caption_rows(grid, "expi1online");
     for (QTableWidget* grid : {expo1online, expo2online}) caption_rows(grid, "expo1online", 0, 4);   // row 4 has no caption
+    for (QTableWidget* grid : {lcdonline, tovra, peloqstat, mms_status, kv4stat, expi1online, expi2online, expo1online,
+                               expo2online})
+        show_all_rows(grid);
 }
 
 void Tokno::install_live_views()

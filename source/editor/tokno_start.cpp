@@ -9,7 +9,6 @@
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "settings/config_hub.h"
-#include "image/module_catalogue.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/program_folder.h"
 #include "image/program_values.h"
@@ -34,8 +33,9 @@ void Tokno::FormCreate()
     create_status_lists();
     fill_option_lists();
     fill_sms_centre_combo();
-    fetch_module_names();
+    load_module_names();
     install_live_views();
+    install_module_routines();
     config_hub->start_new_configuration();
     tick_active_language();
     apply_texts();

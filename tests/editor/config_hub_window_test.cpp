@@ -96,7 +96,8 @@ TEST_F(HubWindowTest, StartUpShowsDefaultsMasked)
 
 TEST_F(HubWindowTest, PackRightAfterStartUpGivesThePinnedBytes)
 {
-    QComboBox* tamper = make_tamper_zone_combo(window->modulypage, "qxstrefatamper", true);
+    QComboBox* tamper = find<QComboBox>("qxstrefatamper");
+    ASSERT_NE(tamper, nullptr);
     tamper->setCurrentIndex(4);   // "Brak alarmu"
     QTest::mouseClick(window->event_alarmsend_s[0], Qt::LeftButton);
     QTest::mouseClick(window->event_alarmsend_s[2], Qt::LeftButton);
@@ -127,7 +128,7 @@ TEST_F(HubWindowTest, PackRightAfterStartUpGivesThePinnedBytes)
     EXPECT_EQ(part(evnt, 248, 3), (std::vector<std::uint8_t>{0, 0, 0}));
     EXPECT_EQ(image_section("NAPIS")[0], 0x00);
     EXPECT_EQ(image_section("DEV")[68], 0x04);
-    EXPECT_EQ(image_section("DEV")[57], 0x00);   // no combo for that tab yet: the byte stays
+    EXPECT_EQ(image_section("DEV")[57], 0x00);   // exptamperstrefa at its design value "Strefa 1"
 }
 
 TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)

@@ -208,8 +208,11 @@ TEST_F(MainWindowStart, OptionListsFollowTheLanguage)
     EXPECT_EQ(output_polarity_types, QStringList({"NO", "NC"}));
     EXPECT_EQ(output_mode_types, QStringList({"MONO", "BI"}));
     EXPECT_EQ(camera_channels, QStringList({"Missing", "CH1", "CH2", "CH3", "CH4"}));
-    EXPECT_TRUE(addable_modules.isEmpty());
+    // Module names are fetched once, in the language of start-up: they are the keys of the module page.
+    ASSERT_EQ(addable_modules.size(), 17);
+    EXPECT_EQ(addable_modules.front(), "Touch keypad QMV:1");
     window->PolishClick();
+    EXPECT_EQ(addable_modules.front(), "Touch keypad QMV:1");
     EXPECT_EQ(input_wiring_types[6], "wyłączone");
     EXPECT_EQ(camera_channels[0], "Brak");
     // A cell filled before the change still names its item.

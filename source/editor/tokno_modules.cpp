@@ -1,0 +1,358 @@
+// tokno_modules.cpp - the main window's module page "Moduły,panele QMV": the module tree with
+// its add and delete commands, the sheets of modulytab with their captions and tamper-zone
+// combos, the pick dialogs, the detection's take-over, and the buttons that open the allocation
+// windows. Window thread only; the rules live in settings/module_*.h and allocation_rows.h.
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <array>
+
+#include "editor/glowny.h"
+#include "editor/i_mapping.h"
+#include "editor/o_mapping.h"
+#include "editor/option_lists.h"
+#include "editor/page_layout.h"
+#include "editor/pick_dialog.h"
+#include "editor/window_editor_routines.h"
+#include "image/module_catalogue.h"
+#include "image/program_values.h"
+#include "panel/panel_commands.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/report.h"
+#include "platform/texts.h"
+#include "settings/allocation_rows.h"
+#include "settings/config_hub.h"
+#include "settings/io_totals.h"
+#include "settings/keypad_rules.h"
+#include "settings/module_lists.h"
+#include "settings/module_table_rules.h"
+#include "settings/page_hooks.h"
+#include "settings/tamper_zones.h"
+#include "views/control_texts.h"
+
+namespace {
+
+// The catalogue entry whose name captions each sheet of modulytab; sheet 0 serves all keypads.
+constexpr std::array<int, 13> sheet_entries = {1, 5, 6, 8, 10, 16, 7, 9, 13, 14, 11, 12, 15};
+// Object names of the sheets; sheet 0 is the keypads' "Qmv", sheet 13 the idle "emptypage".
+constexpr std::array<const char*, 14> sheet_names = {
+    "Qmv", "rovanpage", "wisppage", "peloqpage", "kv4page", "kemopage", "tovrapage", "zantopage",
+    "rovanco1page", "rovanco2page", "rovanci1page", "rovanci2page", "qxnetpage", "emptypage",
+};
+constexpr int net_module_slot = 15;
+constexpr int tree_width = 220;
+
+int sheet_of_entry(int entry)
+{
+    for (std::size_t sheet = 0; sheet < sheet_entries.size(); ++sheet)
+        if (sheet_entries[sheet] == entry) return static_cast<int>(sheet);
+    return -1;
+}
+
+ModuleNames names_of(const QStringList& list)
+{
+    ModuleNames names;
+    for (const QString& s : list) names.push_back(s.toStdString());
+    return names;
+}
+
+QStringList list_of(const ModuleNames& names)
+{
+    QStringList list;
+    for (const std::string& s : names) list << qstr(s);
+    return list;
+}
+
+bool net_module_installed() { return module_is_installed(stored_module_table.entries[net_module_slot]); }
+
+} // namespace
+
+// The sheets come first, so that the settings panels of the module pages can take their places.
+void Tokno::build_module_sheets()
+{
+    modulytab = new QStackedWidget(modulypage);
+    modulytab->setObjectName(QStringLiteral("modulytab"));
+    for (const char* name : sheet_names) {
+        auto* host = new QWidget(modulytab);
+        host->setObjectName(QLatin1String(name));
+        page_layout(host);
+        modulytab->addWidget(host);
+    }
+    emptypage = modulytab->widget(idle_sheet);
+    page_layout(emptypage)->addWidget(named_and_captioned(new QLabel(emptypage), "emptylabel"));
+    // The page is as tall as the sheet shown, not as the tallest sheet.
+    connect(modulytab, &QStackedWidget::currentChanged, this, [this](int shown) {
+        for (int sheet = 0; sheet < modulytab->count(); ++sheet)
+            modulytab->widget(sheet)->setSizePolicy(sheet == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
+                                                    sheet == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+        modulytab->updateGeometry();
+    });
+    modulytab->setCurrentIndex(idle_sheet);
+}
+
+// After the page's commands: the add and delete buttons follow the two panel commands.
+void Tokno::build_module_page()
+{
+    build_module_tree();
+    dialog = new PickDialog(this, QStringLiteral("dialog"), PickDialog::Choice::single);
+    readedmodules = new PickDialog(this, QStringLiteral("readedmodules"), PickDialog::Choice::multiple);
+    for (PickDialog* pick : {dialog, readedmodules})
+        connect(pick, &PickDialog::item_clicked, this, &Tokno::dialogClickItem);
+    run_pick_dialog = [](PickDialog& pick) { return pick.exec() == QDialog::Accepted; };
+    build_tamper_zone_combos();
+    build_allocation_buttons();
+}
+
+void Tokno::build_module_tree()
+{
+    dodajmodul = named_and_captioned(new QToolButton(bar_moduly), "dodajmodul");
+    connect(dodajmodul, &QToolButton::clicked, this, &Tokno::dodajmodulClick);
+    bar_moduly->addWidget(dodajmodul);
+    usunmodul = named_and_captioned(new QToolButton(bar_moduly), "usunmodul");
+    connect(usunmodul, &QToolButton::clicked, this, &Tokno::usunmodulClick);
+    bar_moduly->addWidget(usunmodul);
+
+    listamoduly = new QTreeWidget(modulypage);
+    listamoduly->setObjectName(QStringLiteral("listamoduly"));
+    listamoduly->setColumnCount(1);
+    listamoduly->setHeaderHidden(true);
+    listamoduly->setRootIsDecorated(false);
+    listamoduly->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listamoduly->setFixedWidth(tree_width);
+    connect(listamoduly, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { listamodulyChange(current); });
+    menudevices = new QMenu(listamoduly);
+    menudevices->setObjectName(QStringLiteral("menudevices"));
+    Dodaj1 = menudevices->addAction(QString());
+    Dodaj1->setObjectName(QStringLiteral("Dodaj1"));
+    set_text_key(Dodaj1, QStringLiteral("Tokno.Dodaj1"));
+    connect(Dodaj1, &QAction::triggered, this, &Tokno::Dodaj1Click);
+    Usu1 = menudevices->addAction(QString());
+    Usu1->setObjectName(QStringLiteral("Usu1"));
+    set_text_key(Usu1, QStringLiteral("Tokno.Usu1"));
+    connect(Usu1, &QAction::triggered, this, &Tokno::Usu1Click);
+    listamoduly->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(listamoduly, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { menudevices->popup(listamoduly->viewport()->mapToGlobal(at)); });
+
+    // The header shows a module name, which is never a rich text.
+    moduleheader = new QLabel(modulypage);
+    moduleheader->setObjectName(QStringLiteral("moduleheader"));
+    moduleheader->setTextFormat(Qt::PlainText);
+    QFont bold = moduleheader->font();
+    bold.setBold(true);
+    moduleheader->setFont(bold);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(listamoduly);
+    auto* right = new QVBoxLayout;
+    right->addWidget(moduleheader);
+    right->addWidget(modulytab, 1);
+    row->addLayout(right, 1);
+    page_layout(modulypage)->addLayout(row, 1);
+}
+
+// One combo per module tab that signals a tamper, with its label: at the top of its sheet, below
+// the photo settings on the photo sheet.
+void Tokno::build_tamper_zone_combos()
+{
+    for (const TamperZoneCombo& t : tamper_zone_combos) {
+        QWidget* sheet = modulytab->widget(sheet_of_entry(t.entry));
+        const QString name = qstr(std::string(t.name));
+        auto* line = new QHBoxLayout;
+        auto* label = new QLabel(sheet);
+        label->setObjectName(name + QStringLiteral("_label"));
+        set_text_key(label, QStringLiteral("Tokno.tamperzone.caption"));
+        QComboBox* combo = make_tamper_zone_combo(sheet, name, t.no_alarm_item);
+        label->setBuddy(combo);
+        line->addWidget(label);
+        line->addWidget(combo);
+        line->addStretch(1);
+        page_layout(sheet)->insertLayout(sheet == modulytab->widget(photo_sheet) ? 1 : 0, line);
+    }
+}
+
+// Both pages belong to the inputs and outputs; their buttons stand at the top until those pages
+// are built around them.
+void Tokno::build_allocation_buttons()
+{
+    inputsseq = named_and_captioned(new QPushButton(wejsciapage), "inputsseq");
+    connect(inputsseq, &QPushButton::clicked, this, &Tokno::inputsseqClick);
+    page_layout(wejsciapage)->addWidget(inputsseq, 0, Qt::AlignLeft);
+    AdvGlassButton17 = named_and_captioned(new QPushButton(wyjsciapage), "AdvGlassButton17");
+    connect(AdvGlassButton17, &QPushButton::clicked, this, &Tokno::AdvGlassButton17Click);
+    page_layout(wyjsciapage)->addWidget(AdvGlassButton17, 0, Qt::AlignLeft);
+}
+
+void Tokno::register_module_routines(ConfigHub& hub)
+{
+    hub.set_show(ShowSlot::forget_module_caption, [] { shown_module_caption.clear(); });
+    hub.set_show(ShowSlot::module_tree, [this] { rebuild_module_tree(); });
+    hub.set_show(ShowSlot::io_totals, update_io_totals);
+    hub.set_defaults(DefaultsSlot::io_records, reset_io_records);
+}
+
+void Tokno::install_module_routines()
+{
+    editor_routines_ = std::make_unique<WindowEditorRoutines>(*this);
+    install_editor_routines(editor_routines_.get());
+}
+
+void Tokno::load_module_names()
+{
+    fetch_module_names();
+    for (std::size_t sheet = 0; sheet < sheet_entries.size(); ++sheet)
+        modulytab->widget(static_cast<int>(sheet))->setWindowTitle(qstr(module_name(sheet_entries[sheet])));
+    addable_modules << list_of(addable_module_names());
+}
+
+// Step 2 refuses a pick that is not offered (a stale click, a name installed meanwhile), so no
+// module is added twice and no name nobody chose.
+void Tokno::AddModule()
+{
+    picked_module_name.clear();
+    dialog->set_items(addable_modules);
+    if (!run_pick_dialog(*dialog)) return;                                          // 1
+    if (const QString chosen = dialog->current_item(); !chosen.isEmpty()) picked_module_name = chosen.toStdString();
+    const std::string name = picked_module_name;
+    if (!pick_is_addable(names_of(addable_modules), name)) return;                   // 2
+    if (!add_module_by_name(name, [this](const std::string& caption) { show_module_page(caption); }))
+        return;                                                                      // 3
+    {
+        const QSignalBlocker blocker(listamoduly);                                   // 4
+        auto* node = new QTreeWidgetItem(listamoduly, QStringList{qstr(name)});
+        listamoduly->setCurrentItem(node);
+    }
+    if (const int keypad = parse_keypad_tag(name); keypad >= 0) {                    // 5
+        show_all_keypad_inputs(keypad_settings[keypad]);
+        keypad_page_hook().LCDToGrid(keypad);
+    }
+    addable_modules.removeOne(qstr(name));
+    picked_module_name.clear();                                                      // 6
+}
+
+// Deleting the node selects its neighbour, which shows that module's page.
+void Tokno::DeleteModule()
+{
+    QTreeWidgetItem* node = listamoduly->currentItem();
+    if (!node) return;
+    const std::string name = node->text(0).toStdString();
+    delete node;
+    ModuleNames addable = names_of(addable_modules);
+    offer_name(addable, name);
+    addable_modules = list_of(addable);
+    remove_module_by_name(name);
+}
+
+void Tokno::refresh_module_pages()
+{
+    if (listamoduly->topLevelItemCount() == 0) show_idle_module_sheet();
+    net_module_page_hook().show_sendmail(net_module_installed());
+}
+
+void Tokno::show_idle_module_sheet()
+{
+    moduleheader->clear();
+    modulytab->setCurrentWidget(emptypage);
+}
+
+void Tokno::show_module_page(const std::string& caption)
+{
+    moduleheader->setText(qstr(caption));                                            // 1
+    const int keypad = parse_keypad_tag(caption);                                    // 2
+    const int shown = parse_keypad_tag(shown_module_caption);
+    KeypadPageHook& keypad_page = keypad_page_hook();
+    if (keypad < 0) {                                                                // 3
+        if (shown >= 0) keypad_page.GridToLCD(shown);
+        for (int sheet = 0; !caption.empty() && sheet < modulytab->count(); ++sheet) {
+            if (modulytab->widget(sheet)->windowTitle() == qstr(caption)) {
+                modulytab->setCurrentIndex(sheet);
+                break;
+            }
+        }
+    } else {                                                                         // 4
+        if (shown >= 0 && shown != keypad) keypad_page.GridToLCD(shown);
+        keypad_page.LCDToGrid(keypad);
+        modulytab->setCurrentIndex(keypad_sheet);
+        current_keypad = keypad;
+    }
+    shown_module_caption = caption;                                                  // 5
+}
+
+void Tokno::rebuild_module_tree()
+{
+    const ModuleTreePlan plan = plan_module_tree(stored_module_table, names_of(addable_modules));
+    {
+        const QSignalBlocker blocker(listamoduly);                                   // 1, 2
+        listamoduly->clear();
+        for (const std::string& name : plan.nodes) new QTreeWidgetItem(listamoduly, QStringList{qstr(name)});
+        listamoduly->setCurrentItem(listamoduly->topLevelItem(0));
+    }
+    if (plan.keypad >= 0) current_keypad = plan.keypad;
+    addable_modules = list_of(plan.addable);                                         // 3
+    update_io_totals();                                                              // 4
+    show_module_page(plan.first);                                                    // 5
+    if (plan.nodes.empty()) show_idle_module_sheet();
+    NetModulePageHook& net_page = net_module_page_hook();                            // 6
+    net_page.show_sendmail(net_module_installed());
+    if (net_module_installed()) net_page.net_module_to_form();
+}
+
+void Tokno::pick_detected_modules()
+{
+    const ModuleNames names = detected_module_names(detected_modules);               // 1, 2
+    readedmodules->set_items(list_of(names));
+    if (names.empty()) {
+        set_status(text("IDS_476"));                                                 // 3
+    } else if (run_pick_dialog(*readedmodules)) {                                    // 4
+        adopt_detected_modules(detected_modules);
+        rebuild_module_tree();
+    }
+    net_module_page_hook().show_sendmail(net_module_installed());                    // 5
+}
+
+void Tokno::Dodaj1Click()
+{
+    AddModule();
+    refresh_module_pages();
+}
+
+void Tokno::dodajmodulClick() { Dodaj1Click(); }
+
+void Tokno::Usu1Click()
+{
+    DeleteModule();
+    refresh_module_pages();
+}
+
+void Tokno::usunmodulClick() { Usu1Click(); }
+
+void Tokno::listamodulyChange(QTreeWidgetItem* current)
+{
+    if (current && !current->parent()) show_module_page(current->text(0).toStdString());
+}
+
+void Tokno::dialogClickItem(const QString& item) { picked_module_name = item.toStdString(); }
+
+void Tokno::inputsseqClick()
+{
+    fill_input_map();
+    inp_window->show_rows();
+    inp_window->exec();
+}
+
+void Tokno::AdvGlassButton17Click()
+{
+    fill_output_map();
+    out_window->show_rows();
+    out_window->exec();
+}

@@ -1,0 +1,188 @@
+// allocation_windows_test.cpp - the two allocation windows as the user meets them: opened
+// modally from the input and output pages, the rows shown, moved with the arrows, renumbered and
+// stored, and the rows dropped when the window closes. Each test acts inside the window's own
+// modal loop.
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "editor/i_mapping.h"
+#include "editor/o_mapping.h"
+#include "editor/program_start.h"
+#include "editor_fixture.h"
+#include "settings/allocation_rows.h"
+#include "settings/io_totals.h"
+#include "settings/module_table_rules.h"
+#include "support/configuration_state.h"
+#include "support/recording_page_hooks.h"
+#include "views/settings_grid.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// "name start-end count" of every grid row below the headings.
+Lines grid_rows(const SettingsGrid& grid)
+{
+    Lines lines;
+    for (int row = 1; row < grid.rowCount(); ++row)
+        lines.push_back(QStringLiteral("%1 %2 %3-%4 %5")
+                            .arg(grid.cell(0, row), grid.cell(1, row), grid.cell(2, row), grid.cell(3, row), grid.cell(4, row))
+                            .toStdString());
+    return lines;
+}
+
+// Runs `actions` once the window's modal loop runs; a window the actions leave open fails the
+// test and is closed, so no test hangs.
+void act_in_window(QDialog& window, std::function<void()> actions)
+{
+    QTimer::singleShot(0, &window, [&window, actions = std::move(actions)] {
+        actions();
+        if (window.isVisible()) {
+            ADD_FAILURE() << window.objectName().toStdString() << " left open";
+            window.reject();
+        }
+    });
+}
+
+void click_row(SettingsGrid& grid, int row)
+{
+    const QRect cell = grid.visualRect(grid.model()->index(row, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+struct AllocationWindows : EditorTestWithData {
+    ConfigurationState state;
+    RecordingIoPage io_page;
+    std::unique_ptr<ProgramWindows> program;
+
+    AllocationWindows()
+    {
+        install_program_settings(read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini").settings);
+        program = std::make_unique<ProgramWindows>();
+        io_page.calls.clear();
+    }
+    ~AllocationWindows() override { program.reset(); }
+
+    static void install(std::initializer_list<int> installed)
+    {
+        for (int slot : installed) {
+            module_table.entries[slot].flags |= module_installed_bit;
+            stored_module_table.entries[slot].flags |= module_installed_bit;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(AllocationWindows, InputWindowShowsRenumbersAndStoresTheRanges)
+{
+    install({1, 2, 5});
+    Lines shown, renumbered;
+    act_in_window(*inp_window, [&] {
+        EXPECT_TRUE(inp_window->isModal());
+        EXPECT_EQ(inp_window->windowTitle(), QString::fromUtf8("Edycja kolejności przypisania wejść"));
+        EXPECT_EQ(inp_window->grid->cell(4, 0), QString::fromUtf8("Ilość wejść"));
+        shown = grid_rows(*inp_window->grid);
+        inp_window->Renumbutton->click();
+        renumbered = grid_rows(*inp_window->grid);
+        EXPECT_EQ(module_table.entries[5].first_input, 16);   // nothing stored before "Zapisz zmiany"
+        inp_window->savedevicesbutton->click();
+        EXPECT_TRUE(inp_window->isVisible());                 // the window stays open
+        inp_window->reject();
+    });
+    okno->inputsseq->click();
+    EXPECT_EQ(shown, (Lines{"1 Panel dotykowy QMV:1 9-10 2", "2 Panel dotykowy QMV:2 11-12 2", "3 Rovan-A 17-24 8"}));
+    EXPECT_EQ(renumbered, (Lines{"1 Panel dotykowy QMV:1 9-10 2", "2 Panel dotykowy QMV:2 11-12 2", "3 Rovan-A 13-20 8"}));
+    for (const ModuleTable* table : {&module_table, &stored_module_table}) {
+        const auto bytes = bytes_of(*table);
+        EXPECT_EQ(bytes[16], 0x08);
+        EXPECT_EQ(bytes[27], 0x0A);
+        EXPECT_EQ(bytes[60], 0x0C);
+    }
+    EXPECT_EQ(io_page.calls, (HookCalls{"rebuild_output_tree 32 store", "rebuild_input_tree 48 store"}));
+    EXPECT_EQ(input_allocation.count, 0);   // closing drops the rows
+}
+
+TEST_F(AllocationWindows, ArrowsMoveTheSelectedRowAndKeepItSelected)
+{
+    install({1, 2, 5});
+    Lines after_down, after_up;
+    int selected_after_down = 0;
+    act_in_window(*inp_window, [&] {
+        click_row(*inp_window->grid, 1);
+        inp_window->downlistbutton->click();
+        after_down = grid_rows(*inp_window->grid);
+        selected_after_down = inp_window->grid->currentRow();
+        inp_window->downlistbutton->click();   // on to the last row
+        inp_window->downlistbutton->click();   // the last row: nothing moves
+        click_row(*inp_window->grid, 1);
+        inp_window->uplistbutton->click();     // the first row: nothing moves
+        after_up = grid_rows(*inp_window->grid);
+        inp_window->reject();
+    });
+    okno->inputsseq->click();
+    EXPECT_EQ(after_down, (Lines{"1 Panel dotykowy QMV:2 9-10 2", "2 Panel dotykowy QMV:1 11-12 2", "3 Rovan-A 13-20 8"}));
+    EXPECT_EQ(selected_after_down, 2);
+    EXPECT_EQ(after_up, (Lines{"1 Panel dotykowy QMV:2 9-10 2", "2 Rovan-A 11-18 8", "3 Panel dotykowy QMV:1 19-20 2"}));
+    EXPECT_EQ(module_table.entries[5].first_input, 16);   // closed without "Zapisz zmiany"
+}
+
+TEST_F(AllocationWindows, InputWindowCapsARangePastInput48UntilMoved)
+{
+    module_table.entries[6].flags = module_installed_bit;   // 16 inputs from index 40
+    module_table.entries[6].first_input = 40;
+    module_table.entries[1].flags = module_installed_bit;
+    module_table.entries[1].first_input = 45;
+    Lines shown, moved;
+    act_in_window(*inp_window, [&] {
+        shown = grid_rows(*inp_window->grid);
+        click_row(*inp_window->grid, 2);
+        inp_window->uplistbutton->click();
+        moved = grid_rows(*inp_window->grid);
+        inp_window->reject();
+    });
+    okno->inputsseq->click();
+    EXPECT_EQ(shown, (Lines{"1 QXx-Wisp 41-48 8", "2 Panel dotykowy QMV:1 46-47 2"}));
+    EXPECT_EQ(moved, (Lines{"1 Panel dotykowy QMV:1 41-42 2", "2 QXx-Wisp 43-58 16"}));
+}
+
+TEST_F(AllocationWindows, OutputRenumberStaysInTheStoredTableWhenClosed)
+{
+    install({9, 13, 14});
+    Lines shown;
+    act_in_window(*out_window, [&] {
+        EXPECT_EQ(out_window->windowTitle(), QString::fromUtf8("Edycja kolejności przypisania wyjść"));
+        EXPECT_EQ(out_window->grid->cell(4, 0), QString::fromUtf8("Ilość wyjść"));
+        out_window->Renumbuttono->click();
+        shown = grid_rows(*out_window->grid);
+        out_window->reject();
+    });
+    okno->AdvGlassButton17->click();
+    EXPECT_EQ(shown, (Lines{"1 Hub-Zanto 9-16 8", "2 Rovan-Bx-W:1 17-24 8", "3 Rovan-Bx-W:2 25-32 8"}));
+    const auto stored = bytes_of(stored_module_table);
+    EXPECT_EQ(stored[106], 0x08);
+    EXPECT_EQ(stored[150], 0x10);
+    EXPECT_EQ(stored[161], 0x18);
+    const auto working = bytes_of(module_table);
+    EXPECT_EQ(working[106], 0x18);
+    EXPECT_EQ(working[150], 0x08);
+    EXPECT_EQ(working[161], 0x10);
+    EXPECT_TRUE(io_page.calls.empty());
+}
+
+TEST_F(AllocationWindows, AWindowWithoutRowsOnlyRecounts)
+{
+    act_in_window(*out_window, [&] {
+        EXPECT_EQ(out_window->grid->rowCount(), 1);
+        out_window->uplistbutton->click();
+        out_window->downlistbutton->click();
+        out_window->savedevicesbuttono->click();
+        out_window->reject();
+    });
+    okno->AdvGlassButton17->click();
+    EXPECT_EQ(io_page.calls, (HookCalls{"rebuild_output_tree 32 store", "rebuild_input_tree 8 store"}));
+}
