@@ -153,6 +153,7 @@ void Tokno::build_controls()
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();
+    build_timer_page(timerypage);
     build_notification_openers();
     build_command_controls();
     build_module_page();
@@ -463,6 +464,7 @@ void Tokno::apply_texts()
     apply_control_texts_everywhere();
     load_comm_error_texts();
     fill_option_lists();
+    relabel_timer_lists();
     about->setPixmap(about_picture());
 }
 

@@ -174,6 +174,11 @@ TimerView schedule_timer_view(const ScheduleTimer& timer)
     return view;
 }
 
+bool timer_rows_are_read(std::optional<int> mode_item, std::size_t rows)
+{
+    return mode_item && known_mode(*mode_item) && *mode_item != schedule_off && rows > 1;
+}
+
 std::vector<int> read_schedule_timer(int n, std::optional<int> mode_item, std::span<const TimerRowCells> rows)
 {
     std::vector<int> reset_rows;
@@ -186,7 +191,7 @@ std::vector<int> read_schedule_timer(int n, std::optional<int> mode_item, std::s
     timer.mode = static_cast<std::uint8_t>(*mode_item);
     const std::size_t count = std::min(rows.size(), switch_point_capacity);
     timer.count = static_cast<std::uint8_t>(count);
-    if (count <= 1 || timer.mode == schedule_off) return reset_rows;
+    if (!timer_rows_are_read(mode_item, count)) return reset_rows;
 
     active_timer = n;
     for (std::size_t k = 0; k < count; ++k) {

@@ -4,6 +4,7 @@
 // Engine code, window thread; the page applies these and holds no rule of its own.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -77,6 +78,11 @@ struct TimerRowCells {
     std::string time{};                    // column 5 as it stands
     std::optional<int> weekday{};          // item index of column 6
 };
+
+// True when a collect reads the rows of a timer: a chosen mode other than off and at least two
+// switch points. Otherwise its points stay zero, or with no mode chosen the record as loaded, and
+// the page need not look at its cells.
+bool timer_rows_are_read(std::optional<int> mode_item, std::size_t rows);
 
 // Reads the rows of timer n (0 to 3) into schedule_timers[n]. While no mode item is chosen the
 // record stays as loaded. A time that does not parse stores 00:00:00 for its point, the reading

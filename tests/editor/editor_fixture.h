@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "editor/glowny.h"
@@ -10,6 +11,7 @@
 #include "support/recording_reporter.h"
 #include "support/temp_program_folder.h"
 #include "platform/texts.h"
+#include "panel/comm_timings.h"
 
 // Status, message window and log on the real windows; boxes and questions go to `recorded`.
 class WindowsWithRecordedBoxes final : public Reporter {
@@ -44,6 +46,26 @@ public:
 
 private:
     int count_ = 0;
+};
+
+// Short pauses for closing the link and ending the program on a real line, so window tests
+// against the emulated panel do not wait the panel's full times; put back when it ends.
+class ShortLinkPauses {
+public:
+    ShortLinkPauses()
+    {
+        using namespace std::chrono_literals;
+        comm_timings().stop_check_interval = 20ms;
+        comm_timings().close_settle = 20ms;
+        comm_timings().exit_restart_wait = 2000ms;
+        comm_timings().exit_pause = 100ms;
+    }
+    ~ShortLinkPauses() { comm_timings() = saved_; }
+    ShortLinkPauses(const ShortLinkPauses&) = delete;
+    ShortLinkPauses& operator=(const ShortLinkPauses&) = delete;
+
+private:
+    CommTimings saved_ = comm_timings();
 };
 
 // A program folder with the shipped data, a recording reporter, and the language reset after.

@@ -44,15 +44,6 @@ QImage picture_in(const QTableWidget* grid, int row, int column)
 QImage ball(int picture) { return kulkionline_picture(picture).toImage().convertToFormat(QImage::Format_ARGB32); }
 
 struct LiveViewsOnTheLink : EditorTestWithData {
-    LiveViewsOnTheLink()
-    {
-        comm_timings().stop_check_interval = 20ms;
-        comm_timings().close_settle = 20ms;
-        comm_timings().exit_restart_wait = 2000ms;
-        comm_timings().exit_pause = 100ms;
-    }
-    ~LiveViewsOnTheLink() override { comm_timings() = saved; }
-
     // Opens the cable link with the emulator in `state` and waits for the first status poll.
     void open_link(StatusState state)
     {
@@ -67,7 +58,7 @@ struct LiveViewsOnTheLink : EditorTestWithData {
     QString status_row(int row) const { return cell_text(window->online_status, row, 1); }
     static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
 
-    CommTimings saved = comm_timings();
+    ShortLinkPauses pauses;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
     std::unique_ptr<Tokno> window = start_main_window();

@@ -22,15 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 struct ToknoCommTest : EditorTestWithData {
-    ToknoCommTest()
-    {
-        comm_timings().stop_check_interval = 20ms;
-        comm_timings().close_settle = 20ms;
-        comm_timings().exit_restart_wait = 2000ms;
-        comm_timings().exit_pause = 100ms;
-    }
-    ~ToknoCommTest() override { comm_timings() = saved; }
-
     // Opens the cable link on the pseudo-terminal and waits for the first status poll.
     std::unique_ptr<PanelEmulator> open_link(Tokno& window)
     {
@@ -41,7 +32,7 @@ struct ToknoCommTest : EditorTestWithData {
         return panel;
     }
 
-    CommTimings saved = comm_timings();
+    ShortLinkPauses pauses;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
 };
