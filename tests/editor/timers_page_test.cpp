@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -31,6 +32,7 @@
 #include "support/timer_builder.h"
 #include "panel/comm_session.h"
 #include "panel/comm_task.h"
+#include "panel/command_queue.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fd_transport.h"
 #include "support/panel_emulator.h"
@@ -744,7 +746,9 @@ TEST_F(TimersOnTheLink, PanelWriteCarriesThePagesTimers)
     window->Porty->setCurrentText(qstr(pty.slave_path()));
     window->open_comm->click();
     PanelEmulator panel(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->module_write->isEnabled(); }, 20000));
+    // The task empties the queue after it shows the panel identified; the first poll comes after.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.count_of(cmd_status) >= 1; }, 20000));
+    ASSERT_TRUE(window->module_write->isEnabled());
 
     click_mode(3, schedule_weekly);
     press(3, timer_add_column, 1);
@@ -768,7 +772,11 @@ TEST_F(TimersOnTheLink, PanelWriteCarriesThePagesTimers)
         return Bytes(image.begin() + timr_image_offset, image.begin() + timr_image_offset + TimrBuilder::section_size);
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel_timr() == expected; }, 20000));
-    EXPECT_EQ(panel_timr(), expected);
+    std::string codes;
+    for (const std::uint8_t code : panel.codes()) codes += std::to_string(code) + " ";
+    EXPECT_EQ(panel_timr(), expected) << "requests: " << codes << "; status: " << reporter.last_status()
+                                      << "; task: " << window->status_panel->text().toStdString()
+                                      << "; queued: " << command_count();
     window->open_comm->click();
 }
 
