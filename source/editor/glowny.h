@@ -7,9 +7,11 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "image/basic_sections.h"
 #include "panel/comm_window.h"
+#include "panel/event_rows.h"
 #include "image/config_hooks.h"
 #include "views/settings_grid.h"
 #include "settings/mms_centres.h"
@@ -267,6 +269,7 @@ public:
     QPushButton* ReadEvents = nullptr;
     QPushButton* readlast100 = nullptr;
     QPushButton* clearallevents = nullptr;
+    QPushButton* savetofile = nullptr;
     QTableWidget* lista_zdarzen = nullptr;
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
@@ -447,6 +450,8 @@ public:
     void Button5Click();
     // The event log that the panel sent, into lista_zdarzen.
     void ShowEvents();
+    // lista_zdarzen, header first, into a CSV file the user chooses.
+    void savetofileClick();
 
     // The module page's routines and handlers.
     void load_module_names();
@@ -605,6 +610,7 @@ private:
     void build_module_commands();
     void build_event_commands();
     void empty_event_grid();
+    std::optional<EventNames> event_names_;   // fetched at the run's first display of the log
     void request_picture(int picture);
     void build_status_bar();
     void build_timers();

@@ -148,6 +148,7 @@ void Tokno::build_event_commands()
     ReadEvents = button("ReadEvents", &Tokno::ReadEventsClick);
     readlast100 = button("readlast100", &Tokno::readlast100Click);
     clearallevents = button("clearallevents", &Tokno::clearalleventsClick);
+    savetofile = button("savetofile", &Tokno::savetofileClick);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
@@ -166,7 +167,7 @@ void Tokno::build_event_commands()
 void Tokno::empty_event_grid()
 {
     lista_zdarzen->setRowCount(1);
-    for (int c = 0; c < event_columns - 1; ++c) lista_zdarzen->setItem(0, c, nullptr);
+    for (int c = 0; c < event_columns; ++c) lista_zdarzen->setItem(0, c, nullptr);
 }
 
 void Tokno::module_readClick()

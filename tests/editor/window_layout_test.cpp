@@ -12,6 +12,8 @@
 
 #include "editor/program_start.h"
 #include "editor_fixture.h"
+#include "panel/event_log.h"
+#include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/window_tour.h"
@@ -56,6 +58,20 @@ std::vector<LayoutFault> once_each(const std::vector<std::pair<QString, LayoutFa
     return faults;
 }
 
+// The event page as a read of the log leaves it, so its pictures show rows. The event names keep
+// the language of the run's first display, so these are names that no language changes; source
+// and details follow the language of each display.
+void fill_event_page()
+{
+    const EventRecord records[] = {
+        event_of(123).s(192).p(168, 1, 20), event_of(124).s(10).p(0, 0, 7), event_of(125).s(0), event_of(125).s(3),
+        event_of(122), event_of(126).s(1), event_of(127).s(0xB5), event_of(126).s(4)};
+    std::copy(std::begin(records), std::end(records), event_log.begin());
+    event_count = static_cast<std::int32_t>(std::size(records));
+    okno->ShowEvents();
+    event_count = 0;
+}
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -71,6 +87,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
     std::vector<std::pair<QString, LayoutFault>> seen;
     for (const Language& language : languages) {
         (okno->*language.choose)();
+        fill_event_page();
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();

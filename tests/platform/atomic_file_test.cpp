@@ -2,15 +2,14 @@
 // left when a write fails, and reads that give every byte or nothing.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
 #include "platform/atomic_file.h"
 #include "platform/whole_file.h"
+#include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -34,28 +33,6 @@ mode_t mode_of(const std::filesystem::path& p)
     stat(p.c_str(), &st);
     return st.st_mode & 07777;
 }
-
-// Lowers the file-size limit so that a write fails after `bytes`; SIGXFSZ ignored meanwhile.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 class Umask {
 public:
