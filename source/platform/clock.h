@@ -2,7 +2,10 @@
 // Engine code asks current_clock() for both so tests can install a virtual clock. Thread-safe.
 #pragma once
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 
 class Clock {
 public:
@@ -11,6 +14,13 @@ public:
     virtual void sleep(std::chrono::milliseconds duration) = 0;
     // The calendar time, for what the panel is told (its clock).
     virtual std::chrono::system_clock::time_point wall_time() { return std::chrono::system_clock::now(); }
+    // A sleep that ends early once `woken` holds: waits on `wake` (notified under `lock`, which
+    // the caller holds) for at most `duration`. A virtual clock counts the sleep and returns.
+    virtual void sleep_until_woken(std::chrono::milliseconds duration, std::condition_variable& wake,
+                                   std::unique_lock<std::mutex>& lock, const std::function<bool()>& woken)
+    {
+        wake.wait_for(lock, duration, woken);
+    }
 };
 
 Clock& current_clock();

@@ -16,6 +16,12 @@ void FakeClock::sleep(std::chrono::milliseconds duration)
     advance(duration);
 }
 
+void FakeClock::sleep_until_woken(std::chrono::milliseconds duration, std::condition_variable&,
+                                  std::unique_lock<std::mutex>&, const std::function<bool()>& woken)
+{
+    if (!woken()) sleep(duration);
+}
+
 void FakeClock::advance(std::chrono::milliseconds duration)
 {
     tick_.fetch_add(static_cast<std::uint32_t>(duration.count()));

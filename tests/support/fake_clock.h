@@ -1,4 +1,5 @@
-// fake_clock.h - virtual time for tests: sleep advances the tick count at once, nothing waits.
+// fake_clock.h - virtual time for tests: sleep advances the tick count at once, nothing waits
+// (a sleep that a condition may end returns at once too).
 // Installs itself while alive. Thread-safe.
 #pragma once
 #include <atomic>
@@ -15,6 +16,9 @@ public:
 
     std::uint32_t tick_ms() override;   // advances by step_per_read after each read
     void sleep(std::chrono::milliseconds duration) override;
+    // Counted as a sleep and returns at once, unless `woken` already holds.
+    void sleep_until_woken(std::chrono::milliseconds duration, std::condition_variable& wake,
+                           std::unique_lock<std::mutex>& lock, const std::function<bool()>& woken) override;
     // The calendar time set last (the system's at construction); it does not move by itself.
     std::chrono::system_clock::time_point wall_time() override;
     void set_wall_time(std::chrono::system_clock::time_point when);
