@@ -18,6 +18,7 @@
 #include "editor/glowny.h"
 #include "link/link_state.h"
 #include "link/link_kind.h"
+#include "logic/interpreter_task.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
 #include "platform/texts.h"
@@ -64,6 +65,7 @@ void Tokno::refreshcommbuttonClick() { list_com_ports(true); }
 void Tokno::stop_all_workers()
 {
     if (comm_task) stop_comm_task(true);
+    stop_simulator_for_program_end();
 }
 
 bool Tokno::comm_task_is_running() const { return comm_task_running; }
