@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer (or with
-# ThreadSanitizer: --tsan) and runs every test with CTest.
+# ThreadSanitizer: --tsan) and runs every test with CTest; the ASan run ends with a short smoke
+# run of every fuzz target (scripts/fuzz.sh --smoke, built with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,3 +27,8 @@ cd "$build_dir"
 # The updater's benchmark once, on a small image (the README gives the longer runs).
 bench/lumexa_bench --benchmark_filter='UpdaterProgramming/4096/'
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+cd ..
+# Every fuzz target a few seconds from a fixed seed, so that they keep building and passing.
+if [ "$sanitize" = address ]; then
+    scripts/fuzz.sh --smoke
+fi
