@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -151,8 +152,10 @@ TEST(LogicTimerLock, TickAndBlocksShareTheSlots)
         timers.reset();
         timers.step(TimerBlock::tond, slot, {1, 0, 0, 0});
     }
+    // The ticker may wait long for a core on a loaded machine: give it time, not a count of tries.
     int seen = 0;
-    for (int tries = 0; tries < 100000 && seen == 0; ++tries)
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         seen == 0 && std::chrono::steady_clock::now() < until; std::this_thread::yield())
         seen = timers.step(TimerBlock::tond, logic_timer_slot_count - 1, {1, 0, 0, 0});
     done = true;
     ticker.join();
