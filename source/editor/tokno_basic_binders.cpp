@@ -88,11 +88,6 @@ void show_edit(QLineEdit* edit, const QString& shown)
     edit->setText(shown);
 }
 
-std::uint32_t grid_number(const SettingsGrid* grid, int column, int row, std::size_t width)
-{
-    return cut_to_width(cell_number(grid->cell(column, row).toStdString()), width);
-}
-
 void show_option_bits(QWidget* window, QListWidget* list, std::span<const OptionBit> table, const void* section)
 {
     const auto* bytes = static_cast<const std::uint8_t*>(section);
@@ -208,10 +203,10 @@ void Tokno::time_settings_to_form(const TimeSettings& time)
 void Tokno::time_settings_from_form(TimeSettings& time)
 {
     czasygrid->end_editing();
-    time.ringing = static_cast<std::uint16_t>(grid_number(czasygrid, 1, 0, sizeof time.ringing));
-    time.clip = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 1, 1));
-    time.sms_wait = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 2, 1));
-    time.mms_wait = static_cast<std::uint8_t>(grid_number(czasygrid, 1, 3, 1));
+    time.ringing = grid_cell_field(0, 1, *czasygrid, time.ringing);
+    time.clip = grid_cell_field(1, 1, *czasygrid, time.clip);
+    time.sms_wait = grid_cell_field(2, 1, *czasygrid, time.sms_wait);
+    time.mms_wait = grid_cell_field(3, 1, *czasygrid, time.mms_wait);
 }
 
 void Tokno::counter_settings_to_form(const CounterSettings& counters)
@@ -224,11 +219,11 @@ void Tokno::counter_settings_to_form(const CounterSettings& counters)
 void Tokno::counter_settings_from_form(CounterSettings& counters)
 {
     licznikigrid->end_editing();
-    counters.sms = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 0, 1));
-    counters.mms = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 1, 1));
-    counters.calls = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 2, 1));
-    counters.email = static_cast<std::uint16_t>(grid_number(licznikigrid, 1, 3, sizeof counters.email));
-    counters.dial_queues = static_cast<std::uint8_t>(grid_number(licznikigrid, 1, 4, 1));
+    counters.sms = grid_cell_field(0, 1, *licznikigrid, counters.sms);
+    counters.mms = grid_cell_field(1, 1, *licznikigrid, counters.mms);
+    counters.calls = grid_cell_field(2, 1, *licznikigrid, counters.calls);
+    counters.email = grid_cell_field(3, 1, *licznikigrid, counters.email);
+    counters.dial_queues = grid_cell_field(4, 1, *licznikigrid, counters.dial_queues);
 }
 
 void Tokno::zone_to_form(int index, const ZoneRecord& zone)
@@ -253,8 +248,8 @@ void Tokno::zone_from_form(int index, ZoneRecord& zone)
     const int row = index + 1;
     grid_cell_to_field(row, 1, *strefygrid, zone.name, 20);
     show_in_live_zone_view(strefa_online, index, field_string(zone.name));
-    zone.entry_time = static_cast<std::int32_t>(grid_number(strefygrid, 2, row, sizeof zone.entry_time));
-    zone.exit_time = static_cast<std::int32_t>(grid_number(strefygrid, 3, row, sizeof zone.exit_time));
+    zone.entry_time = grid_cell_field(row, 2, *strefygrid, zone.entry_time);
+    zone.exit_time = grid_cell_field(row, 3, *strefygrid, zone.exit_time);
     std::uint8_t a = 0;
     std::uint8_t b = 0;
     for (int t = 0; t < timers_per_mask; ++t) {

@@ -28,7 +28,15 @@ namespace {
 constexpr int timer_tabs = static_cast<int>(schedule_timer_count);
 constexpr int mode_group_columns = 2;
 constexpr int timer_column_widths[timer_grid_column_count] = {40, 80, 76, 76, 64, 96, 124, 32, 32};
-constexpr std::uint32_t any_number = std::numeric_limits<std::uint32_t>::max();   // the masks cut it
+constexpr NumberRange any_number = NumberRange::of<std::uint32_t>();   // the masks cut it
+
+// A number cell of a switch point: none for an empty cell or a text that is no number.
+std::optional<std::uint32_t> point_number(const SettingsGrid& grid, int row, int column)
+{
+    const std::optional<std::int64_t> value = grid_cell_number(row, column, grid, any_number);
+    if (!value) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
 
 QStringList qstrings(const std::vector<std::string>& items)
 {
@@ -198,9 +206,9 @@ bool Tokno::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mo
         active_timer = n;   // the list cells are read through the editors of this timer's mode
         for (int r = 1; r <= rows; ++r)
             cells.push_back({grid->list_index(timer_state_column, r),
-                             grid_cell_number(r, timer_year_column, *grid, any_number),
-                             grid_cell_number(r, timer_month_column, *grid, any_number),
-                             grid_cell_number(r, timer_day_column, *grid, any_number),
+                             point_number(*grid, r, timer_year_column),
+                             point_number(*grid, r, timer_month_column),
+                             point_number(*grid, r, timer_day_column),
                              grid->cell(timer_time_column, r).toStdString(),
                              grid->list_index(timer_weekday_column, r)});
     } else {

@@ -1,4 +1,4 @@
-// basic_settings.cpp - defaults, option-bit tables, cell numbers and the SMS-centre lookup of the
+// basic_settings.cpp - defaults, option-bit tables and the SMS-centre lookup of the
 // basic settings pages. Engine code, no Qt.
 #include "settings/basic_settings.h"
 
@@ -128,25 +128,6 @@ bool bit_set(std::uint8_t byte, int bit) { return (byte >> bit) & 1u; }
 void mirror_zone_state_bit(TestSettings& test)
 {
     set_bit(test.status_a, zone_state_bit, bit_set(test.status_b, zone_state_bit));
-}
-
-std::int64_t cell_number(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return 0;
-    return value;
-}
-
-std::uint32_t cut_to_width(std::int64_t value, std::size_t width)
-{
-    const auto bits = static_cast<std::uint64_t>(value);
-    if (width >= 4) return static_cast<std::uint32_t>(bits);
-    return static_cast<std::uint32_t>(bits & ((std::uint64_t{1} << (8 * width)) - 1));
 }
 
 std::optional<int> sms_centre_item_for(const SmsCentreTable& table, std::string_view number)

@@ -1,6 +1,6 @@
 // basic_settings.h - the rules of the basic settings pages that need no window: the defaults of
-// a new configuration, where each option check box keeps its bit, the number of a grid cell cut
-// to its field, and the SMS-centre lookup. Engine code, no Qt; pure functions.
+// a new configuration, where each option check box keeps its bit, and the SMS-centre lookup.
+// Engine code, no Qt; pure functions.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -39,11 +39,6 @@ bool bit_set(std::uint8_t byte, int bit);
 
 // After the status-message boxes are stored: byte 30 bit 1 := byte 31 bit 1.
 void mirror_zone_state_bit(TestSettings& test);
-
-// A grid cell's number as a field of `width` bytes stores it: blanks trimmed, an optional sign and
-// decimal digits; an empty or other text is 0. The value is cut to the width, not limited.
-std::int64_t cell_number(std::string_view text);
-std::uint32_t cut_to_width(std::int64_t value, std::size_t width);
 
 // Which item of the SMS-centre combo shows the number: -1 for none (an empty number), an item
 // index, or nothing to leave the combo as it is (no entry has the number, or its entry has no

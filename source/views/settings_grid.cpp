@@ -21,6 +21,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
+#include "platform/text_fill.h"
 #include "image/text_field.h"
 #include "platform/texts.h"
 
@@ -504,27 +505,6 @@ QString field_qstring(const char* field, std::size_t n)
     return QString::fromStdString(field_text(std::span<const char>(field, n)));
 }
 
-std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t maximum)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    qsizetype i = 0;
-    bool negative = false;
-    if (t[0] == u'+' || t[0] == u'-') {
-        negative = t[0] == u'-';
-        i = 1;
-    }
-    if (i == t.size()) return std::nullopt;
-    std::uint64_t value = 0;
-    for (; i < t.size(); ++i) {
-        const QChar c = t[i];
-        if (c < u'0' || c > u'9') return std::nullopt;
-        if (value <= maximum) value = value * 10 + static_cast<unsigned>(c.unicode() - u'0');
-    }
-    if (negative) return 0;
-    return value > maximum ? maximum : static_cast<std::uint32_t>(value);
-}
-
 namespace {
 
 // Names the row by its caption in column 0, never by the text that is no number.
@@ -532,24 +512,24 @@ void report_not_a_number(int row, const SettingsGrid& grid)
 {
     QString caption = grid.is_fixed(0, row) ? grid.cell(0, row).trimmed() : QString();
     if (caption.isEmpty()) caption = QString::number(row);
-    set_status(qstr(text("SettingsGrid.not_a_number")).arg(caption).toStdString());
+    set_status(fill_text(text("SettingsGrid.not_a_number"), {caption.toStdString()}));
 }
 
 } // namespace
 
-std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
-                                std::uint32_t current)
+std::int64_t grid_cell_integer(int row, int column, const SettingsGrid& grid, NumberRange range,
+                               std::int64_t current)
 {
-    if (const auto value = cell_integer(grid.cell(column, row), maximum)) return *value;
+    if (const auto value = cell_number(grid.cell(column, row).toStdString(), range)) return *value;
     report_not_a_number(row, grid);
     return current;
 }
 
-std::optional<std::uint32_t> grid_cell_number(int row, int column, const SettingsGrid& grid, std::uint32_t maximum)
+std::optional<std::int64_t> grid_cell_number(int row, int column, const SettingsGrid& grid, NumberRange range)
 {
-    const QString cell = grid.cell(column, row);
-    if (cell.trimmed().isEmpty()) return std::nullopt;
-    const std::optional<std::uint32_t> value = cell_integer(cell, maximum);
+    const std::string cell = grid.cell(column, row).toStdString();
+    if (cell_blank(cell)) return std::nullopt;
+    const std::optional<std::int64_t> value = cell_number(cell, range);
     if (!value) report_not_a_number(row, grid);
     return value;
 }

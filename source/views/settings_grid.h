@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+#include "settings/cell_number.h"
+
 // How one cell is edited; made by the static functions.
 struct CellEditor {
     enum class Kind { none, text, spin, list, time };
@@ -128,15 +130,19 @@ void grid_cell_to_field(int row, int column, const SettingsGrid& grid, char* fie
 // A fixed text field as a binder shows it: up to its first NUL, never more than n bytes.
 QString field_qstring(const char* field, std::size_t n);
 
-// The integer in a cell text: blanks trimmed, an optional sign and decimal digits. Empty gives 0,
-// a negative number 0, a number above `maximum` the maximum. nullopt for any other text.
-std::optional<std::uint32_t> cell_integer(const QString& text, std::uint32_t maximum);
+// The number of cell (column, row) for a field holding `current`, by cell_number: clamped to the
+// range, an empty cell 0 (clamped). A text that is no number keeps `current` and the status line
+// names the row by its caption in column 0, never its text.
+std::int64_t grid_cell_integer(int row, int column, const SettingsGrid& grid, NumberRange range,
+                               std::int64_t current);
 
-// The integer of cell (column, row) for a field holding `current`. A text that is no number
-// keeps `current` and the status line names the row by its caption in column 0, never its text.
-std::uint32_t grid_cell_integer(int row, int column, const SettingsGrid& grid, std::uint32_t maximum,
-                                std::uint32_t current);
+// The same for an integer field of type Field, in the range of its type.
+template <class Field>
+Field grid_cell_field(int row, int column, const SettingsGrid& grid, Field current)
+{
+    return static_cast<Field>(grid_cell_integer(row, column, grid, NumberRange::of<Field>(), current));
+}
 
 // The same for a field that an empty cell leaves alone: nullopt for an empty cell and for a text
 // that is no number (whose row the status line names).
-std::optional<std::uint32_t> grid_cell_number(int row, int column, const SettingsGrid& grid, std::uint32_t maximum);
+std::optional<std::int64_t> grid_cell_number(int row, int column, const SettingsGrid& grid, NumberRange range);

@@ -290,6 +290,32 @@ TEST_F(BasicPagesTest, StoreCorrectsRangesAndCutsTexts)
     EXPECT_EQ(std::string(zones[0].name), std::string(20, 'z'));
 }
 
+TEST_F(BasicPagesTest, GridNumbersAreClampedToTheirFieldsAndBadTextKeepsTheValue)
+{
+    start();
+    fill_round_trip_sections(0);
+    time_settings.clip = 7;
+    hub->show_config();
+    window->czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
+    window->czasygrid->set_cell(1, 1, "abc");
+    window->licznikigrid->set_cell(1, 0, "300");   // a byte
+    window->licznikigrid->set_cell(1, 1, "-1");
+    window->strefygrid->set_cell(2, 1, "-1");     // a signed field
+    window->strefygrid->set_cell(3, 1, " 45 ");
+    reporter.clear();
+    hub->collect_config();
+    EXPECT_EQ(time_settings.ringing, 65535);
+    EXPECT_EQ(time_settings.clip, 7);
+    EXPECT_EQ(counter_settings.sms, 255);
+    EXPECT_EQ(counter_settings.mms, 0);
+    EXPECT_EQ(zones[0].entry_time, -1);
+    EXPECT_EQ(zones[0].exit_time, 45);
+    const std::vector<std::string>& statuses = reporter.statuses();
+    EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
+                            [](const std::string& s) { return s.find("nie jest liczbą") != std::string::npos; }),
+              1);
+}
+
 TEST_F(BasicPagesTest, OptionControlsReachTheirBits)
 {
     start();

@@ -93,20 +93,6 @@ TEST(OptionBits, EveryBitHasOneControl)
     check(status_message_bits);
 }
 
-TEST(CellNumber, ReadsPlainIntegersAndCutsToTheWidth)
-{
-    struct Case { const char* text; std::size_t width; std::uint32_t stored; };
-    const Case cases[] = {
-        {"120", 1, 120}, {" 42 ", 1, 42}, {"", 1, 0}, {"abc", 2, 0}, {"12x", 2, 0},
-        {"300", 1, 44},            // cut to a byte, not limited
-        {"65536", 2, 0}, {"600", 4, 600}, {"-1", 4, 0xFFFFFFFF}, {"+7", 1, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(cut_to_width(cell_number(c.text), c.width), c.stored);
-    }
-}
-
 TEST(SmsCentreLookup, SelectsTheItemOfTheMatchingEntry)
 {
     const SmsCentreTable table = parse_sms_centres("+48601#Plus#\n+48602#Era#\n+48603#Orange#");

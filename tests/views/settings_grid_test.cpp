@@ -365,42 +365,23 @@ TEST(SettingsGrid, UntouchedTimeEditorLeavesAnUnshowableCell)
     }
 }
 
-TEST(CellInteger, ParsesTrimsAndClamps)
-{
-    struct Case { const char* name; QString text; std::uint32_t maximum; std::optional<std::uint32_t> value; };
-    const Case cases[] = {
-        {"plain", "587", 65535, 587},
-        {"blanks around", "  25 ", 65535, 25},
-        {"plus sign", "+80", 65535, 80},
-        {"empty gives 0", "", 65535, 0},
-        {"only blanks give 0", "   ", 65535, 0},
-        {"negative gives 0", "-5", 65535, 0},
-        {"above a 16-bit field", "70000", 65535, 65535},
-        {"above a 32-bit field", "99999999999999999999", 4294967295u, 4294967295u},
-        {"letters", "abc", 65535, std::nullopt},
-        {"digits then letters", "AB12", 65535, std::nullopt},
-        {"sign alone", "-", 65535, std::nullopt},
-        {"inner blank", "1 2", 65535, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(cell_integer(c.text, c.maximum), c.value);
-    }
-}
-
 TEST(CellInteger, BadTextKeepsFieldAndNamesRowNotText)
 {
     RecordingReporter reporter;
     GridFixture f;
     f.grid.set_cell(0, 2, "SMTP Port");
     f.grid.set_cell(1, 2, "secretabc");
-    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 587u);
+    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535u, 587), 587);
     ASSERT_EQ(reporter.statuses().size(), 1u);
-    EXPECT_NE(reporter.statuses()[0].find("SMTP Port"), std::string::npos);
-    EXPECT_EQ(reporter.statuses()[0].find("secretabc"), std::string::npos);
+    EXPECT_EQ(reporter.statuses()[0], "Wartość w wierszu „SMTP Port” nie jest liczbą: zachowano poprzednią");
 
     f.grid.set_cell(1, 2, "25");
-    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535, 587), 25u);
+    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535u, 587), 25);
+    f.grid.set_cell(1, 2, "70000");
+    EXPECT_EQ(grid_cell_integer(2, 1, f.grid, 65535u, 587), 65535);
+    f.grid.set_cell(1, 2, "-3");
+    EXPECT_EQ(grid_cell_field<std::int32_t>(2, 1, f.grid, 9), -3);
+    EXPECT_EQ(grid_cell_field<std::uint8_t>(2, 1, f.grid, 9), 0);
     EXPECT_EQ(reporter.statuses().size(), 1u);
 }
 
@@ -408,7 +389,7 @@ TEST(CellInteger, NumberOfACellThatMayBeEmpty)
 {
     RecordingReporter reporter;
     GridFixture f;
-    struct Case { const char* name; QString text; std::optional<std::uint32_t> value; std::size_t statuses; };
+    struct Case { const char* name; QString text; std::optional<std::int64_t> value; std::size_t statuses; };
     const Case cases[] = {
         {"empty: nothing to store", "", std::nullopt, 0},
         {"blanks: nothing to store", "  ", std::nullopt, 0},
@@ -420,7 +401,7 @@ TEST(CellInteger, NumberOfACellThatMayBeEmpty)
         SCOPED_TRACE(c.name);
         reporter.clear();
         f.grid.set_cell(1, 3, c.text);
-        EXPECT_EQ(grid_cell_number(3, 1, f.grid, 4095), c.value);
+        EXPECT_EQ(grid_cell_number(3, 1, f.grid, 4095u), c.value);
         EXPECT_EQ(reporter.statuses().size(), c.statuses);
     }
     EXPECT_NE(reporter.last_status().find("Row 3"), std::string::npos);

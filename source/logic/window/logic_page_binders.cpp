@@ -180,7 +180,7 @@ void LogicPage::store_logic_timers()
         const std::int32_t time = relay.time;
         // A time that is no whole number keeps the stored one; the status line names the relay.
         relay.time = static_cast<std::int32_t>(
-            grid_cell_integer(i + 1, relay_time, *ltimersgrid, max_relay_time, static_cast<std::uint32_t>(time)));
+            grid_cell_integer(i + 1, relay_time, *ltimersgrid, max_relay_time, time));
         logic_program.relays[i] = relay;
     }
 }
