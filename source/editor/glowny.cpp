@@ -35,6 +35,7 @@
 #include "editor/window_editor_routines.h"
 #include "link/comm.h"
 #include "settings/config_hub.h"
+#include "settings/page_hooks.h"
 #include "views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
@@ -115,6 +116,7 @@ Tokno::~Tokno()
     stop_all_workers();
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
+    if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
@@ -157,6 +159,8 @@ void Tokno::build_controls()
     build_notification_openers();
     build_command_controls();
     build_module_page();
+    build_input_page(wejsciapage);
+    build_output_page(wyjsciapage);
     build_status_bar();
     build_timers();
     build_about_box();
@@ -465,6 +469,7 @@ void Tokno::apply_texts()
     load_comm_error_texts();
     fill_option_lists();
     relabel_timer_lists();
+    relabel_io_lists();
     about->setPixmap(about_picture());
 }
 

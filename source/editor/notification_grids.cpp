@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 #include <string>
+#include <utility>
 
 #include "editor/option_lists.h"
 #include "settings/notification_block.h"
@@ -72,10 +73,21 @@ NotificationGrids::NotificationGrids(const NotificationGridNames& names, QWidget
 
 void NotificationGrids::declare_texts(const char* window)
 {
-    set_cell_key(recipients, 0, 0, QString::fromLatin1(window) + QLatin1Char('.') + recipients->objectName());
-    for (SettingsGrid* grid : {recipients, text, sequence})
+    const QByteArray names[] = {recipients->objectName().toLatin1(), text->objectName().toLatin1(),
+                                sequence->objectName().toLatin1()};
+    declare_texts(window, {names[0].constData(), names[1].constData(), names[2].constData()});
+}
+
+void NotificationGrids::declare_texts(const char* window, const NotificationGridNames& keys)
+{
+    const QString recipients_key = QString::fromLatin1(keys.recipients);
+    set_cell_key(recipients, 0, 0, QString::fromLatin1(window) + QLatin1Char('.') + recipients_key);
+    const std::pair<SettingsGrid*, QString> grids[] = {{recipients, recipients_key},
+                                                       {text, QString::fromLatin1(keys.text)},
+                                                       {sequence, QString::fromLatin1(keys.sequence)}};
+    for (const auto& [grid, key] : grids)
         for (int row = grid == recipients ? 1 : 0; row < grid->rowCount(); ++row)
-            set_cell_key(grid, 0, row, row_key(window, grid->objectName(), row));
+            set_cell_key(grid, 0, row, row_key(window, key, row));
 }
 
 void NotificationGrids::toggle_sequence(int, int row, bool checked)

@@ -32,6 +32,8 @@ public:
     // Declares the titles under the keys "<window>.<grid name>.rowN" (and "<window>.<grid name>"
     // for the recipients' corner cell), for the text routine.
     void declare_texts(const char* window);
+    // The same titles as the grids named `keys` have in `window`, for a block that looks the same.
+    void declare_texts(const char* window, const NotificationGridNames& keys);
 
     // A user's click on a text-grid check box: row 3 shows or hides the sequence grid.
     void toggle_sequence(int column, int row, bool checked);

@@ -6,6 +6,7 @@
 #include "views/control_texts.h"
 
 class QBoxLayout;
+class QListWidget;
 class QWidget;
 
 // The page's vertical layout, made on first use; each section adds its controls below the others.
@@ -19,3 +20,7 @@ Control* named_and_captioned(Control* control, const char* name)
     set_text_key(control, QStringLiteral("Tokno.") + QLatin1String(name));
     return control;
 }
+
+// A list of `items` check boxes named `name`, item k captioned "Tokno.<name>.<k>", as tall as
+// its items.
+QListWidget* check_list(QWidget* parent, const char* name, int items);

@@ -22,6 +22,7 @@
 #include "platform/program_settings.h"
 #include "platform/report.h"
 #include "image/settings_file.h"
+#include "panel/panel_commands.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ int run_configuration_program(int argc, char** argv)
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
         report_unusable_key_settings();
+        report_missing_factory_user_code();
         ProgramWindows windows;
         QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         okno->show();

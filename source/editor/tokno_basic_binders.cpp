@@ -150,8 +150,9 @@ void Tokno::test_settings_to_form(const TestSettings& test)
             testvideo->item(k)->setCheckState(bit_set(test.cameras, k) ? Qt::Checked : Qt::Unchecked);
     }
     show_choice(testinterval_buttons, test.send_mode);
-    if (test.send_mode == mode_daily) {
-        // A panel's hour or minute out of range shows as the nearest time of day.
+    {
+        // Set in every mode, hidden or not, since every mode but the first stores it back. A
+        // panel's hour or minute out of range shows as the nearest time of day.
         const QSignalBlocker blocker(testtime);
         testtime->setTime(QTime(std::min<int>(test.hour, 23), std::min<int>(test.minute, 59)));
     }

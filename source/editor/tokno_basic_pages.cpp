@@ -61,7 +61,6 @@ W* captioned(W* widget, const std::string& key)
     return widget;
 }
 
-QString key_of(const QWidget* control) { return QStringLiteral("Tokno.") + control->objectName(); }
 
 template <class W>
 W* named(W* widget, const char* name)
@@ -120,20 +119,6 @@ QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGrou
         layout->addWidget(button);
     }
     return box;
-}
-
-// A list of check boxes, as tall as its items.
-QListWidget* check_list(QWidget* parent, const char* name, int items)
-{
-    auto* list = named(new QListWidget(parent), name);
-    for (int k = 0; k < items; ++k) {
-        auto* item = new QListWidgetItem(list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    set_item_keys(list, numbered_keys(key_of(list) + QLatin1Char('.'), 0, items));
-    show_all_items(list);
-    return list;
 }
 
 SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)

@@ -20,13 +20,15 @@
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
 #include "image/program_values.h"
+#include "link/link_kind.h"
+#include "panel/comm_task.h"
+#include "panel/comm_timings.h"
+#include "panel/panel_status.h"
 #include "platform/report.h"
 #include "platform/texts.h"
 
 namespace {
 
-// The updater needs the serial port to itself; the pause lets the port settle after the close.
-constexpr std::chrono::milliseconds pause_before_updater{2000};
 constexpr int about_margin = 12;
 
 // Shows one of two pictures of a pair, alternating with the phase flag.
@@ -43,9 +45,14 @@ void Tokno::exitClick() { close(); }
 
 void Tokno::Wyjcie1Click() { close(); }
 
-void Tokno::open_commClick() { opencomm(true); }
+// After an open or a close the next I/O-node view fills its check boxes again.
+void Tokno::open_commClick()
+{
+    opencomm(true);
+    io_node_view_loaded = false;
+}
 
-void Tokno::OtwarcieportuCOM1Click() { opencomm(true); }
+void Tokno::OtwarcieportuCOM1Click() { open_commClick(); }
 
 void Tokno::helpClick()
 {
@@ -119,13 +126,30 @@ void Tokno::Sprawdaktualizacj1Click()
 
 // Hands the serial port over to the firmware updater and ends, without the close question.
 // When the updater cannot be started the program stays open and says so.
+// The updater needs the port, so the link is stopped before it starts; but only once it is
+// known that it can start, so a missing updater leaves the link as it was. Once it runs, the
+// program ends at once: the two programs never share the cable.
 void Tokno::flasherClick()
 {
-    stop_all_workers();
-    current_clock().sleep(pause_before_updater);
-    if (start_program(program_folder() / "LumexaUpdate", {}) != StartResult::started) {
+    const std::filesystem::path updater = program_folder() / "LumexaUpdate";
+    if (!can_start_program(updater)) {
         error_beep();
         set_status(text("Tokno.updater_missing"));
+        return;
+    }
+    const bool link_running = comm_task_running;
+    const bool remote = remote_mode;
+    stop_all_workers();
+    if (link_running) {
+        if (remote)
+            show_remote_link_stopped();
+        else
+            show_cable_link_closed();
+    }
+    current_clock().sleep(comm_timings().updater_pause);
+    if (start_program(updater, {}) != StartResult::started) {
+        error_beep();
+        set_status(text("Tokno.updater_not_started"));
         return;
     }
     emit program_end();

@@ -62,6 +62,7 @@ void Tokno::make_config_hub()
     hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     register_module_routines(hub);
+    register_io_pages(hub);
     hub.install();
 }
 

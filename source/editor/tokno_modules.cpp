@@ -181,16 +181,13 @@ void Tokno::build_tamper_zone_combos()
     }
 }
 
-// Both pages belong to the inputs and outputs; their buttons stand at the top until those pages
-// are built around them.
+// The input and output pages place them among their own buttons.
 void Tokno::build_allocation_buttons()
 {
     inputsseq = named_and_captioned(new QPushButton(wejsciapage), "inputsseq");
     connect(inputsseq, &QPushButton::clicked, this, &Tokno::inputsseqClick);
-    page_layout(wejsciapage)->addWidget(inputsseq, 0, Qt::AlignLeft);
     AdvGlassButton17 = named_and_captioned(new QPushButton(wyjsciapage), "AdvGlassButton17");
     connect(AdvGlassButton17, &QPushButton::clicked, this, &Tokno::AdvGlassButton17Click);
-    page_layout(wyjsciapage)->addWidget(AdvGlassButton17, 0, Qt::AlignLeft);
 }
 
 void Tokno::register_module_routines(ConfigHub& hub)

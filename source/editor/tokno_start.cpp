@@ -36,6 +36,7 @@ void Tokno::FormCreate()
     load_module_names();
     install_live_views();
     install_module_routines();
+    install_io_pages();
     config_hub->start_new_configuration();
     tick_active_language();
     apply_texts();

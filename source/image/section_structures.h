@@ -16,8 +16,43 @@ static_assert(std::endian::native == std::endian::little, "the image and panel b
 
 #pragma pack(push, 1)
 
-struct InputRecord { std::uint8_t reserved[168]; };
-struct OutputRecord { std::uint8_t reserved[224]; };
+// Section INPUT: one input. Indexes point into the option lists of the input grid.
+struct InputRecord {
+    char name[21];                  // at most 20 characters
+    std::uint8_t reserved_21;
+    std::uint16_t reaction;         // item of input_reaction_types; 0 "Info"
+    std::uint32_t sensitivity;      // milliseconds, or with wiring 5 the triggering output 1..32
+    std::uint16_t max_violation_time;   // minutes
+    std::uint16_t max_quiet_time;       // minutes without a violation
+    std::uint16_t block_time;           // minutes blocked after an alarm
+    std::uint16_t entry_delay;          // seconds
+    std::uint32_t options;          // bits 0..3 zones 1 to 4, 4..8 the grid's options, 9 not logged
+    std::uint8_t wiring;            // item of input_wiring_types; 5 triggered by an output
+    std::uint8_t reserved_41[4];    // the panel's
+    std::uint8_t reserved_45[3];
+    NotificationBlock violation;
+    NotificationBlock restore;
+};
+// Section OUT: one output.
+struct OutputRecord {
+    char name[21];
+    std::uint8_t kind;              // bits 0..1 polarity, 2..3 mode, 4..7 kept as they are
+    std::uint8_t reserved_22[2];
+    std::uint32_t sources;          // bits 0..17: what switches the output on
+    std::uint32_t on_time;
+    char sms_on[21];                // SMS texts that switch the output on and off
+    char sms_off[21];
+    char dtmf_on[5];                // DTMF codes, at most 4 characters
+    char dtmf_off[5];
+    std::uint8_t zones[4];          // 0/1 for zones 1 to 4
+    std::uint8_t reserved_88[8];
+    std::uint16_t clip_mask;        // bits 0..7 phone numbers 1 to 8, bit 8 any number
+    std::uint16_t value_98;         // always 0 when stored
+    std::uint8_t code_required;     // SMS control needs the code, 0/1
+    std::uint8_t reserved_101[3];
+    NotificationBlock on_block;
+    NotificationBlock off_block;
+};
 // Section COMM: passwords, the TCP/IP key and the remote-access options.
 struct CommSettings {
     std::uint8_t options;           // bit 0 SMS may change the configuration, bit 1 remote access
@@ -82,9 +117,12 @@ struct ModuleTable {
     std::uint8_t reserved[6];
 };
 
-// Only the notification blocks are named yet; the bytes around them travel unchanged.
+// Only the fields read elsewhere are named yet; the bytes around them travel unchanged.
 struct AnalogInput {
-    std::uint8_t reserved_0[44];
+    char name[20];                  // at most 19 characters
+    std::uint8_t reserved_20[10];
+    char unit[5];                   // at most 4 characters
+    std::uint8_t reserved_35[9];
     NotificationBlock high_level;
     NotificationBlock low_level;
     NotificationBlock gradient;
@@ -141,14 +179,51 @@ struct LogicProgram {
     std::int8_t relay_count;        // 1..20
     std::uint8_t reserved_11933[3];
 };
-// One touch keypad's section; only the shown-inputs list is named here.
+// One touch keypad's section (M_QMV1..M_QMV4). The name copies are the keypad's display texts.
 struct KeypadSettings {
-    std::uint8_t reserved_0[72];
+    char name[21];                     // at most 20 characters
+    std::uint8_t reserved_21;
+    std::uint16_t loud_alarm_time;     // seconds
+    std::uint8_t options[16];          // rows 3..18 of LCDoptions, 1 ticked
+    std::uint32_t output_mask;         // bit j: output j + 1 may be switched
+    std::uint64_t gong_mask;           // bit j: input j + 1 sounds the gong
+    std::uint64_t backlight_mask;      // bit j: input j + 1 switches the backlight on
+    std::uint8_t quick_arm_zones;      // bit z: zone z + 1
+    std::uint8_t state_zones;          // zones whose state is shown
+    std::uint8_t time_zones;           // zones whose entry and exit times are shown
+    std::uint8_t reserved_63;
+    std::uint16_t fixed_64;            // 250 at every store
+    std::uint16_t fixed_66;
+    std::uint8_t reserved_68[4];
     std::uint8_t shown_inputs[48];     // input numbers 1..48 in display order, the shown ones first
     std::int8_t shown_input_count;     // how many of the list's first entries are shown
-    std::uint8_t reserved_121[2799];
+    char input_names[48][21];          // copies of the input, output and zone names
+    char output_names[32][21];
+    char zone_names[4][21];
+    std::uint8_t reserved_1885[672];
+    char analog_name[20];              // copy of the analog input's name
+    std::uint8_t reserved_2577;
+    std::uint8_t thermostat_names[2][32];   // the first 32 bytes of each thermostat's record
+    std::uint8_t reserved_2642[267];
+    char analog_unit[5];               // copy of the analog input's unit
+    std::uint8_t temp_sensor_mask;     // bit t: sensor T(t + 1) shown
+    std::uint8_t reserved_2915[5];
 };
-struct RadioReceiverSettings { std::uint8_t reserved[298]; };
+// One remote-control button of the wireless hub and of the radio receiver.
+struct HubButton {
+    std::uint8_t function_zone;        // bits 0..3 function, 4..7 zone
+    std::uint8_t add_number;           // add the remote's number to the SMS, 0/1
+    char sms_on[31];                   // at most 30 characters
+    char sms_off[31];
+};
+// Section M_KV4: the radio receiver.
+struct RadioReceiverSettings {
+    HubButton buttons[4];              // A..D
+    std::uint8_t send_mask;            // bit j: phone j + 1
+    std::uint8_t low_battery_number;   // add the remote's number to the low-battery SMS, 0/1
+    char low_battery_sms[32];          // at most 31 characters
+    std::uint8_t reserved_290[8];
+};
 struct HubConfig { std::uint8_t reserved[362]; };
 struct NetModuleSettings { std::uint8_t reserved[87]; };
 struct ThermostatRecord { std::uint8_t reserved[144]; };
@@ -156,8 +231,22 @@ struct CameraPaths { std::uint8_t reserved[4 * 129]; };
 
 #pragma pack(pop)
 
-static_assert(sizeof(InputRecord) == 168);
-static_assert(sizeof(OutputRecord) == 224);
+static_assert(sizeof(InputRecord) == 168 && offsetof(InputRecord, reserved_21) == 21
+              && offsetof(InputRecord, reaction) == 22 && offsetof(InputRecord, sensitivity) == 24
+              && offsetof(InputRecord, max_violation_time) == 28 && offsetof(InputRecord, max_quiet_time) == 30
+              && offsetof(InputRecord, block_time) == 32 && offsetof(InputRecord, entry_delay) == 34
+              && offsetof(InputRecord, options) == 36 && offsetof(InputRecord, wiring) == 40
+              && offsetof(InputRecord, reserved_41) == 41 && offsetof(InputRecord, reserved_45) == 45
+              && offsetof(InputRecord, violation) == 48 && offsetof(InputRecord, restore) == 108);
+static_assert(sizeof(OutputRecord) == 224 && offsetof(OutputRecord, kind) == 21
+              && offsetof(OutputRecord, reserved_22) == 22 && offsetof(OutputRecord, sources) == 24
+              && offsetof(OutputRecord, on_time) == 28 && offsetof(OutputRecord, sms_on) == 32
+              && offsetof(OutputRecord, sms_off) == 53 && offsetof(OutputRecord, dtmf_on) == 74
+              && offsetof(OutputRecord, dtmf_off) == 79 && offsetof(OutputRecord, zones) == 84
+              && offsetof(OutputRecord, reserved_88) == 88 && offsetof(OutputRecord, clip_mask) == 96
+              && offsetof(OutputRecord, value_98) == 98 && offsetof(OutputRecord, code_required) == 100
+              && offsetof(OutputRecord, reserved_101) == 101 && offsetof(OutputRecord, on_block) == 104
+              && offsetof(OutputRecord, off_block) == 164);
 static_assert(sizeof(TestSettings) == 44);
 static_assert(sizeof(TimeSettings) == 14);
 static_assert(sizeof(ZoneRecord) == 44);
@@ -185,7 +274,7 @@ static_assert(sizeof(ModuleEntry) == 11 && offsetof(ModuleEntry, flags) == 1 && 
               && offsetof(ModuleEntry, first_output) == 7 && offsetof(ModuleEntry, extra) == 8
               && offsetof(ModuleEntry, software_version) == 9 && offsetof(ModuleEntry, hardware_version) == 10);
 static_assert(sizeof(ModuleTable) == 204 && offsetof(ModuleTable, reserved) == 198);
-static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, high_level) == 44
+static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, unit) == 30 && offsetof(AnalogInput, high_level) == 44
               && offsetof(AnalogInput, low_level) == 104 && offsetof(AnalogInput, gradient) == 164);
 static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
               && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
@@ -204,9 +293,23 @@ static_assert(sizeof(LogicProgram) == 11936 && offsetof(LogicProgram, start_coun
               && offsetof(LogicProgram, texts) == 10728 && offsetof(LogicProgram, row_names) == 11348
               && offsetof(LogicProgram, text_count) == 11768 && offsetof(LogicProgram, relays) == 11772
               && offsetof(LogicProgram, relay_count) == 11932);
-static_assert(sizeof(KeypadSettings) == 2920 && offsetof(KeypadSettings, shown_inputs) == 72
-              && offsetof(KeypadSettings, shown_input_count) == 120);
-static_assert(sizeof(RadioReceiverSettings) == 298);
+static_assert(sizeof(KeypadSettings) == 2920 && offsetof(KeypadSettings, loud_alarm_time) == 22
+              && offsetof(KeypadSettings, options) == 24 && offsetof(KeypadSettings, output_mask) == 40
+              && offsetof(KeypadSettings, gong_mask) == 44 && offsetof(KeypadSettings, backlight_mask) == 52
+              && offsetof(KeypadSettings, quick_arm_zones) == 60 && offsetof(KeypadSettings, state_zones) == 61
+              && offsetof(KeypadSettings, time_zones) == 62 && offsetof(KeypadSettings, fixed_64) == 64
+              && offsetof(KeypadSettings, fixed_66) == 66 && offsetof(KeypadSettings, shown_inputs) == 72
+              && offsetof(KeypadSettings, shown_input_count) == 120 && offsetof(KeypadSettings, input_names) == 121
+              && offsetof(KeypadSettings, output_names) == 1129 && offsetof(KeypadSettings, zone_names) == 1801
+              && offsetof(KeypadSettings, reserved_1885) == 1885 && offsetof(KeypadSettings, analog_name) == 2557
+              && offsetof(KeypadSettings, reserved_2577) == 2577 && offsetof(KeypadSettings, thermostat_names) == 2578
+              && offsetof(KeypadSettings, reserved_2642) == 2642 && offsetof(KeypadSettings, analog_unit) == 2909
+              && offsetof(KeypadSettings, temp_sensor_mask) == 2914 && offsetof(KeypadSettings, reserved_2915) == 2915);
+static_assert(sizeof(HubButton) == 64 && offsetof(HubButton, sms_on) == 2 && offsetof(HubButton, sms_off) == 33);
+static_assert(sizeof(RadioReceiverSettings) == 298 && offsetof(RadioReceiverSettings, send_mask) == 256
+              && offsetof(RadioReceiverSettings, low_battery_number) == 257
+              && offsetof(RadioReceiverSettings, low_battery_sms) == 258
+              && offsetof(RadioReceiverSettings, reserved_290) == 290);
 static_assert(sizeof(EventNotification) == 128);
 static_assert(sizeof(HubConfig) == 362);
 static_assert(sizeof(IntercomSettings) == 68);

@@ -172,10 +172,13 @@ SettingsFileRead open_settings_file(SettingsFileChooser& chooser, std::string& n
 {
     const std::optional<std::string> chosen = chooser.choose_file_to_read(name);
     if (!chosen) return SettingsFileRead::cancelled;
-    name = *chosen;
-    const SettingsFileRead result = read_settings_file(name);
-    // A refused file must not become the silent target of the next save.
-    if (result != SettingsFileRead::read) ask_file_name = true;
+    const SettingsFileRead result = read_settings_file(*chosen);
+    // A refused file becomes neither the silent target of the next save nor the name its dialog
+    // offers: the name stays that of the last file read or saved.
+    if (result == SettingsFileRead::read)
+        name = *chosen;
+    else
+        ask_file_name = true;
     return result;
 }
 

@@ -59,8 +59,8 @@ SettingsFileRead read_settings_file(const std::string& path);
 // Writes config_image as it stands to `path` (reports and beeps); the status line names `shown_name`.
 bool write_settings_file(const std::string& path, const std::string& shown_name);
 
-// The commands behind the toolbar and the menu. The reader takes the chosen path as `name`, and
-// any outcome but a successful read makes the next save ask. The writer asks when `ask` is true;
+// The commands behind the toolbar and the menu. After a successful read `name` is the chosen
+// path; any other outcome keeps `name` and makes the next save ask. The writer asks when `ask` is true;
 // after a save `name` holds the full path written. True when the file was written.
 SettingsFileRead open_settings_file(SettingsFileChooser& chooser, std::string& name);
 bool save_settings_file(SettingsFileChooser& chooser, std::string& name, bool ask);

@@ -19,6 +19,8 @@ bool wide_to_ansi(std::string_view text, std::span<char> buffer)
 
 bool text_to_field(std::string_view text, char* field, std::size_t n)
 {
+    // The panel reads up to the NUL, but the whole field travels: no old tail may follow it.
+    std::memset(field, 0, n + 1);
     return wide_to_ansi(text, std::span<char>(field, n + 1));
 }
 

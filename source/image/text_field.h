@@ -12,8 +12,8 @@
 // '?' or when the buffer is empty (then nothing is written).
 bool wide_to_ansi(std::string_view text, std::span<char> buffer);
 
-// Stores the text into a field of n + 1 bytes: at most n bytes and a NUL; the rest of the field
-// keeps its bytes. The result is that of wide_to_ansi.
+// Stores the text into a field of n + 1 bytes: at most n bytes, then zero bytes to the field's
+// end, so a shortened text leaves nothing of the old one. The result is that of wide_to_ansi.
 bool text_to_field(std::string_view text, char* field, std::size_t n);
 template <std::size_t Size>
 bool text_to_field(std::string_view text, char (&field)[Size])

@@ -12,4 +12,7 @@ public:
     virtual int read_byte(std::chrono::milliseconds timeout) = 0;   // 0..255, or -1: none came or failure
     virtual void purge_input() = 0;                                 // drop what was received so far
     virtual void flush() = 0;                                       // hand on any held-back output
+    // Makes a call blocked in another thread return and every later one fail; may be called from
+    // any thread while another call runs. Nothing for a transport whose calls never block long.
+    virtual void shut_down() {}
 };

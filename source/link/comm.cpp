@@ -240,11 +240,25 @@ void TCommPort::DiscardBytes(int n)
     }
 }
 
+// Never tcdrain: it waits without limit for a line that does not take its bytes.
 void TCommPort::Flush()
 {
     require_open();
-    while (tcdrain(handle_) != 0)
-        if (errno != EINTR) throw ECommError(comm_error_flush);
+    const auto queued = [this] {
+        int count = 0;
+        if (ioctl(handle_, TIOCOUTQ, &count) != 0) throw ECommError(comm_error_flush);
+        return count;
+    };
+    const int waiting = queued();
+    if (waiting <= 0) return;
+    const auto limit = timeouts_.write_total_constant + timeouts_.write_total_per_byte * waiting;
+    if (!wait_until_sent(queued, limit) && tcflush(handle_, TCOFLUSH) != 0) throw ECommError(comm_error_flush);
+}
+
+void TCommPort::Purge()
+{
+    require_open();
+    if (tcflush(handle_, TCIFLUSH) != 0) throw ECommError(comm_error_purge);
 }
 
 void TCommPort::WriteByte(std::uint8_t byte)
@@ -283,6 +297,16 @@ int TCommPort::BytesWaiting()
         if (::poll(&p, 1, 0) > 0 && hung_up(p.revents)) throw ECommError(comm_error_status, EIO);
     }
     return count;
+}
+
+bool wait_until_sent(const std::function<int()>& queued, std::chrono::milliseconds limit)
+{
+    const std::chrono::milliseconds pause = link_timings.com_poll_pause;
+    for (std::chrono::milliseconds waited{0};; waited += pause) {
+        if (queued() <= 0) return true;
+        if (waited >= limit) return false;
+        current_clock().sleep(pause);
+    }
 }
 
 bool read_bytes_with_timeout(TCommPort& port, std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout)

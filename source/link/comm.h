@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -116,8 +117,12 @@ public:
     int Read(std::span<std::uint8_t> buffer);
     // Reads and drops up to n bytes within the read time-outs. Errors: 10, 7 closed.
     void DiscardBytes(int n);
-    // Waits until the device has sent its output. Errors: 13, 7 closed.
+    // Waits until the device has sent its output, at most the write time-out of what is queued
+    // (2 ms a byte + 250 ms); what is still queued then is dropped, so a line that does not take
+    // its bytes never holds the caller. Errors: 13, 7 closed.
     void Flush();
+    // Drops what was received and not read yet; the output is Flush's. Errors: 12, 7 closed.
+    void Purge();
     // Waits at most 2 + 250 ms for the device to take the byte. Errors: 9 (also on hang-up), 7.
     void WriteByte(std::uint8_t byte);
     // One byte within 115 ms; callers ask BytesWaiting first. Errors: 10 (also none came), 7.
@@ -140,6 +145,10 @@ private:
     std::string port_name_ = "COM2";
     LineSettings line_;
 };
+
+// Asks `queued` (the bytes still to send) every com_poll_pause of the Clock until it is 0, for
+// at most `limit`. False when bytes were still queued at the limit; what `queued` raises passes.
+bool wait_until_sent(const std::function<int()>& queued, std::chrono::milliseconds limit);
 
 // Collects buffer.size() bytes from the port. Between bytes it polls the waiting count and
 // pauses 5 ms after each empty poll; it gives up once timeout / 5 empty polls have happened, so

@@ -102,6 +102,7 @@ LinkRoute link_route(const LinkState& link)
 
 bool link_write_byte(LinkState& link, std::uint8_t byte)
 {
+    if (link.is_cut_off()) return false;
     const LinkRoute route = link_route(link);
     switch (route) {
     case LinkRoute::bridge_client:
@@ -127,6 +128,10 @@ int link_read_byte(LinkState& link, std::chrono::milliseconds timeout)
     link.link_read_error = false;
     const LinkRoute route = link_route(link);
     int byte = -1;
+    if (link.is_cut_off()) {
+        link.link_read_error = true;
+        return -1;
+    }
     switch (route) {
     case LinkRoute::bridge_client:
     case LinkRoute::bridge_server: byte = tcp_read(slot_of(link, route), timeout); break;
@@ -145,6 +150,7 @@ int com_read_byte(LinkState& link, std::chrono::milliseconds timeout)
 
 void link_purge(LinkState& link)
 {
+    if (link.is_cut_off()) return;
     const LinkRoute route = link_route(link);
     switch (route) {
     case LinkRoute::bridge_client:

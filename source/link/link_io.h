@@ -1,8 +1,8 @@
 // link_io.h - the byte operations of the link layer. Each call picks its transport by the flags
 // of the moment: remote_link_client -> the bridge client's connection, else remote_link_server
 // -> the accepted connection, else the serial port. Nothing raises: a serial failure shows the
-// serial error box once and sets port_failed; TCP failures are silent. Communication task's
-// thread (one transfer at a time); no Qt.
+// serial error box once and sets port_failed; TCP failures are silent. On a link cut off every
+// operation fails at once. Communication task's thread (one transfer at a time); no Qt.
 #pragma once
 #include <chrono>
 #include <cstdint>

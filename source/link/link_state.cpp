@@ -36,12 +36,20 @@ void LinkState::set_stop_query(std::function<bool()> query)
 
 bool LinkState::stop_requested() const
 {
+    if (cut_off_) return true;
     std::function<bool()> query;
     {
         std::lock_guard l(hooks_lock_);
         query = stop_query_;
     }
     return query && query();
+}
+
+void LinkState::cut_off()
+{
+    cut_off_ = true;
+    for (const TransportSlot* slot : {&bridge_client_connection, &bridge_server_connection, &serial_stand_in})
+        if (const std::shared_ptr<ByteTransport> transport = slot->get()) transport->shut_down();
 }
 
 LinkKey tcp_link_key_from_comm_settings()

@@ -62,11 +62,20 @@ struct LinkState {
     // key is 16 zero bytes.
     void set_key_source(std::function<LinkKey()> source);
     LinkKey tcp_link_key() const;   // a fresh copy from the source
-    // Asked when the block receiver rejects a block; true ends the transfer.
+    // Asked by the block and frame routines at every block and before every wait; true ends the
+    // transfer. Also true while the link is cut off.
     void set_stop_query(std::function<bool()> query);
     bool stop_requested() const;
 
+    // For a task that does not end when asked: every byte operation fails at once from now on,
+    // and the TCP connections in the slots are shut down, so a read blocked in one returns. Any
+    // thread. restore() lets the byte operations work again (for the next task).
+    void cut_off();
+    void restore() { cut_off_ = false; }
+    bool is_cut_off() const { return cut_off_.load(); }
+
 private:
+    std::atomic<bool> cut_off_{false};
     mutable std::mutex hooks_lock_;
     std::function<LinkKey()> key_source_;
     std::function<bool()> stop_query_;

@@ -20,10 +20,12 @@ int SerialTransport::read_byte(std::chrono::milliseconds timeout)
     return -1;
 }
 
+// What was written before the purge still goes out (a cancel, an acknowledgement); only the
+// input is dropped. Both steps end within the port's time-outs.
 void SerialTransport::purge_input()
 {
     port_.Flush();
-    port_.DiscardBytes(port_.BytesWaiting());
+    port_.Purge();
 }
 
 void SerialTransport::flush() { port_.Flush(); }

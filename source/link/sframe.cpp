@@ -17,7 +17,7 @@ constexpr const LinkTimings& t = link_timings;
 bool await_request(LinkState& link)
 {
     link_purge(link);
-    for (int i = 0; i < t.frame_start_tries; ++i)
+    for (int i = 0; i < t.frame_start_tries && !link.stop_requested(); ++i)
         if (link_read_byte(link, t.frame_read) == link_request_crc) return true;
     return false;
 }
@@ -36,7 +36,7 @@ bool send_frame_bytes(LinkState& link, std::span<const std::uint8_t> data)
         !link_write_byte(link, static_cast<std::uint8_t>(length >> 8)))
         return false;
     for (std::size_t i = 0; i < length; ++i) {
-        if (!link_write_byte(link, data[i])) return false;
+        if (link.stop_requested() || !link_write_byte(link, data[i])) return false;
         link.transfer_progress.store_share(static_cast<long long>(i), static_cast<long long>(length));
         if (i > 0 && i % t.frame_pacing_bytes == 0) pace(link);
     }
@@ -52,7 +52,7 @@ bool send_frame_bytes(LinkState& link, std::span<const std::uint8_t> data)
 bool await_start(LinkState& link)
 {
     link_purge(link);
-    for (int i = 0; i < t.wakeups; ++i) {
+    for (int i = 0; i < t.wakeups && !link.stop_requested(); ++i) {
         send_wakeup(link);
         if (link_read_byte(link, t.frame_read) == SFrame::start) return true;
     }
@@ -75,6 +75,7 @@ bool read_data(LinkState& link, std::span<std::uint8_t> data)
     int timeouts = 0;
     const std::size_t length = data.size();
     for (std::size_t i = 0; i < length;) {
+        if (link.stop_requested()) return false;
         const int byte = link_read_byte(link, t.frame_read);
         if (byte < 0) {
             if (++timeouts > t.frame_timeouts) return false;

@@ -1,7 +1,8 @@
 // sframe.h - a message as one S-frame on a bridge or server link: 'S', the data length (low
 // byte first), the enciphered data and the CRC-16 of the enciphered data (low byte first). The
 // receiver asks for a frame with 64 'C'. Never raises. Communication task's thread; the waits
-// and paces come from link_timings and the Clock.
+// and paces come from link_timings and the Clock. A stop asked through the link's stop query ends
+// either direction, as a failure, before its next wait.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -103,3 +103,8 @@ void SocketTransport::purge_input()
 }
 
 void SocketTransport::flush() {}
+
+void SocketTransport::shut_down()
+{
+    if (descriptor_ >= 0) ::shutdown(descriptor_, SHUT_RDWR);
+}

@@ -24,6 +24,8 @@ public:
     // Drops what was received, buffered here or still in the kernel, without waiting.
     void purge_input() override;
     void flush() override;
+    // shutdown(2) of both directions, without the lock: a read waiting in poll returns at once.
+    void shut_down() override;
 
     std::chrono::milliseconds read_timeout() const { return read_timeout_; }
 

@@ -19,6 +19,16 @@ void send_cancel(LinkState& link)
     for (int i = 0; i < t.cancel_bytes; ++i) link_write_byte(link, link_can);
 }
 
+// A stop asked of the task ends the transfer at the next block or wait, and the peer is told
+// with the cancel bytes. Checked before every read that may wait, so a peer that keeps sending
+// never holds a stop.
+bool stop_asked(LinkState& link)
+{
+    if (!link.stop_requested()) return false;
+    send_cancel(link);
+    return true;
+}
+
 // After one CAN: true when a second follows within the byte time-out.
 bool second_cancel(LinkState& link) { return link_read_byte(link, t.byte_read) == link_can; }
 
@@ -41,6 +51,7 @@ bool sender_cancelled(LinkState& link)
 int await_start(LinkState& link, BlockCheck& check)
 {
     for (int i = 0; i < t.start_tries; ++i) {
+        if (stop_asked(link)) return xmodem_send_failed;
         const int byte = link_read_byte(link, t.start_read);
         if (link.port_failed) return xmodem_send_failed;
         if (byte == link_request_crc || byte == link_nak) {
@@ -59,6 +70,7 @@ int await_start(LinkState& link, BlockCheck& check)
 int send_block(LinkState& link, const LinkBlock& block)
 {
     for (int send = 0; send < t.block_sends; ++send) {
+        if (stop_asked(link)) return xmodem_send_failed;
         for (const std::uint8_t byte : block.bytes) {
             if (!link_write_byte(link, byte)) return link.port_failed ? xmodem_send_failed : xmodem_send_refused;
         }
@@ -77,6 +89,7 @@ int send_end(LinkState& link)
 {
     bool acknowledged = false;
     for (int i = 0; i < t.end_sends && !acknowledged; ++i) {
+        if (stop_asked(link)) return xmodem_send_failed;
         link_write_byte(link, link_eot);
         const int answer = link_read_byte(link, t.start_read);
         if (link.port_failed) return xmodem_send_failed;
@@ -106,6 +119,7 @@ struct HeaderWait {
 HeaderWait await_header(Receiver& r)
 {
     for (int i = 0; i < t.header_tries; ++i) {
+        if (stop_asked(r.link)) return {0, xmodem_receive_failed};
         if (r.request_pending) link_write_byte(r.link, link_request_crc);
         const int byte = link_read_byte(r.link, t.start_read);
         if (r.link.port_failed) return {0, xmodem_receive_failed};
@@ -131,12 +145,13 @@ HeaderWait await_header(Receiver& r)
     return {0, xmodem_receive_no_header};
 }
 
-enum class BlockRead { complete, timed_out, port_failed };
+enum class BlockRead { complete, timed_out, port_failed, stopped };
 
 // Step 3: number, complement, data and CRC into `block`.
 BlockRead read_block(Receiver& r, std::vector<std::uint8_t>& block)
 {
     for (std::uint8_t& byte : block) {
+        if (stop_asked(r.link)) return BlockRead::stopped;
         const int value = link_read_byte(r.link, t.byte_read);
         if (r.link.port_failed) return BlockRead::port_failed;
         if (value < 0) return BlockRead::timed_out;
@@ -185,10 +200,7 @@ std::optional<int> acknowledge(Receiver& r)
 std::optional<int> reject(Receiver& r)
 {
     link_purge(r.link);
-    if (r.link.stop_requested()) {
-        send_cancel(r.link);
-        return xmodem_receive_failed;
-    }
+    if (stop_asked(r.link)) return xmodem_receive_failed;
     link_write_byte(r.link, link_nak);
     return std::nullopt;
 }
@@ -225,7 +237,8 @@ int xmodem_receive(LinkState& link, std::span<std::uint8_t> buffer)
         block.assign(2 + header.block_size + link_check_size(BlockCheck::crc16), 0);
         std::optional<int> end;
         switch (read_block(r, block)) {                                           // step 3
-        case BlockRead::port_failed: return xmodem_receive_failed;
+        case BlockRead::port_failed:
+        case BlockRead::stopped: return xmodem_receive_failed;
         case BlockRead::timed_out: end = reject(r); break;                        // step 5
         case BlockRead::complete:
             switch (judge_block(r, block, header.block_size)) {                   // step 4

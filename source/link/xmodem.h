@@ -9,7 +9,7 @@
 #include "link/link_state.h"
 
 enum XmodemSendResult : int {   // a positive result is the data sent, in whole blocks
-    xmodem_send_failed = -1,    // port_failed, or the receiver cancelled
+    xmodem_send_failed = -1,    // port_failed, the receiver cancelled, or a stop was asked
     xmodem_send_no_start = -2,  // no 'C' or NAK in 16 reads
     xmodem_send_refused = -4,   // a block not acknowledged after 4 sends, or a byte not written
     xmodem_send_no_end = -5,    // EOT not acknowledged after 10 sends
@@ -24,5 +24,6 @@ enum XmodemReceiveResult : int {   // a result >= 0 is the bytes stored, in whol
 int xmodem_send(LinkState& link, std::span<const std::uint8_t> message);
 // Stores at most buffer.size() bytes and acknowledges every good block even when full. The
 // receiver always asks with 'C' and checks CRCs. Bad blocks are rejected without limit while
-// headers keep coming, unless the link's stop query asks to stop.
+// headers keep coming. Both directions end with the cancel bytes and -1 when the link's stop
+// query asks to stop, which they ask before every block and every read that may wait.
 int xmodem_receive(LinkState& link, std::span<std::uint8_t> buffer);

@@ -53,6 +53,7 @@ void start_comm_task()
     // A receive that keeps getting bad blocks ends when the task is asked to stop.
     link_state().set_stop_query([task] { return task->stop_requested(); });
     task->connected = false;
+    link_state().restore();   // a link cut off under the task before works again
     comm_task_running = true;   // before the thread starts, so a task that ends at once clears it
     task->start();
 }
@@ -140,9 +141,16 @@ void stop_comm_task(bool close_port)
     const StopInProgress stopping;
     set_busy_cursor(true);
     if (comm_task) comm_task->request_stop();
-    // The task finishes the command in hand first; nothing it uses is freed before it ends.
-    while (comm_task_running) wait_with_messages(ms(comm_timings().stop_check_interval));
+    // The link routines end a transfer at its next block or wait, so the task ends soon. One
+    // that has not ended after the checks is cut off from its link, which makes every blocking
+    // call return; nothing it uses is freed before it has ended and been joined.
+    const CommTimings& t = comm_timings();
+    for (int check = 0; comm_task_running && check < t.stop_checks; ++check)
+        wait_with_messages(ms(t.stop_check_interval));
+    if (comm_task_running) link_state().cut_off();
+    while (comm_task_running) wait_with_messages(ms(t.stop_check_interval));
     release_comm_task();
+    link_state().restore();
     if (close_port) set_comm_port(nullptr);
     set_busy_cursor(false);
     comm_window().stop_link_indicator();

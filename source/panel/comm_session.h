@@ -20,8 +20,9 @@ void start_remote_comm_task();
 // Ends the task of a TCP link, restarting the panel first while it is identified and the port
 // works; nothing while the task does not run or a stop is in progress.
 void end_remote_comm_task();
-// Asks the task to stop and waits, for as long as it takes, until it has ended; then joins and
-// releases it, and with `close_port` releases comm_port. Entered again while it waits (from a
+// Asks the task to stop and checks every stop_check_interval, at most stop_checks times, whether
+// it has ended; a task still running then is cut off from its link (LinkState::cut_off), and it
+// ends at once. Then joins and releases it, and with `close_port` releases comm_port. Entered again while it waits (from a
 // window message), it waits for the same end; the join and the release happen once.
 void stop_comm_task(bool close_port);
 // A close of the link or a stop of the task is in progress.

@@ -130,15 +130,11 @@ void Komunikacja::carry_out_next_command()
     step.code = take_command(&step.argument, &step.request);
     std::fill(message_.begin(), message_.end(), std::uint8_t{0});
 
-    if (const std::size_t length = build_request(commands_, step); length > 0) {
-        const auto request = std::span(message_).first(std::min(length, message_.size()));
-        if (link_.port_failed() || link_.send(request) <= 0) {
-            ++failures_;
-        } else {
-            failures_ = 0;
-            const auto& handle = commands_.entry(step.code).handle_reply;
-            if (handle && handle(step) == ReplyResult::link_failure) ++failures_;
-        }
+    switch (carry_out_step(commands_, step)) {
+    case StepOutcome::nothing_sent: break;
+    case StepOutcome::handled: failures_ = 0; break;
+    case StepOutcome::not_sent: ++failures_; break;
+    case StepOutcome::link_failure: failures_ = 1; break;   // the request went out: the run starts again
     }
 
     queue_status_poll();

@@ -16,10 +16,12 @@ struct CommTimings {
     std::chrono::milliseconds close_settle{500};           // after the controls were restored
     std::chrono::milliseconds remote_stop_wait{8000};      // for the restart command of a TCP link
     std::chrono::milliseconds stop_check_interval{1000};   // between checks whether the task ended
+    int stop_checks = 10;                                  // then the link is cut off under the task
     std::chrono::milliseconds status_clear{2000};          // a status text of the task stays this long
     std::chrono::milliseconds status_retry_pause{1};       // after a failed try of await_status
     std::chrono::milliseconds exit_restart_wait{4000};     // for the restart command at program end
     std::chrono::milliseconds exit_pause{1000};            // after it, without processing messages
+    std::chrono::milliseconds updater_pause{2000};         // the port settles before the updater takes it
 
     // Status-word waits of the commands.
     std::chrono::milliseconds restart_wait{1000};          // 47

@@ -71,6 +71,14 @@ int command_count()
     return program_queue.count.load();
 }
 
+int queued_count_of(PanelCommand code)
+{
+    const std::lock_guard guard(program_queue.command_queue_lock);
+    const auto waiting = program_queue.command_queue.begin();
+    return static_cast<int>(std::count_if(waiting, waiting + program_queue.count.load(std::memory_order_relaxed),
+                                          [code](const CommandQueueEntry& e) { return e.code == code; }));
+}
+
 void queue_status_poll()
 {
     const std::lock_guard guard(program_queue.command_queue_lock);

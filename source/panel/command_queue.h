@@ -39,5 +39,7 @@ std::int32_t take_command(std::int32_t* argument = nullptr, CommandRequestBytes*
 void clear_commands();
 // The entry count, read without the lock: only a hint whether take_command has anything.
 int command_count();
+// The entries with this code waiting now, counted under the lock.
+int queued_count_of(PanelCommand code);
 // Appends cmd_status unless one is already waiting, so polls never pile up behind commands.
 void queue_status_poll();

@@ -61,6 +61,19 @@ std::size_t build_request(const CommandTable& table, CommandStep& step)
     return std::min(build(step), step.message.size());
 }
 
+StepOutcome carry_out_step(const CommandTable& table, CommandStep& step)
+{
+    const std::size_t length = build_request(table, step);
+    if (length == 0) return StepOutcome::nothing_sent;
+    const CommandEntry& entry = table.entry(step.code);
+    if (step.link.port_failed() || step.link.send(step.message.first(length)) <= 0) {
+        if (entry.request_not_sent) entry.request_not_sent(step);
+        return StepOutcome::not_sent;
+    }
+    if (entry.handle_reply && entry.handle_reply(step) == ReplyResult::link_failure) return StepOutcome::link_failure;
+    return StepOutcome::handled;
+}
+
 std::int32_t await_status(CommandStep& step, std::chrono::milliseconds limit)
 {
     const auto limit_ms = static_cast<std::uint32_t>(limit.count());
@@ -68,6 +81,7 @@ std::int32_t await_status(CommandStep& step, std::chrono::milliseconds limit)
     Clock& clock = current_clock();
     const std::uint32_t start = clock.tick_ms();
     for (;;) {
+        if (step.task.stop_requested()) return -1;
         std::array<std::uint8_t, 4> word{};
         if (step.link.receive(word) == 4) {
             std::int32_t value;

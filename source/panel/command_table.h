@@ -37,6 +37,9 @@ struct CommandEntry {
     std::function<std::size_t(CommandStep&)> build_request;
     // Runs after the request was sent; an empty handler awaits nothing.
     std::function<ReplyResult(CommandStep&)> handle_reply;
+    // Runs instead when the request could not be sent: ends what the builder began with the
+    // command's failure. An empty one does nothing.
+    std::function<void(CommandStep&)> request_not_sent = {};
 };
 
 struct CommandTable {
@@ -57,9 +60,15 @@ const CommandTable& panel_command_table();
 // The request of the command in hand, by the table: its length, 0 when nothing is to be sent.
 std::size_t build_request(const CommandTable& table, CommandStep& step);
 
+// The command in hand carried out by the table: the request built and sent, then its reply
+// handled, or its request_not_sent when the port had failed or the request did not go out.
+enum class StepOutcome { nothing_sent, not_sent, handled, link_failure };
+StepOutcome carry_out_step(const CommandTable& table, CommandStep& step);
+
 // Waits for the panel's 4-byte status word: receives until a message of exactly 4 bytes arrives,
 // pausing after each failed try, and gives up with -1 once more than `limit` has
-// passed after a failed try. A single try may take as long as the link's own time-outs.
+// passed after a failed try, or at once when the task is asked to stop. A single try may take as
+// long as the link's own time-outs.
 std::int32_t await_status(CommandStep& step, std::chrono::milliseconds limit);
 inline std::int32_t await_status(CommandStep& step, int seconds)
 {

@@ -20,6 +20,7 @@
 #include "platform/program_settings.h"
 #include "platform/report.h"
 #include "image/text_field.h"
+#include "platform/text_fill.h"
 #include "platform/texts.h"
 #include "platform/window_thread.h"
 
@@ -220,7 +221,7 @@ Handler status_reply(StatusReply r)
         if (r.red_bar_first) show_bar(step, Bar::write_red);
         if (await_status(step, task.timings().*r.wait) == r.success) {
             std::string shown = r.success_key ? text(r.success_key) : std::string();
-            if (r.factory_code) shown += program_settings().value("Defaults/FactoryUserCode", "6039");
+            if (r.factory_code) shown += program_settings().value(factory_user_code_setting);
             if (r.beep_before_text) info_beep();
             if (r.success_key) task.show(shown);
             if (!r.beep_before_text) info_beep();
@@ -288,6 +289,23 @@ ReplyResult handle_write_reply(CommandStep& step)
     task.show(task.status_text);
     hide_bar(step);
     return ReplyResult::handled;
+}
+
+// A write whose request did not go out: the panel may have taken part of it, so the next write
+// is whole.
+void write_not_sent(CommandStep& step)
+{
+    step.task.show(text("IDS_578"));
+    error_beep();
+    run_on_window_thread([] { config_write_failed(); });
+    end_quietly(step);
+}
+
+void read_not_sent(CommandStep& step)
+{
+    step.task.show(text("IDS_582"));
+    error_beep();
+    end_quietly(step);
 }
 
 ReplyResult handle_read_reply(CommandStep& step)
@@ -440,8 +458,8 @@ std::string sms_reply_text(std::span<const std::uint8_t> received, bool over_blo
 void add_panel_commands(CommandTable& table)
 {
     auto& e = table.entries;
-    e[cmd_write_config] = {build_write_request, handle_write_reply};
-    e[cmd_read_config] = {build_read_request, handle_read_reply};
+    e[cmd_write_config] = {build_write_request, handle_write_reply, write_not_sent};
+    e[cmd_read_config] = {build_read_request, handle_read_reply, read_not_sent};
     e[cmd_read_events] = {with_argument(Bar::read_green, true), handle_events_reply};
     e[cmd_clear_events] = {code_only(), status_reply({.wait = &CommTimings::clear_events_wait,
                                                       .success_key = "IDS_600",
@@ -489,4 +507,10 @@ void add_panel_commands(CommandTable& table)
                                                       .success_key = "IDS_602",
                                                       .failure_beep = true})};
     e[cmd_service_mode] = {with_argument(Bar::write_red), {}};
+}
+
+void report_missing_factory_user_code()
+{
+    if (!program_settings().value(factory_user_code_setting).empty()) return;
+    message_box(fill_text(text("settings_missing"), {"[Defaults] FactoryUserCode"}), text("IDS_4"), BoxIcon::error);
 }

@@ -16,6 +16,13 @@
 // Fills the entries of every code but identification and status.
 void add_panel_commands(CommandTable& table);
 
+// The program setting that holds the panel's main user code after its codes were cleared; the
+// code lives there only. Without it the clear-codes text ends without a code.
+inline constexpr const char* factory_user_code_setting = "Defaults/FactoryUserCode";
+// At start-up: one error box naming the setting when it is missing or empty; nothing otherwise.
+// Window thread.
+void report_missing_factory_user_code();
+
 // The difference list: triples of (image offset - 406) as u16 LE and the new byte.
 inline constexpr std::size_t diff_list_capacity = 201;   // 67 triples
 inline constexpr std::size_t diff_list_limit = 198;      // 66 triples, the most ever sent

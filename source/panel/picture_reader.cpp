@@ -41,6 +41,7 @@ PictureRead receive_picture(TCommPort& port, const CommTimings& t, std::uint32_t
     std::size_t stored = 0;
     int empty_polls = 0;
     while (stored < size) {
+        if (link_state().stop_requested()) return PictureRead::stopped;
         if (port.BytesWaiting() > 0) {
             picture_buffer[stored++] = port.ReadByte();
             continue;

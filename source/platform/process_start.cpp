@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,4 +29,11 @@ StartResult start_program(const std::filesystem::path& program, const std::vecto
     const int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (rc == ENOENT) return StartResult::not_found;
     return rc == 0 ? StartResult::started : StartResult::failed;
+}
+
+bool can_start_program(const std::filesystem::path& program)
+{
+    struct stat info {};
+    return program.is_absolute() && ::stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+           && access(program.c_str(), X_OK) == 0;
 }

@@ -8,3 +8,5 @@
 enum class StartResult { started, not_found, failed };
 
 StartResult start_program(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+// True when `program` is a regular file that this user may run, so a start is worth trying.
+bool can_start_program(const std::filesystem::path& program);

@@ -10,10 +10,8 @@
 
 namespace {
 
-constexpr std::size_t input_wiring_offset = 40;         // byte in InputRecord
 constexpr std::uint8_t wiring_2eol_nc = 3;
 constexpr std::uint8_t wiring_off = 6;
-constexpr std::size_t output_value_offset = 96;         // u16 in OutputRecord
 constexpr std::uint16_t output_value_mask = 0x01FF;     // the panel uses its low 9 bits
 constexpr int input_count = 48;
 
@@ -48,7 +46,7 @@ bool hub_inputs_need_2eol_nc()
     const int first = hub.first_input;
     const int end = first + hub.input_count;   // int, so 255 + 255 does not wrap
     for (int i = first; i < end && i < input_count; ++i) {
-        const std::uint8_t wiring = bytes_of(input_records[i])[input_wiring_offset];
+        const std::uint8_t wiring = input_records[i].wiring;
         if (wiring != wiring_2eol_nc && wiring != wiring_off) return true;
     }
     return false;
@@ -62,13 +60,7 @@ void check_hub_polarity()
 
 void mask_output_values()
 {
-    for (OutputRecord& record : output_records) {
-        std::uint8_t* value = bytes_of(record).data() + output_value_offset;
-        std::uint16_t v;
-        std::memcpy(&v, value, sizeof v);
-        v &= output_value_mask;
-        std::memcpy(value, &v, sizeof v);
-    }
+    for (OutputRecord& record : output_records) record.clip_mask &= output_value_mask;
 }
 
 void raise_hub_version()

@@ -17,6 +17,7 @@ public:
         installed_ = hook;
     }
     Hook& get() { return installed_ ? *installed_ : none_; }
+    bool installed() const { return installed_ != nullptr; }
 
 private:
     const char* name_;
@@ -33,6 +34,8 @@ HookPlace<NetModulePageHook> net_module_page{"internet module page hook"};
 void install_io_page_hook(IoPageHook* hook) { io_page.install(hook); }
 void install_keypad_page_hook(KeypadPageHook* hook) { keypad_page.install(hook); }
 void install_net_module_page_hook(NetModulePageHook* hook) { net_module_page.install(hook); }
+bool io_page_hook_installed() { return io_page.installed(); }
+bool keypad_page_hook_installed() { return keypad_page.installed(); }
 IoPageHook& io_page_hook() { return io_page.get(); }
 KeypadPageHook& keypad_page_hook() { return keypad_page.get(); }
 NetModulePageHook& net_module_page_hook() { return net_module_page.get(); }

@@ -40,6 +40,10 @@ public:
 void install_io_page_hook(IoPageHook* hook);
 void install_keypad_page_hook(KeypadPageHook* hook);
 void install_net_module_page_hook(NetModulePageHook* hook);
+// True while a page (or a test's stand-in) is installed; the main window installs its own page
+// only in a free place.
+bool io_page_hook_installed();
+bool keypad_page_hook_installed();
 IoPageHook& io_page_hook();
 KeypadPageHook& keypad_page_hook();
 NetModulePageHook& net_module_page_hook();

@@ -18,6 +18,7 @@
 #include <QStyledItemDelegate>
 #include <QTimeEdit>
 #include <QToolTip>
+#include <utility>
 
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
@@ -141,7 +142,11 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
             line->setValidator(new QRegularExpressionValidator(QRegularExpression(cell_editor.input_rule), line));
         if (grid_->is_password_cell(column, row) && !grid_->passwords_revealed())
             line->setEchoMode(QLineEdit::Password);
-        connect(line, &QLineEdit::textEdited, line, [line] { mark_touched(line); });
+        SettingsGrid* grid = grid_;
+        connect(line, &QLineEdit::textEdited, line, [line, grid, column, row](const QString& typed) {
+            mark_touched(line);
+            emit grid->text_edited(column, row, typed);
+        });
         editor = line;
         break;
     }
@@ -211,6 +216,7 @@ void SettingsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->currentIndex() < 0) return;
         text = combo->currentText();
+        grid_->chosen_ = SettingsGrid::Choice{index.column(), index.row(), combo->currentIndex()};
     } else if (auto* edit = qobject_cast<QTimeEdit*>(editor)) {
         text = edit->time().toString(edit->displayFormat());
     }
@@ -222,6 +228,11 @@ void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
     QStyledItemDelegate::initStyleOption(option, index);
     if (grid_->is_fixed(index.column(), index.row()))
         option->backgroundBrush = option->palette.button();
+    if (const std::optional<CellColours> colours = grid_->cell_colours(index.column(), index.row())) {
+        option->backgroundBrush = colours->background;
+        option->palette.setColor(QPalette::Text, colours->text);
+        option->palette.setColor(QPalette::HighlightedText, colours->text);
+    }
     option->text = grid_->shown_text(index.column(), index.row());
 }
 
@@ -327,6 +338,17 @@ void SettingsGrid::set_editor_query(EditorQuery query) { editor_query_ = std::mo
 CellEditor SettingsGrid::editor_for(int column, int row) const
 {
     return editor_query_ ? editor_query_(column, row) : CellEditor::text();
+}
+
+void SettingsGrid::set_colour_query(ColourQuery query)
+{
+    colour_query_ = std::move(query);
+    viewport()->update();
+}
+
+std::optional<CellColours> SettingsGrid::cell_colours(int column, int row) const
+{
+    return colour_query_ ? colour_query_(column, row) : std::nullopt;
 }
 
 void SettingsGrid::set_password_query(CellQuery query)
@@ -482,6 +504,8 @@ void SettingsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHi
         open_row_ = -1;
     }
     QTableWidget::closeEditor(editor, hint);
+    if (const std::optional<Choice> choice = std::exchange(chosen_, std::nullopt))
+        emit item_chosen(choice->column, choice->row, choice->index);
 }
 
 void SettingsGrid::keyPressEvent(QKeyEvent* event)

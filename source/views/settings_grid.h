@@ -11,6 +11,7 @@
 // - A store routine calls end_editing() before it reads the grid. A show routine may write cells
 //   at any time: writing a cell closes an editor open on it without committing it.
 #pragma once
+#include <QColor>
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
@@ -21,6 +22,12 @@
 #include <optional>
 
 #include "settings/cell_number.h"
+
+// A cell's own colours, answered by the colour query; other cells use the grid's palette.
+struct CellColours {
+    QColor text;
+    QColor background;
+};
 
 // How one cell is edited; made by the static functions.
 struct CellEditor {
@@ -54,6 +61,7 @@ public:
     using EditorQuery = std::function<CellEditor(int column, int row)>;
     using CellQuery = std::function<bool(int column, int row)>;
     using ButtonAction = std::function<void(int column, int row)>;
+    using ColourQuery = std::function<std::optional<CellColours>(int column, int row)>;
 
     SettingsGrid(int columns, int rows, QWidget* parent = nullptr);
 
@@ -62,6 +70,9 @@ public:
     bool is_fixed(int column, int row) const;
 
     void set_editor_query(EditorQuery query);       // without one every free cell is plain text
+    void set_colour_query(ColourQuery query);
+    std::optional<CellColours> cell_colours(int column, int row) const;
+
     void set_password_query(CellQuery query);
     bool is_password_cell(int column, int row) const;
     void set_reveal_passwords(bool reveal);         // password cells shown in the clear while set
@@ -92,6 +103,11 @@ public:
 
 signals:
     void check_toggled(int column, int row, bool checked);       // by the user only
+    // The user's choice in a list editor, once it is in the cell and the editor is closed; a
+    // show routine's writes never raise it.
+    void item_chosen(int column, int row, int index);
+    // Every change the user types into an open text editor, before it reaches the cell.
+    void text_edited(int column, int row, const QString& text);
     // The user stepped an open time editor (its arrows, Up or Down, the wheel); `time` is the new one.
     void time_stepped(int column, int row, const QTime& time);
 
@@ -116,6 +132,11 @@ private:
     CellQuery fixed_query_;
     EditorQuery editor_query_;
     CellQuery password_query_;
+    ColourQuery colour_query_;
+    struct Choice {
+        int column, row, index;
+    };
+    std::optional<Choice> chosen_;   // committed by the open list editor, raised when it closes
     ButtonAction button_action_;
     bool reveal_ = false;
     QPointer<QWidget> open_editor_;

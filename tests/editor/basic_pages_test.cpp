@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "editor/editor_fixture.h"
@@ -19,6 +20,7 @@
 #include "image/section_structures.h"
 #include "image/settings_file.h"
 #include "support/configuration_state.h"
+#include "support/field_text.h"
 #include "support/image_builder.h"
 #include "support/settings_file_builder.h"
 
@@ -36,13 +38,6 @@ void pattern(T& value, std::uint8_t seed)
 {
     auto* p = reinterpret_cast<std::uint8_t*>(&value);
     for (std::size_t i = 0; i < sizeof value; ++i) p[i] = static_cast<std::uint8_t>(seed + 7 * i);
-}
-
-template <std::size_t Size>
-void put_text(char (&field)[Size], const char* text)
-{
-    std::memset(field, 0, Size);
-    std::memcpy(field, text, std::strlen(text));
 }
 
 // Every section of these pages with in-range values, the bits that stores clear already clear,
@@ -314,6 +309,33 @@ TEST_F(BasicPagesTest, GridNumbersAreClampedToTheirFieldsAndBadTextKeepsTheValue
     EXPECT_EQ(std::count_if(statuses.begin(), statuses.end(),
                             [](const std::string& s) { return s.find("nie jest liczbą") != std::string::npos; }),
               1);
+}
+
+TEST_F(BasicPagesTest, EveryTestModeSavesTheTestBytesItWasReadWith)
+{
+    // The files are made before the window exists, so packing them collects nothing from it.
+    std::vector<std::filesystem::path> files;
+    std::vector<std::vector<std::uint8_t>> read_bytes;
+    for (int mode : {0, 1, 2, 3}) {
+        fill_round_trip_sections(mode == 0 ? 0 : 1);
+        test_settings.send_mode = static_cast<std::uint8_t>(mode);
+        test_settings.hour = 5;
+        test_settings.minute = 7;
+        ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
+        read_bytes.push_back(bytes(test_settings));
+        files.push_back(folder.write("mode" + std::to_string(mode) + ".tvq", build_settings_file({.image = config_image})));
+    }
+    start();
+    for (int mode : {0, 1, 2, 3}) {
+        SCOPED_TRACE("test mode " + std::to_string(mode));
+        fill_round_trip_sections(1);   // shown before: daily at 13:45
+        hub->show_config();
+        ASSERT_EQ(read_settings_file(files[mode].string()), SettingsFileRead::read);
+        const std::string saved = (folder.path() / "saved.tvq").string();
+        ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
+        ASSERT_TRUE(write_settings_file(saved, "saved.tvq"));
+        EXPECT_EQ(bytes(test_settings), read_bytes[mode]) << "the saved TEST bytes are the read ones";
+    }
 }
 
 TEST_F(BasicPagesTest, OptionControlsReachTheirBits)

@@ -93,9 +93,10 @@ TEST_F(LiveViewsOnTheLink, PageFollowsThePanelWithinAPoll)
 
 TEST_F(LiveViewsOnTheLink, OutputButtonReachesThePanelAndTheNextFrameDrawsIt)
 {
-    outputs->set_output_rows(32);
+    window->showouts->click();   // "Podgląd stanu wyjść" sizes the view and puts its buttons
     open_link(StatusState::quiet);
     LiveIoGrid* grid = outputs->online_wyjscia;
+    ASSERT_EQ(grid->rowCount(), 33);
     ASSERT_TRUE(shows([&] { return picture_in(grid, 3, 3) == ball(ball_green); }));
 
     qobject_cast<QPushButton*>(grid->cellWidget(3, Twinouts::on_column))->click();

@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <sys/stat.h>
 
 #include "panel/comm_session.h"
 #include "panel/comm_task.h"
+#include "panel/comm_timings.h"
+#include "panel/panel_status.h"
 #include "editor_fixture.h"
 #include "platform/qt/qt_platform.h"
 #include "support/fd_transport.h"
@@ -77,6 +80,60 @@ TEST_F(ToknoCommTest, ClosingTheMainWindowRestartsThePanelOnceAndJoinsTheTask)
     EXPECT_EQ(comm_task, nullptr);   // joined and released before the close returned
     EXPECT_FALSE(comm_task_running);
     EXPECT_EQ(comm_port, nullptr);
+}
+
+TEST_F(ToknoCommTest, OpeningAndClosingTheCableLinkLoadTheIoNodeViewAgain)
+{
+    auto window = start_main_window();
+    io_node_view_loaded = true;
+    auto panel = open_link(*window);
+    EXPECT_FALSE(io_node_view_loaded) << "after the open";
+    io_node_view_loaded = true;
+    window->findChild<QAction*>("OtwarcieportuCOM1")->trigger();
+    EXPECT_FALSE(comm_task_running);
+    EXPECT_FALSE(io_node_view_loaded) << "after the close";
+}
+
+TEST_F(ToknoCommTest, HandOverWithoutAnUpdaterLeavesTheLinkAsItWas)
+{
+    auto window = start_main_window();
+    auto panel = open_link(*window);
+    const auto not_runnable = folder.write("LumexaUpdate", "#!/bin/sh\nexit 0\n");   // no execute bit
+    ::chmod(not_runnable.c_str(), 0644);
+    ProgramEnds ended(*window);
+
+    window->findChild<QAction*>("flasher")->trigger();
+
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(window->status_panel->text(), "Nie znaleziono programu LumexaUpdate");
+    EXPECT_TRUE(comm_task_running);
+    EXPECT_NE(comm_port, nullptr);
+    EXPECT_EQ(panel->count_of(cmd_restart_panel), 0u);
+    EXPECT_EQ(window->open_comm->property("image").toInt(), 7);
+    EXPECT_FALSE(window->Porty->isEnabled());
+    const std::size_t polls = panel->count_of(cmd_status);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) > polls; }, 20000)) << "still polled";
+    window->open_comm->click();
+}
+
+TEST_F(ToknoCommTest, HandOverStopsTheLinkAndEndsTheProgramWithoutTheCloseQuestion)
+{
+    auto window = start_main_window();
+    auto panel = open_link(*window);
+    const auto updater = folder.write("LumexaUpdate", "#!/bin/sh\nexit 0\n");
+    ::chmod(updater.c_str(), 0755);
+    comm_timings().updater_pause = 10ms;
+    ProgramEnds ended(*window);
+
+    window->findChild<QAction*>("flasher")->trigger();
+
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_TRUE(reporter.questions().empty());
+    EXPECT_FALSE(comm_task_running);
+    EXPECT_EQ(comm_task, nullptr);
+    EXPECT_EQ(comm_port, nullptr);
+    EXPECT_EQ(window->open_comm->property("image").toInt(), 2) << "the controls say closed";
+    EXPECT_TRUE(window->Porty->isEnabled());
 }
 
 } // namespace

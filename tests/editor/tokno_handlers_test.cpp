@@ -72,7 +72,7 @@ TEST_F(MainWindowCommands, MissingUpdaterKeepsTheProgramOpenAndSaysSo)
     FakeClock clock;
     ProgramEnds ended(*window);
     window->flasher->trigger();
-    EXPECT_EQ(clock.slept_ms(), 2000u);
+    EXPECT_EQ(clock.slept_ms(), 0u);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(reporter.error_beeps(), 1);
     EXPECT_EQ(reporter.last_status(), "Nie znaleziono programu LumexaUpdate");

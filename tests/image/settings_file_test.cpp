@@ -204,7 +204,7 @@ TEST_F(SettingsFileTest, ReaderPaths)
         EXPECT_EQ(all_bytes(bytes_of(thermostats), thermostat_byte), c.extras_loaded);
         EXPECT_EQ(all_bytes(bytes_of(camera_paths), camera_byte), c.extras_loaded);
         EXPECT_EQ(board_id, c.board_from_file ? file_board : old_board);
-        EXPECT_EQ(settings_file_name, path.string());
+        EXPECT_EQ(settings_file_name, success ? path.string() : std::string("old.tvq")) << "a refused file is not the current one";
         EXPECT_EQ(ask_file_name, !success);
         EXPECT_TRUE(all_bytes(bytes_of(reference_image), success ? 0 : 0x77));
         std::vector<std::string> expected_events;
@@ -349,21 +349,29 @@ TEST_F(SettingsFileTest, SaveAfterSaveAsWritesTheChosenFileFromAnyCurrentFolder)
     EXPECT_EQ(reporter.last_status(), "Plik zapisany, Nazwa: " + chosen.string() + " rozmiar:52425 bajtów");
 }
 
-TEST_F(SettingsFileTest, RefusedReadMakesTheNextSaveAsk)
+TEST_F(SettingsFileTest, RefusedReadMakesTheNextSaveAskAndKeepsTheLastGoodName)
 {
     ScriptedChooser chooser;
-    chooser.answer((folder.path() / "good.tvq").string());
+    const std::string good = (folder.path() / "good.tvq").string();
+    chooser.answer(good);
     ASSERT_TRUE(settings_file_save_command(chooser));
     ASSERT_FALSE(ask_file_name);
     const fs::path refused = folder.write("other.tvq", "not a settings file");
     chooser.answer(refused.string());
     settings_file_read_command(chooser);
-    EXPECT_EQ(settings_file_name, refused.string());
+    EXPECT_EQ(settings_file_name, good);
 
-    EXPECT_FALSE(settings_file_save_command(chooser));   // asked, and cancelled
-    ASSERT_EQ(chooser.questions().size(), 3u);
-    EXPECT_EQ(chooser.questions()[2].dialog, "save");
-    EXPECT_EQ(chooser.questions()[2].current_name, refused.string());
+    EXPECT_FALSE(settings_file_save_as_command(chooser));   // asked, and cancelled
+    EXPECT_FALSE(settings_file_save_command(chooser));
+    ASSERT_EQ(chooser.questions().size(), 4u);
+    for (std::size_t q = 2; q < 4; ++q) {
+        EXPECT_EQ(chooser.questions()[q].dialog, "save");
+        EXPECT_EQ(chooser.questions()[q].current_name, good);
+    }
+    chooser.answer((folder.path() / "missing.tvq").string());
+    settings_file_read_command(chooser);                     // cannot be opened
+    EXPECT_EQ(chooser.questions()[4].current_name, good);
+    EXPECT_EQ(settings_file_name, good);
     EXPECT_EQ(read_file_bytes(refused), "not a settings file");
 }
 

@@ -1,4 +1,4 @@
-// Text fields: conversion into the code page, cutting, the NUL, and the bytes after it.
+// Text fields: conversion into the code page, cutting, the NUL, and the zero bytes after it.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,7 +15,7 @@ std::vector<std::uint8_t> field_bytes(const char* field, std::size_t size)
 }
 } // namespace
 
-TEST(TextField, StoresConvertedTextWithItsNulOnly)
+TEST(TextField, StoresConvertedTextAndZerosToTheFieldsEnd)
 {
     struct FieldCase {
         const char* name;
@@ -24,12 +24,12 @@ TEST(TextField, StoresConvertedTextWithItsNulOnly)
         std::vector<std::uint8_t> bytes;   // the whole 6-byte field (n = 5), pre-filled with 0xAA
     };
     const FieldCase cases[] = {
-        {"empty text: a single NUL", "", true, {0x00, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
+        {"empty text: all zero", "", true, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {"exactly n bytes", "ABCDE", true, {'A', 'B', 'C', 'D', 'E', 0x00}},
         {"n + 1 bytes are cut to n", "ABCDEF", true, {'A', 'B', 'C', 'D', 'E', 0x00}},
-        {"Polish letter in CP1250", "Zły", true, {0x5A, 0xB3, 0x79, 0x00, 0xAA, 0xAA}},
-        {"character CP1250 lacks becomes ?", "a€b☃", false, {'a', 0x80, 'b', '?', 0x00, 0xAA}},
-        {"invalid UTF-8 becomes ?", "a\xFF" "b", false, {'a', '?', 'b', 0x00, 0xAA, 0xAA}},
+        {"Polish letter in CP1250", "Zły", true, {0x5A, 0xB3, 0x79, 0x00, 0x00, 0x00}},
+        {"character CP1250 lacks becomes ?", "a€b☃", false, {'a', 0x80, 'b', '?', 0x00, 0x00}},
+        {"invalid UTF-8 becomes ?", "a\xFF" "b", false, {'a', '?', 'b', 0x00, 0x00, 0x00}},
     };
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -38,6 +38,16 @@ TEST(TextField, StoresConvertedTextWithItsNulOnly)
         EXPECT_EQ(text_to_field(c.text, field, 5), c.lossless);
         EXPECT_EQ(field_bytes(field, sizeof field), c.bytes);
     }
+}
+
+TEST(TextField, ShortenedPasswordLeavesNoOldTail)
+{
+    char field[17];
+    text_to_field("Secret-Password1", field);
+    text_to_field("abcd", field);
+    std::vector<std::uint8_t> expected(sizeof field, 0);
+    std::memcpy(expected.data(), "abcd", 4);
+    EXPECT_EQ(field_bytes(field, sizeof field), expected);
 }
 
 TEST(TextField, EmptyBufferIsRefusedUntouched)

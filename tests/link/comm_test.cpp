@@ -11,6 +11,8 @@
 
 #include "platform/clock.h"
 #include "link/comm.h"
+#include "link/serial_transport.h"
+#include "support/fake_clock.h"
 #include "support/off_window_thread.h"
 #include "support/pseudo_terminal.h"
 #include "support/temp_program_folder.h"
@@ -100,6 +102,7 @@ TEST(TCommPort, NewObjectIsClosedCom2AndRefusesByteOperations)
         {"WriteByte", [&] { port.WriteByte(1); }},
         {"BytesWaiting", [&] { port.BytesWaiting(); }},
         {"Flush", [&] { port.Flush(); }},
+        {"Purge", [&] { port.Purge(); }},
         {"DiscardBytes", [&] { port.DiscardBytes(1); }},
         {"read_bytes_with_timeout", [&] { read_bytes_with_timeout(port, buffer, 10ms); }},
     };
@@ -239,6 +242,35 @@ TEST_F(OpenPort, EveryByteValuePassesBothWaysUnchanged)
     std::vector<std::uint8_t> received(bytes.size());
     EXPECT_EQ(port.Read(received), 256);
     EXPECT_EQ(received, bytes);
+}
+
+TEST_F(OpenPort, PurgeDropsTheInputAndKeepsWhatWasWrittenWhileTheOtherSideDoesNotRead)
+{
+    FakeClock clock;
+    const std::vector<std::uint8_t> noise(300, 0x43);
+    pty.write_master(noise);
+    ASSERT_TRUE(pty.wait_until_queued(noise.size()));
+    const std::uint8_t cancel[] = {0x18, 0x18, 0x18};
+    for (const std::uint8_t b : cancel) port.WriteByte(b);
+
+    SerialTransport(port).purge_input();   // the master reads nothing until the purge is over
+
+    EXPECT_EQ(port.BytesWaiting(), 0);
+    EXPECT_LE(clock.slept_ms(), 256u) << "at most the write time-out of the queued bytes";
+    EXPECT_EQ(pty.read_master(3, 2s), std::vector<std::uint8_t>(std::begin(cancel), std::end(cancel)))
+        << "the bytes written before the purge still go out";
+}
+
+TEST(CommPortFlush, WaitsForTheOutputAtMostItsLimit)
+{
+    FakeClock clock;
+    int left = 3;
+    EXPECT_TRUE(wait_until_sent([&] { return left--; }, 250ms));
+    EXPECT_EQ(clock.slept_ms(), 3u);
+
+    const std::uint64_t before = clock.slept_ms();
+    EXPECT_FALSE(wait_until_sent([] { return 7; }, 250ms)) << "a line that never takes its bytes";
+    EXPECT_EQ(clock.slept_ms() - before, 250u);
 }
 
 TEST_F(OpenPort, ShortReadStoresNulBehindTheBytes)

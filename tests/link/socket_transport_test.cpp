@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <thread>
 
+#include "link/link_io.h"
 #include "link/socket_transport.h"
 #include "support/link_fixture.h"
 #include "support/loopback_pair.h"
@@ -197,4 +198,25 @@ TEST(PipeLink, ImageTravelsBetweenTwoThreads)
     EXPECT_EQ(received, image);
     EXPECT_EQ(sides.ours->transfer_progress.load(), 100);
     EXPECT_EQ(sides.peer->transfer_progress.load(), 100);
+}
+
+TEST(LinkCutOff, EndsAReadBlockedInTheConnectionAndFailsWhatFollows)
+{
+    LoopbackPair sockets;
+    LinkState link;
+    link.bridge_client_connection.fill(std::make_shared<SocketTransport>(sockets.take_ours(), 60s));
+    link.remote_link_client = true;
+    const auto start = SteadyClock::now();
+    int read = 0;
+    std::thread reader([&] { read = link_read_byte(link, 400ms); });   // waits the connection's 60 s
+    std::this_thread::sleep_for(50ms);
+    link.cut_off();
+    reader.join();
+    EXPECT_EQ(read, -1);
+    EXPECT_LT(elapsed_since(start), 30s);
+    EXPECT_TRUE(link.stop_requested());
+    EXPECT_FALSE(link_write_byte(link, 0x43));
+    EXPECT_EQ(link_read_byte(link, 400ms), -1);
+    link.restore();
+    EXPECT_FALSE(link.stop_requested());
 }

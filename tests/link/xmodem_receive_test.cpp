@@ -173,13 +173,41 @@ TEST(XmodemReceive, EndlessBadBlocksEndOnAStopRequest)
         ++naks;
         r.port->arrive(bad);
     });
-    int queries = 0;
-    r.link.set_stop_query([&] { return ++queries > 50; });
+    r.link.set_stop_query([&] { return naks >= 50; });
     Bytes buffer(64);
     EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
     EXPECT_EQ(naks, 50);
     const Bytes wire = r.port->written();
     EXPECT_EQ(Bytes(wire.end() - 4, wire.end()), (Bytes{NAK, CAN, CAN, CAN}));
+}
+
+TEST(XmodemReceive, EndlessGoodBlocksEndOnAStopRequest)
+{
+    ScriptedLinkRig r;
+    unsigned number = 1;
+    r.port->arrive(block_of({0x01}, 64, number));
+    int acks = 0;
+    r.port->respond([&](std::uint8_t byte) {
+        if (byte != ACK || ++acks > 1000) return;   // a bound, so a receiver that never stops fails
+        r.port->arrive(block_of({static_cast<std::uint8_t>(++number)}, 64, number));
+    });
+    r.link.set_stop_query([&] { return acks >= 30; });
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(acks, 30) << "the stop is seen at the next block";
+    const Bytes wire = r.port->written();
+    EXPECT_EQ(Bytes(wire.end() - 4, wire.end()), (Bytes{ACK, CAN, CAN, CAN}));
+}
+
+TEST(XmodemReceive, AStopInMidBlockEndsBeforeTheNextByte)
+{
+    ScriptedLinkRig r;
+    r.port->arrive(Bytes(block_1F.begin(), block_1F.begin() + 10));
+    r.link.set_stop_query([&] { return r.port->read_timeouts().size() >= 5; });
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(r.port->read_timeouts().size(), 5u) << "no read after the stop";
+    EXPECT_EQ(r.port->written(), (Bytes{C, CAN, CAN, CAN}));
 }
 
 TEST(XmodemReceive, FailedPortEndsWithMinus1)

@@ -157,6 +157,25 @@ TEST(XmodemSend, BlockRetries)
     }
 }
 
+TEST(XmodemSend, AStopEndsTheSendAtTheNextBlock)
+{
+    ScriptedLinkRig r;
+    r.port->arrive({C});
+    constexpr std::size_t block_length = 3 + 1024 + 2;
+    std::size_t written = 0;
+    int acks = 0;
+    r.port->respond([&](std::uint8_t) {
+        if (++written % block_length != 0) return;
+        ++acks;   // each whole block is acknowledged
+        r.port->arrive({ACK});
+    });
+    r.link.set_stop_query([&] { return acks >= 3; });
+    EXPECT_EQ(xmodem_send(r.link, Bytes(10 * 1024, 0x5A)), -1);
+    EXPECT_EQ(r.port->written().size(), 3 * block_length + 3) << "three blocks, then the cancel";
+    const Bytes wire = r.port->written();
+    EXPECT_EQ(Bytes(wire.end() - 3, wire.end()), (Bytes{CAN, CAN, CAN}));
+}
+
 TEST(XmodemSend, ByteNotWrittenGivesMinus4)
 {
     ScriptedLinkRig r;

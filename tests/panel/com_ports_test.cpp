@@ -51,6 +51,42 @@ TEST(ListComPorts, MarksUsbCablesAndChoosesTheLast)
     }
 }
 
+TEST(ListComPorts, ShowsAPortAndOffersAPathWhereTheNameIsAmbiguous)
+{
+    const SerialPortInfo elsewhere{"ttyUSB3", "/dev/usb-serial/ttyUSB3", std::nullopt};
+    const SerialPortInfo same_name{"ttyS0", "/dev/legacy/ttyS0", std::nullopt};
+    struct Case {
+        const char* name;
+        std::vector<SerialPortInfo> ports;
+        const char* typed;
+        std::vector<std::string> items;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"one built-in port, nothing typed: it is shown", {builtin}, "", {"ttyS0"}, "ttyS0"},
+        {"a typed name stays", {builtin}, "ttyS1", {"ttyS0"}, "ttyS1"},
+        {"a port not under /dev by its name: its path", {elsewhere, builtin}, "",
+         {"/dev/usb-serial/ttyUSB3", "ttyS0"}, "/dev/usb-serial/ttyUSB3"},
+        {"two ports of one name: each leads to its own", {same_name, builtin}, "",
+         {"/dev/legacy/ttyS0", "ttyS0"}, "/dev/legacy/ttyS0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingReporter reporter;
+        EventJournal journal;
+        FakeCommWindow window(journal);
+        window.type_port_name(c.typed);
+        FakeSerialPorts ports(c.ports);
+
+        list_com_ports(true);
+
+        EXPECT_EQ(window.port_names(), c.items);
+        EXPECT_EQ(window.port_name(), c.text);
+        for (std::size_t i = 0; i < c.ports.size(); ++i)   // every item opens the port it stands for
+            EXPECT_EQ(serial_device_path(offered_port_name(c.ports[i])), c.ports[i].location);
+    }
+}
+
 TEST(SerialDevicePath, TakesNamesUnderDevAndPathsAsTheyStand)
 {
     EXPECT_EQ(serial_device_path("ttyUSB0"), "/dev/ttyUSB0");

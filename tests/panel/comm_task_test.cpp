@@ -38,6 +38,7 @@ protected:
     {
         clear_commands();
         set_link_kind(LinkKind::cable);
+        comm_task_running = false;   // a test whose task never ran must not leave a link "running"
     }
 
     // Runs the task body on this thread until `done` holds after a link call; a task that does
@@ -440,17 +441,30 @@ TEST_F(CommTaskTest, StatusPollsNeverPileUpBehindCommands)
 {
     Komunikacja task(link, window, timings, table_sending(cmd_set_clock));
     int queued = 0;
+    int most_polls_waiting = 0;
+    int looks_with_commands_waiting = 0;
     run_task(task, [&] {
-        // One command for each poll that goes out, while the task is inside its exchange.
-        if (sends_of(cmd_status) > static_cast<std::size_t>(queued) && queued < 20)
+        // Two commands for each poll that goes out, while the task is inside its exchange, so a
+        // poll is queued again behind a command that still waits.
+        if (sends_of(cmd_status) * 2 > static_cast<std::size_t>(queued) && queued < 20) {
             queue_command(cmd_set_clock, queued++);
+            queue_command(cmd_set_clock, queued++);
+        }
+        const int polls = queued_count_of(cmd_status);
+        if (command_count() > polls && polls > 0) {
+            ++looks_with_commands_waiting;
+            most_polls_waiting = std::max(most_polls_waiting, polls);
+        }
         return sends_of(cmd_set_clock) == 20;
     });
+    EXPECT_GE(looks_with_commands_waiting, 10) << "a poll waited behind commands";
+    EXPECT_EQ(most_polls_waiting, 1);
 
     std::vector<std::vector<std::uint8_t>> expected = {{cmd_identify}};
-    for (std::uint8_t i = 0; i < 20; ++i) {
+    for (std::uint8_t i = 0; i < 20; i += 2) {
         expected.push_back({cmd_status});
         expected.push_back({cmd_set_clock, i});
+        expected.push_back({cmd_set_clock, static_cast<std::uint8_t>(i + 1)});
     }
     std::vector<std::vector<std::uint8_t>> sent;
     for (const auto& r : link.requests()) sent.push_back(r.bytes);

@@ -16,6 +16,7 @@
 #include "panel/panel_commands.h"
 #include "panel/panel_status.h"
 #include "platform/program_settings.h"
+#include "platform/texts.h"
 #include "image/program_values.h"
 #include "image/section_structures.h"
 #include "support/event_journal.h"
@@ -25,12 +26,14 @@
 #include "support/recording_hooks.h"
 #include "support/recording_editor_routines.h"
 #include "support/recording_reporter.h"
+#include "support/shipped_settings.h"
 #include "support/scripted_panel_link.h"
 
 namespace {
 
 class PanelCommandsTest : public ::testing::Test {
 protected:
+    const ShippedFactoryUserCode shipped_code_;   // the clear-codes text ends in it
     void SetUp() override
     {
         program_version = current_program_version;
@@ -257,15 +260,33 @@ TEST_F(PanelCommandsTest, StatusRepliesShowTheirTextsAndBeeps)
 
 TEST_F(PanelCommandsTest, ClearCodesTextEndsInTheConfiguredFactoryCode)
 {
-    ProgramSettings settings = program_settings();
-    const ProgramSettings shipped = settings;
-    settings.values["Defaults/FactoryUserCode"] = "1234";
-    install_program_settings(settings);
-    link.reply_status(1);
-    run(cmd_clear_codes);
+    const ProgramSettings shipped = program_settings();
+    struct Case { const char* name; std::optional<std::string> setting; const char* shown; std::size_t boxes; };
+    const Case cases[] = {
+        {"configured", "1234", "Kody skasowane, kod główny to: 1234", 0},
+        {"missing: no code of the program's own", std::nullopt, "Kody skasowane, kod główny to: ", 1},
+        {"empty", "", "Kody skasowane, kod główny to: ", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_records();
+        ProgramSettings settings = shipped;
+        settings.values.erase(factory_user_code_setting);
+        if (c.setting) settings.values[factory_user_code_setting] = *c.setting;
+        install_program_settings(settings);
+        link.reply_status(1);
+        run(cmd_clear_codes);
+        EXPECT_EQ(last_status(), c.shown);
+        EXPECT_TRUE(reporter.log_lines().empty());
+        report_missing_factory_user_code();
+        ASSERT_EQ(reporter.boxes().size(), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_EQ(reporter.boxes()[0].text,
+                      "W LumexaGSMManager.ini brakuje ustawienia [Defaults] FactoryUserCode.");
+            EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::error);
+        }
+    }
     install_program_settings(shipped);
-    EXPECT_EQ(last_status(), "Kody skasowane, kod główny to: 1234");
-    EXPECT_TRUE(reporter.log_lines().empty());
 }
 
 TEST_F(PanelCommandsTest, CommandsWithoutReplyAwaitNothing)
@@ -755,3 +776,27 @@ TEST_F(PanelCommandsTest, ConsoleReplyIsAppendedAsOneLine)
 }
 
 } // namespace
+
+// A configuration transfer whose request did not go out (found by the link fault test): it used
+// to end without a word, with the bar shown and the hourglass on.
+TEST_F(PanelCommandsTest, TransferWhoseRequestIsNotSentEndsWithItsFailure)
+{
+    struct Case {
+        PanelCommand code;
+        const char* failure;
+    };
+    for (const Case c : {Case{cmd_write_config, "IDS_578"}, Case{cmd_read_config, "IDS_582"}}) {
+        SCOPED_TRACE(c.code);
+        clear_records();
+        set_reference_image(ConfigImage{});
+        link.send_result = -1;
+        CommandStep step{task, link, c.code, 0, {}, message};
+        EXPECT_EQ(carry_out_step(panel_command_table(), step), StepOutcome::not_sent);
+        EXPECT_EQ(last_status(), text(c.failure));
+        EXPECT_EQ(reporter.error_beeps(), 1);
+        EXPECT_FALSE(reporter.busy_cursor());
+        EXPECT_EQ(journal.texts().back(), "progress hidden");
+        // The panel may hold part of a write, so the next one is whole; a read changes nothing.
+        EXPECT_EQ(reference_valid, c.code != cmd_write_config);
+    }
+}

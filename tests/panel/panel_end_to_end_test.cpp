@@ -38,6 +38,7 @@
 #include "support/loopback_pair.h"
 #include "support/manual_window_thread.h"
 #include "support/panel_emulator.h"
+#include "support/shipped_settings.h"
 #include "support/pseudo_terminal.h"
 #include "support/recording_hooks.h"
 #include "support/recording_reporter.h"
@@ -140,7 +141,7 @@ protected:
 
     // Opens the link of that kind to a fresh emulator holding `panel`, and waits until the panel
     // is identified and polled.
-    void open(LinkKind kind, EmulatorPanel panel = {})
+    void open(LinkKind kind, EmulatorPanel panel = {}, std::chrono::milliseconds socket_read = 1000ms)
     {
         kind_ = kind;
         EmulatorSettings settings;
@@ -152,7 +153,7 @@ protected:
             panel_end = std::make_shared<FdTransport>(pty_->master());
         } else {
             sockets_ = std::make_unique<LoopbackPair>();
-            auto ours = std::make_shared<SocketTransport>(sockets_->take_ours(), 1000ms);
+            auto ours = std::make_shared<SocketTransport>(sockets_->take_ours(), socket_read);
             (kind == LinkKind::server ? link_state().bridge_server_connection : link_state().bridge_client_connection)
                 .fill(ours);
             link_state().set_key_source([] { return golden_link_key; });
@@ -235,6 +236,7 @@ protected:
     }
 
     ConfigurationState state;
+    const ShippedFactoryUserCode shipped_code_;   // the clear-codes text ends in it; set before any task runs
     RecordingReporter reporter;
     RecordingHooks hooks;
     ManualWindowThread window_thread;
@@ -544,6 +546,34 @@ INSTANTIATE_TEST_SUITE_P(Links, QuietCommandsTest,
                          });
 
 // Pictures come over the cable only: no request on a TCP link.
+TEST_F(PanelEndToEndTest, ClosingTheCableLinkEndsATaskThatReceivesBlocksWithoutEnd)
+{
+    open(LinkKind::cable);
+    emulator->set_fault(EmulatorFault::endless_blocks);
+    ASSERT_TRUE(window_thread.process_until([&] { return emulator->endless_blocks_sent() >= 20; }, 30s));
+    const auto start = std::chrono::steady_clock::now();
+    open_or_close_cable_link(true);   // the restart is queued behind the endless reply, then the stop
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "ended by the stop, not by the sender";
+    EXPECT_FALSE(comm_task_running);
+    EXPECT_EQ(comm_task, nullptr);
+    EXPECT_EQ(comm_port, nullptr);
+}
+
+TEST_F(PanelEndToEndTest, ATaskInALongReadIsCutOffFromItsLinkAfterTheStopChecks)
+{
+    // Every read of this connection waits 60 s while the panel is silent; the checks take 200 ms.
+    open(LinkKind::bridge, {}, 60s);
+    comm_timings().stop_checks = 10;
+    emulator->set_fault(EmulatorFault::silent);
+    window_thread.process_until([] { return false; }, 300ms);   // the next poll is in its read by now
+    const auto start = std::chrono::steady_clock::now();
+    stop_comm_task(false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "not the read's 60 s";
+    EXPECT_FALSE(comm_task_running);
+    EXPECT_EQ(comm_task, nullptr);
+    EXPECT_FALSE(link_state().is_cut_off()) << "the next task may use the link";
+}
+
 TEST_F(PanelEndToEndTest, PicturesAreNotRequestedOnTcpLinks)
 {
     for (const LinkKind kind : {LinkKind::direct_lan, LinkKind::bridge}) {

@@ -35,7 +35,7 @@ TEST(BasicDefaults, WriteTheGoldenBytesAndKeepTheRest)
     const std::uint8_t test_golden[] = {0x00, 0x00, 0x18, 0x00, 0x01,
                                         0x53, 0x79, 0x73, 0x74, 0x65, 0x6D, 0x20, 0x6F, 0x6B, 0x00};   // "System ok"
     std::copy(std::begin(test_golden), std::end(test_golden), expected_test.begin());
-    expected_test[26] = 0x00;
+    std::fill(expected_test.begin() + 15, expected_test.begin() + 27, 0x00);   // the text's field after its NUL
     expected_test[28] = 0x05;
     expected_test[29] = 0x00;
     const std::uint8_t inputs_outputs[] = {0x01, 0x08, 0x01, 0x08};

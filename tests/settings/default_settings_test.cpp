@@ -68,9 +68,13 @@ TEST(DefaultSettings, CommDefaultsKeepTheOtherBytes)
     EXPECT_EQ(std::string(comm_settings.service_password, 2), std::string("9\0", 2));
     EXPECT_EQ(std::string(comm_settings.tcp_key, 17), std::string("DEADBEEF01234567\0", 17));
     const auto b = bytes_of(comm_settings);
-    for (std::size_t i : {4u, 5u, 6u, 7u, 8u, 11u, 14u, 16u, 34u, 40u}) {
+    for (std::size_t i : {8u, 11u, 34u, 40u}) {
         SCOPED_TRACE(i);
         EXPECT_EQ(b[i], 0xEE);
+    }
+    for (std::size_t i : {4u, 5u, 6u, 7u, 14u, 16u}) {   // after a password's NUL
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b[i], 0x00);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "image/settings_file.h"
 #include "platform/texts.h"
 #include "settings/allocation_rows.h"
+#include "settings/io_records.h"
 #include "settings/io_totals.h"
 #include "settings/keypad_rules.h"
 #include "settings/module_lists.h"
@@ -35,6 +36,10 @@ inline void reset_configuration_globals()
     input_allocation = AllocationRows{};
     output_allocation = AllocationRows{};
     picked_module_name = "0";
+    current_input = 0;
+    current_output = 0;
+    input_clipboard = InputRecord{};
+    input_clipboard_filled = false;
 }
 
 inline ProgramSettings settings_with_shipped_keys()

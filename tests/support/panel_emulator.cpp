@@ -343,6 +343,10 @@ void PanelEmulator::answer(Request& request)
         return;
     }
     case cmd_status: {
+        if (fault_ == EmulatorFault::endless_blocks) {
+            send_endless_blocks();
+            return;
+        }
         StatusReply reply;
         {
             std::lock_guard l(lock_);
@@ -596,6 +600,24 @@ bool PanelEmulator::send_blocks(const std::vector<std::uint8_t>& message, millis
         if (read(byte_wait) == ack) return true;
     }
     return false;
+}
+
+// Fresh blocks whose numbers run on without a break, whatever the program answers, until the
+// emulator stops or the fault is changed.
+void PanelEmulator::send_endless_blocks()
+{
+    if (!await_c(start_wait)) return;
+    end_->purge_input();
+    std::vector<std::vector<std::uint8_t>> blocks = make_blocks(std::vector<std::uint8_t>(256 * 1024, 0x5A), false);
+    blocks.resize(256);   // numbered 1 to 255, then 0: the cycle goes on with 1
+    for (std::size_t n = 0; !stopping_ && fault_ == EmulatorFault::endless_blocks; ++n) {
+        for (const std::uint8_t b : blocks[n % blocks.size()]) {
+            if (stopping_) return;   // a line nobody reads takes a second a byte
+            write(b);
+        }
+        ++endless_sent_;
+        read(milliseconds(10));   // the answer, whatever it is
+    }
 }
 
 bool PanelEmulator::send_frame(const std::vector<std::uint8_t>& message, milliseconds wait, bool bad_crc)

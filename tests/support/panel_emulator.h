@@ -32,6 +32,7 @@ enum class EmulatorFault {
     garbled,        // replies with a bad CRC, and cancels after four NAKs as a sender does
     dropped_link,   // closes its end (through the close function it was given)
     wrong_password, // answers every configuration read with status word 2
+    endless_blocks, // answers cmd_status (plain blocks) with good blocks that never end
 };
 
 // How the emulator answers one command code.
@@ -114,6 +115,7 @@ public:
     std::vector<std::uint8_t> codes() const;             // data[0] of each request
     std::size_t count_of(std::uint8_t code) const;
     std::vector<std::uint8_t> unexpected_codes() const;
+    std::size_t endless_blocks_sent() const { return endless_sent_.load(); }
     // Waits (real time, bounded) until `done` holds for the requests so far.
     bool wait_until(const std::function<bool(const std::vector<std::uint8_t>& codes)>& done,
                     std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
@@ -138,6 +140,7 @@ private:
     bool send_blocks(const std::vector<std::uint8_t>& message, std::chrono::milliseconds wait, bool bad_crc);
     bool send_frame(const std::vector<std::uint8_t>& message, std::chrono::milliseconds wait, bool bad_crc);
     bool await_c(std::chrono::milliseconds limit);
+    void send_endless_blocks();
     int read(std::chrono::milliseconds timeout);
     void write(std::uint8_t byte);
     void keep_quiet(std::chrono::milliseconds duration);
@@ -147,6 +150,7 @@ private:
     EmulatorSettings settings_;
     std::atomic<EmulatorFault> fault_{EmulatorFault::none};
     std::atomic<bool> stopping_{false};
+    std::atomic<std::size_t> endless_sent_{0};
     mutable std::mutex lock_;
     EmulatorPanel panel_;
     struct Answer { EmulatorAnswer how = EmulatorAnswer::normal; std::chrono::milliseconds delay{0}; };

@@ -287,6 +287,22 @@ TEST_F(BootEngineTest, ProgressFollowsTheArmedCommand)
     EXPECT_EQ(range, 24) << "lines of the file";
 }
 
+TEST_F(BootEngineTest, ProgressIsEmptyAfterAGiveUp)
+{
+    for (const std::uint8_t code : {BOOT_CMD_INFO, BOOT_CMD_ERASE}) {
+        SCOPED_TRACE(static_cast<int>(code));
+        events.clear();
+        ASSERT_TRUE(engine->BuildCommand(code, 3, 100));
+        run_for(1s);
+        ASSERT_EQ(events.no_responses(), std::vector<std::uint8_t>{code});
+        int position = -1;
+        int range = -1;
+        engine->GetProgress(position, range);
+        EXPECT_EQ(position, 0) << "not the three tries used";
+        EXPECT_EQ(range, -1) << "the range as it was";
+    }
+}
+
 TEST_F(BootEngineTest, StoppingTheWorkerLeavesNothingArmed)
 {
     ASSERT_TRUE(engine->BuildCommand(BOOT_CMD_INFO, 30, 1000));

@@ -137,6 +137,11 @@ void CBootEngine::WriteLink(std::span<const std::uint8_t> bytes) { link_->Write(
 void CBootEngine::GetProgress(int& position, int& range) const
 {
     std::lock_guard lock(armed_lock_);
+    if (given_up_) {
+        // A command that got no answer did none of its work: the bar shows empty, not the tries.
+        position = 0;
+        return;
+    }
     switch (current_command_) {
     case BOOT_CMD_PROGRAM:
         position = reader_.records_read();

@@ -82,7 +82,8 @@ public:
     ByteLink& link() { return *link_; }
 
     // PROGRAM: records read as the position, the file's lines as the range; 1, 2, 4, 5: tries
-    // used of the tries armed. Before any command the outputs stay unchanged.
+    // used of the tries armed. After a give-up the position is 0 and the range unchanged. Before
+    // any command the outputs stay unchanged.
     void GetProgress(int& position, int& range) const;
     std::uint8_t GetProductId() const { return product_id_.load(); }
     void SetProductId(std::uint8_t id) { product_id_.store(id); }

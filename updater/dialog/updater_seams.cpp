@@ -3,19 +3,19 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSerialPortInfo>
-
+#include "platform/serial_ports.h"
 #include "updater/dialog/updater_texts.h"
 
 namespace {
-constexpr quint16 usb_cable_vendor_id = 0x0403;
+constexpr std::uint16_t usb_cable_vendor_id = 0x0403;
 
+// The ports of the platform's listing, the one the configuration program uses too, by path.
 std::vector<UpdaterPort> system_ports()
 {
     std::vector<UpdaterPort> ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.push_back({info.systemLocation(),
-                         info.hasVendorIdentifier() && info.vendorIdentifier() == usb_cable_vendor_id});
+    for (const SerialPortInfo& info : list_serial_ports())
+        ports.push_back({QString::fromStdString(info.location.empty() ? "/dev/" + info.name : info.location),
+                         info.usb_vendor_id == usb_cable_vendor_id});
     return ports;
 }
 } // namespace

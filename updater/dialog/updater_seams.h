@@ -27,7 +27,8 @@ struct UpdaterSeams {
     std::function<std::unique_ptr<ByteLink>()> make_link;
 };
 
-// The system's: QSerialPortInfo, QFileDialog, QMessageBox and CComPortLink.
+// The system's: the installed serial-port listing (list_serial_ports), QFileDialog, QMessageBox
+// and CComPortLink.
 UpdaterSeams system_updater_seams();
 
 struct UpdaterSettings {

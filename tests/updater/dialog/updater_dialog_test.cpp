@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include "support/fake_serial_ports.h"
 #include "support/temp_program_folder.h"
 #include "updater/dialog/updater_dialog_harness.h"
 #include "updater/firmware_fixtures.h"
@@ -225,6 +226,19 @@ TEST(UpdaterDialog, FindsTheCableInThePortList)
     }
 }
 
+TEST(UpdaterSeams, ListTheConfigurationProgramsPortsByPath)
+{
+    const FakeSerialPorts listed({{"ttyS0", "/dev/ttyS0", std::nullopt}, {"ttyUSB0", "/dev/ttyUSB0", std::uint16_t{0x0403}},
+                                  {"ttyUSB1", "/dev/ttyUSB1", std::uint16_t{0x10C4}}});
+    const std::vector<UpdaterPort> ports = system_updater_seams().list_ports();
+    ASSERT_EQ(ports.size(), 3u);
+    EXPECT_EQ(ports[0].path, "/dev/ttyS0");
+    EXPECT_FALSE(ports[0].usb_cable);
+    EXPECT_EQ(ports[1].path, "/dev/ttyUSB0");
+    EXPECT_TRUE(ports[1].usb_cable);
+    EXPECT_FALSE(ports[2].usb_cable);
+}
+
 TEST(UpdaterDialog, ConnectsToATypedPath)
 {
     UpdaterDialogHarness h(false, false);
@@ -358,6 +372,18 @@ TEST(UpdaterDialog, ProgressFollowsTheTimer)
     auto* bar = h.dialog->findChild<QProgressBar*>("progress_bar");
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() == 30; }, 5000)) << "INFO's 30 tries as the range";
     EXPECT_EQ(bar->value(), 30) << "the answer cleared the tries";
+}
+
+TEST(UpdaterDialog, ProgressIsEmptyAfterNoResponse)
+{
+    UpdaterSettings settings = UpdaterDialogHarness::quick_settings();
+    settings.armings.info = {3, 20};
+    UpdaterDialogHarness h(true, true, settings);   // no device answers: neither the handshake nor INFO
+    h.click("connect_button");
+    ASSERT_TRUE(h.wait_for_log(no_reply));
+    h.dialog->OnTimer();
+    auto* bar = h.dialog->findChild<QProgressBar*>("progress_bar");
+    EXPECT_EQ(bar->value(), bar->minimum()) << "not full after a failure";
 }
 
 TEST(LumexaUpdate, StartsAndStaysUp)

@@ -1,0 +1,80 @@
+// radio_receiver.cpp - the radio receiver's record and request.
+#include "settings/radio_receiver.h"
+
+#include <span>
+
+#include "image/text_field.h"
+
+RadioReceiverRequest radio_receiver_request{};
+
+namespace {
+
+constexpr std::uint8_t nibble = 0x0F;
+constexpr int zone_shift = 4;
+
+std::optional<int> item_of(unsigned value, int items)
+{
+    return value < static_cast<unsigned>(items) ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
+}
+
+std::uint8_t nibble_of(std::optional<int> item) { return static_cast<std::uint8_t>((item ? *item : -1) & nibble); }
+
+template <std::size_t Size>
+std::string text_of(const char (&field)[Size])
+{
+    return field_text(std::span<const char>(field, Size));
+}
+
+} // namespace
+
+RadioButtonView hub_button_view(const HubButton& button, int function_items, int zone_items)
+{
+    RadioButtonView view;
+    view.function = item_of(button.function_zone & nibble, function_items);
+    view.zone = item_of(button.function_zone >> zone_shift & nibble, zone_items);
+    view.add_number = button.add_number != 0;
+    view.sms_on = text_of(button.sms_on);
+    view.sms_off = text_of(button.sms_off);
+    return view;
+}
+
+void read_hub_button(const RadioButtonView& cells, HubButton& button)
+{
+    button.function_zone = static_cast<std::uint8_t>(nibble_of(cells.function) | nibble_of(cells.zone) << zone_shift);
+    button.add_number = cells.add_number ? 1 : 0;
+    text_to_field(cells.sms_on, button.sms_on, radio_sms_length);
+    text_to_field(cells.sms_off, button.sms_off, radio_sms_length);
+}
+
+RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record)
+{
+    RadioReceiverView view;
+    for (int b = 0; b < radio_button_count; ++b)
+        view.buttons[b] = hub_button_view(record.buttons[b], radio_function_items, radio_zone_items);
+    for (int j = 0; j < radio_send_items; ++j) view.send_to[j] = (record.send_mask >> j & 1u) != 0;
+    view.low_battery_number = record.low_battery_number != 0;
+    view.low_battery_sms = text_of(record.low_battery_sms);
+    return view;
+}
+
+void read_radio_receiver(const RadioReceiverView& cells, RadioReceiverSettings& record)
+{
+    for (int b = 0; b < radio_button_count; ++b) read_hub_button(cells.buttons[b], record.buttons[b]);
+    std::uint8_t mask = 0;
+    for (int j = 0; j < radio_send_items; ++j)
+        if (cells.send_to[j]) mask = static_cast<std::uint8_t>(mask | 1u << j);
+    record.send_mask = mask;
+    record.low_battery_number = cells.low_battery_number ? 1 : 0;
+    text_to_field(cells.low_battery_sms, record.low_battery_sms, low_battery_sms_length);
+}
+
+void set_radio_receiver_request(std::uint8_t type, int pilot, const std::array<RadioOutputSetting, radio_output_count>& outputs)
+{
+    radio_receiver_request[0] = type;
+    if (type == radio_delete_pilot) radio_receiver_request[1] = static_cast<std::uint8_t>(pilot - 1);
+    if (type == radio_output_settings)
+        for (int o = 0; o < radio_output_count; ++o) {
+            radio_receiver_request[1 + 2 * o] = static_cast<std::uint8_t>(outputs[o].mode_item + 1);
+            radio_receiver_request[2 + 2 * o] = static_cast<std::uint8_t>(outputs[o].seconds);
+        }
+}

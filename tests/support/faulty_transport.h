@@ -1,0 +1,60 @@
+// faulty_transport.h - a ByteTransport around another that damages the bytes in both directions
+// at set rates: bits flipped (a rate per bit), bytes dropped, duplicated or delayed (a rate per
+// byte). The faults follow one seeded generator per direction, so a seed and the same traffic
+// give the same faults again. Delays sleep on the Clock (virtual time under a FakeClock). One
+// thread writes and one reads; the counts may be read afterwards.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "link/byte_transport.h"
+
+struct FaultRates {
+    double bit_flip = 0;     // per bit
+    double drop = 0;         // per byte
+    double duplicate = 0;    // per byte
+    double delay = 0;        // per byte
+    std::chrono::milliseconds delay_time{300};
+    std::string name() const;   // "bit errors 1e-04", "1 % dropped", ...
+};
+
+struct FaultCounts {
+    long flipped_bits = 0, dropped = 0, duplicated = 0, delayed = 0;
+    long total() const { return flipped_bits + dropped + duplicated + delayed; }
+};
+
+class FaultyTransport final : public ByteTransport {
+public:
+    FaultyTransport(std::shared_ptr<ByteTransport> inner, const FaultRates& rates, std::uint64_t seed);
+    bool write_byte(std::uint8_t byte) override;
+    int read_byte(std::chrono::milliseconds timeout) override;
+    void purge_input() override;
+    void flush() override { inner_->flush(); }
+    FaultCounts counts() const { return counts_; }
+
+private:
+    // Events of one kind at one rate: how many units pass before the next one.
+    class Gaps {
+    public:
+        Gaps(double rate, std::mt19937_64& random);
+        bool next(std::mt19937_64& random);   // one unit passes; true: it is hit
+    private:
+        std::geometric_distribution<long> gap_;
+        long left_ = -1;   // -1: never
+    };
+    struct Direction {
+        explicit Direction(const FaultRates& rates, std::uint64_t seed);
+        std::mt19937_64 random;
+        Gaps flips, drops, duplicates, delays;
+    };
+    std::uint8_t flipped(Direction& d, std::uint8_t byte);
+
+    std::shared_ptr<ByteTransport> inner_;
+    FaultRates rates_;
+    Direction out_, in_;
+    int pending_ = -1;   // a duplicated byte that the next read gives again
+    FaultCounts counts_;
+};
