@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "image/config_image.h"
+#include "editor/form_binders.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
 #include "views/settings_grid.h"
@@ -94,12 +95,6 @@ QCheckBox* check_box(QWidget* parent, const char* name)
 void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
 {
     grid->set_cell(value_column, row, field_qstring(field, n));
-}
-
-void show_choice(QComboBox* combo, int index)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 } // namespace
