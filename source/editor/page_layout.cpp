@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -62,6 +63,15 @@ QLabel* caption_label(QWidget* parent, QWidget* control)
     label->setBuddy(control);
     set_text_key(label, QStringLiteral("Tokno.") + label->objectName());
     return label;
+}
+
+QLineEdit* text_edit(QWidget* parent, const char* name, int max_length, int shown_characters)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(max_length);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * shown_characters);
+    return edit;
 }
 
 QSpinBox* integer_spin(QWidget* parent, const char* name, const IntegerRange& range)

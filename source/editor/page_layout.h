@@ -11,6 +11,7 @@ class QButtonGroup;
 class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QSpinBox;
 class QWidget;
@@ -40,6 +41,10 @@ QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGrou
 
 // A caption label for `control` under "Tokno.<control>_label", the control its buddy.
 QLabel* caption_label(QWidget* parent, QWidget* control);
+
+// A one-line edit named `name` for at most `max_length` characters, wide enough for about
+// `shown_characters` of them.
+QLineEdit* text_edit(QWidget* parent, const char* name, int max_length, int shown_characters);
 
 // Spins named `name` with the range and step of a page's rules; a decimal spin shows `decimals`.
 QSpinBox* integer_spin(QWidget* parent, const char* name, const IntegerRange& range);

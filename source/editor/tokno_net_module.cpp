@@ -30,6 +30,7 @@ namespace {
 constexpr int path_column = 1;
 constexpr int caption_column_width = 110;
 constexpr int path_column_width = 420;
+constexpr int wifi_shown_characters = 18;
 
 // What the module routines ask of the sheet.
 class WindowNetModulePage final : public NetModulePageHook {
@@ -43,15 +44,6 @@ private:
 };
 
 QCheckBox* check_box(QWidget* parent, const char* name) { return named_and_captioned(new QCheckBox(parent), name); }
-
-QLineEdit* wifi_text(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(static_cast<int>(wifi_text_length));
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 18);
-    return edit;
-}
 
 void show_wifi_text(QLineEdit* edit, const char (&field)[wifi_text_length])
 {
@@ -75,8 +67,8 @@ void Tokno::build_net_module_sheet(QWidget* sheet)
     radioqxmodes = radio_group(manager_config, "radioqxmodes", wifi_mode_items, radioqxmodes_buttons);
     wifi->addWidget(radioqxmodes, 0, Qt::AlignTop);
     auto* texts = new QGridLayout;
-    ssid_text = wifi_text(manager_config, "ssid_text");
-    wpa_text = wifi_text(manager_config, "wpa_text");
+    ssid_text = text_edit(manager_config, "ssid_text", static_cast<int>(wifi_text_length), wifi_shown_characters);
+    wpa_text = text_edit(manager_config, "wpa_text", static_cast<int>(wifi_text_length), wifi_shown_characters);
     wpa_text->setEchoMode(QLineEdit::Password);
     wpa_reveal = check_box(manager_config, "wpa_reveal");
     connect(wpa_reveal, &QCheckBox::toggled, this,

@@ -35,6 +35,8 @@ namespace {
 
 constexpr int temperature_decimals = 1;
 constexpr int physical_value_decimals = 2;
+constexpr int name_shown_characters = 14;
+constexpr int unit_shown_characters = 5;
 
 int sensor_index(int n) { return std::clamp(n, 0, temp_sensor_count - 1); }
 
@@ -64,10 +66,7 @@ void Tokno::build_temp_page(QWidget* page)
     column->addWidget(temp_id);
 
     auto* name_row = settings_grid_layout();
-    temp_name = new QLineEdit(page);
-    temp_name->setObjectName(QStringLiteral("temp_name"));
-    temp_name->setMaxLength(static_cast<int>(temp_name_length));
-    temp_name->setMinimumWidth(temp_name->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    temp_name = text_edit(page, "temp_name", static_cast<int>(temp_name_length), name_shown_characters);
     add_row(name_row, page, temp_name);
     column->addLayout(name_row);
 
@@ -117,10 +116,7 @@ void Tokno::build_analog_page(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     auto* grid = settings_grid_layout();
-    analog_name = new QLineEdit(page);
-    analog_name->setObjectName(QStringLiteral("analog_name"));
-    analog_name->setMaxLength(static_cast<int>(analog_name_length));
-    analog_name->setMinimumWidth(analog_name->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    analog_name = text_edit(page, "analog_name", static_cast<int>(analog_name_length), name_shown_characters);
     add_row(grid, page, analog_name);
     analog1_val = integer_spin(page, "analog1_val", analog_level_range);
     add_row(grid, page, analog1_val, analogwysokibutton);
@@ -132,10 +128,7 @@ void Tokno::build_analog_page(QWidget* page)
     add_row(grid, page, hist_U);
     delay_U = integer_spin(page, "delay_U", analog_delay_range);
     add_row(grid, page, delay_U);
-    jedn_U = new QLineEdit(page);
-    jedn_U->setObjectName(QStringLiteral("jedn_U"));
-    jedn_U->setMaxLength(static_cast<int>(analog_unit_length));
-    jedn_U->setMaximumWidth(jedn_U->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 8);
+    jedn_U = text_edit(page, "jedn_U", static_cast<int>(analog_unit_length), unit_shown_characters);
     connect(jedn_U, &QLineEdit::textEdited, this, &Tokno::jedn_UChange);
     add_row(grid, page, jedn_U);
     column->addLayout(grid);

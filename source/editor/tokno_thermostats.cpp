@@ -31,6 +31,7 @@ namespace {
 constexpr int preset_decimals = 1;
 constexpr int level_picture_size = 16;
 constexpr const char* time_format = "HH:mm";
+constexpr int name_shown_characters = 14;
 
 int thermostat_index(int n) { return std::clamp(n, 0, thermostat_count - 1); }
 int day_index(int day) { return std::clamp(day, 0, thermostat_days - 1); }
@@ -94,10 +95,7 @@ void Tokno::build_thermostat_page(QWidget* page)
 
     auto* top = new QHBoxLayout;
     auto* form = new QGridLayout;
-    termo_name = new QLineEdit(termostatgroup);
-    termo_name->setObjectName(QStringLiteral("termo_name"));
-    termo_name->setMaxLength(static_cast<int>(thermostat_name_length));
-    termo_name->setMinimumWidth(termo_name->fontMetrics().horizontalAdvance(QLatin1Char('W')) * 14);
+    termo_name = text_edit(termostatgroup, "termo_name", static_cast<int>(thermostat_name_length), name_shown_characters);
     termo_inside = choice_combo(termostatgroup, "termo_inside", thermostat_inside_items);
     termo_outside = choice_combo(termostatgroup, "termo_outside", thermostat_outside_items);
     termo_outid = choice_combo(termostatgroup, "termo_outid", thermostat_output_items);
