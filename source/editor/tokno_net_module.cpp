@@ -29,7 +29,7 @@ namespace {
 
 constexpr int path_column = 1;
 constexpr int caption_column_width = 110;
-constexpr int path_column_width = 420;
+constexpr int path_column_width = 300;
 constexpr int wifi_shown_characters = 18;
 
 // What the module routines ask of the sheet.
@@ -83,20 +83,15 @@ void Tokno::build_net_module_sheet(QWidget* sheet)
     wifi->addStretch(1);
     column->addWidget(manager_config);
 
-    auto* middle = new QHBoxLayout;
-    radiotcppririty = radio_group(sheet, "radiotcppririty", send_priority_items, radiotcppririty_buttons);
-    middle->addWidget(radiotcppririty, 0, Qt::AlignTop);
-    auto* faults = new QVBoxLayout;
+    radiotcppririty = radio_group(sheet, "radiotcppririty", send_priority_items, radiotcppririty_buttons,
+                                  Qt::Horizontal);
+    column->addWidget(radiotcppririty, 0, Qt::AlignLeft);
     qxnet_resetcheck = check_box(sheet, "qxnet_resetcheck");
     qxnetfail_nointernet = check_box(sheet, "qxnetfail_nointernet");
     qxnetfail_nowifi = check_box(sheet, "qxnetfail_nowifi");
     qxnetfail_noeth = check_box(sheet, "qxnetfail_noeth");
     for (QCheckBox* box : {qxnet_resetcheck, qxnetfail_nointernet, qxnetfail_nowifi, qxnetfail_noeth})
-        faults->addWidget(box);
-    faults->addStretch(1);
-    middle->addLayout(faults);
-    middle->addStretch(1);
-    column->addLayout(middle);
+        column->addWidget(box);
 
     grabactive = named_and_captioned(new QGroupBox(sheet), "grabactive");
     grabactive->setCheckable(true);
@@ -122,6 +117,7 @@ void Tokno::build_net_module_sheet(QWidget* sheet)
     mail->addWidget(qxnet_emailauth);
     column->addWidget(qxnet_sendmail);
     qxnet_sendmail->hide();
+    column->addStretch(1);
 }
 
 void Tokno::install_net_module_page()

@@ -40,12 +40,13 @@ constexpr int unit_shown_characters = 5;
 
 int sensor_index(int n) { return std::clamp(n, 0, temp_sensor_count - 1); }
 
-// A row of the page's grid: the control's caption, the control, and an opener when it has one.
-void add_row(QGridLayout* grid, QWidget* page, QWidget* control, QPushButton* opener = nullptr)
+// A row of the page's grid: the control's caption, the control, and an opener when it has one;
+// a control without an opener may take the opener's column as well.
+void add_row(QGridLayout* grid, QWidget* page, QWidget* control, QPushButton* opener = nullptr, bool wide = false)
 {
     const int row = grid->rowCount();
     grid->addWidget(caption_label(page, control), row, 0);
-    grid->addWidget(control, row, 1, Qt::AlignLeft);
+    grid->addWidget(control, row, 1, 1, wide ? 2 : 1, Qt::AlignLeft);
     if (opener) grid->addWidget(opener, row, 2, Qt::AlignLeft);
 }
 
@@ -63,7 +64,7 @@ void Tokno::build_temp_page(QWidget* page)
     QBoxLayout* column = page_layout(page);
     temp_id = radio_group(page, "temp_id", temp_sensor_count, temp_id_buttons, Qt::Horizontal);
     connect(temp_id_buttons, &QButtonGroup::idClicked, this, &Tokno::temp_idClick);
-    column->addWidget(temp_id);
+    column->addWidget(temp_id, 0, Qt::AlignLeft);
 
     auto* name_row = settings_grid_layout();
     temp_name = text_edit(page, "temp_name", static_cast<int>(temp_name_length), name_shown_characters);
@@ -100,24 +101,23 @@ void Tokno::build_temp_page(QWidget* page)
     add_row(grid, page, grad_val, grad_send);
     hister_val = decimal_spin(page, "hister_val", temp_hysteresis_range, temperature_decimals);
     add_row(grid, page, hister_val);
-    column->addLayout(grid);
     temp_options = check_list(page, "temp_options", temp_option_items);
-    column->addWidget(temp_options, 0, Qt::AlignLeft);
-    auto* lower = settings_grid_layout();
+    grid->addWidget(temp_options, grid->rowCount(), 0, 1, 3, Qt::AlignLeft);
     temp_interval = integer_spin(page, "temp_interval", temp_interval_range);
-    add_row(lower, page, temp_interval);
+    add_row(grid, page, temp_interval);
     t_offset = decimal_spin(page, "t_offset", temp_offset_range, temperature_decimals);
-    add_row(lower, page, t_offset);
-    column->addLayout(lower);
-    column->addWidget(temp_fail_send, 0, Qt::AlignLeft);
+    add_row(grid, page, t_offset);
+    grid->addWidget(temp_fail_send, grid->rowCount(), 0, Qt::AlignLeft);
+    column->addLayout(grid);
+    column->addStretch(1);
 }
 
 void Tokno::build_analog_page(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
-    auto* grid = settings_grid_layout();
+    auto* grid = settings_grid_layout();   // one grid, so captions and values line up
     analog_name = text_edit(page, "analog_name", static_cast<int>(analog_name_length), name_shown_characters);
-    add_row(grid, page, analog_name);
+    add_row(grid, page, analog_name, nullptr, true);
     analog1_val = integer_spin(page, "analog1_val", analog_level_range);
     add_row(grid, page, analog1_val, analogwysokibutton);
     analog2_val = integer_spin(page, "analog2_val", analog_level_range);
@@ -131,15 +131,14 @@ void Tokno::build_analog_page(QWidget* page)
     jedn_U = text_edit(page, "jedn_U", static_cast<int>(analog_unit_length), unit_shown_characters);
     connect(jedn_U, &QLineEdit::textEdited, this, &Tokno::jedn_UChange);
     add_row(grid, page, jedn_U);
-    column->addLayout(grid);
     opcje_U = check_list(page, "opcje_U", analog_option_items);
-    column->addWidget(opcje_U, 0, Qt::AlignLeft);
-    auto* scale = settings_grid_layout();
+    grid->addWidget(opcje_U, grid->rowCount(), 0, 1, 3, Qt::AlignLeft);
     y1_U = decimal_spin(page, "y1_U", analog_value_range, physical_value_decimals);
-    add_row(scale, page, y1_U);
+    add_row(grid, page, y1_U);
     y2_U = decimal_spin(page, "y2_U", analog_value_range, physical_value_decimals);
-    add_row(scale, page, y2_U);
-    column->addLayout(scale);
+    add_row(grid, page, y2_U);
+    column->addLayout(grid);
+    column->addStretch(1);
     // From here on the page writes the gauge's dial text and the analog row's caption.
     set_text_key(analoggauge, QString());
 }

@@ -85,7 +85,7 @@ void Tokno::build_thermostat_page(QWidget* page)
     QBoxLayout* column = page_layout(page);
     termostat_id = radio_group(page, "termostat_id", thermostat_count, termostat_id_buttons, Qt::Horizontal);
     connect(termostat_id_buttons, &QButtonGroup::idClicked, this, &Tokno::termostat_idClick);
-    column->addWidget(termostat_id);
+    column->addWidget(termostat_id, 0, Qt::AlignLeft);
 
     // An inactive thermostat's settings stay shown and are stored; its controls are disabled.
     termostatgroup = named_and_captioned(new QGroupBox(page), "termostatgroup");
@@ -169,6 +169,7 @@ void Tokno::build_thermostat_page(QWidget* page)
     lower->addWidget(termo_schedule, 0, Qt::AlignTop);
     lower->addStretch(1);
     group->addLayout(lower);
+    column->addStretch(1);
 }
 
 // F1: the choice shown is always the thermostat the page holds.
