@@ -7,7 +7,7 @@
 #include <span>
 
 #include "image/section_structures.h"
-#include "settings/thermostats.h"
+#include "settings/basic_settings.h"
 
 inline constexpr int wifi_mode_items = 3;          // "Client", "AccesPoint", "wyłączony"
 inline constexpr int send_priority_items = 2;      // "QX-NET", "Modem GSM"
