@@ -117,6 +117,7 @@ Tokno::~Tokno()
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
+    if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
     install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
@@ -144,6 +145,7 @@ void Tokno::build_controls()
     build_module_sheets();
     build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
     build_module_status_grids();
+    build_net_module_sheet(modulytab->widget(net_module_sheet));
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);
@@ -157,6 +159,9 @@ void Tokno::build_controls()
     build_logic_page();
     build_timer_page(timerypage);
     build_notification_openers();
+    build_temp_page(temppage);
+    build_analog_page(analogpage);
+    build_thermostat_page(termostatypage);
     build_command_controls();
     build_module_page();
     build_input_page(wejsciapage);
@@ -470,6 +475,7 @@ void Tokno::apply_texts()
     fill_option_lists();
     relabel_timer_lists();
     relabel_io_lists();
+    relabel_sensor_pages();
     about->setPixmap(about_picture());
 }
 

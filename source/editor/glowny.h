@@ -22,6 +22,7 @@ class ConfigHub;
 class LiveIoGrid;
 class LogicPage;
 class IoPageHook;
+class NetModulePageHook;
 class NotificationGrids;
 class QtStatusViews;
 class QPixmap;
@@ -37,6 +38,7 @@ struct GprsSettings;
 struct SmtpSettings;
 class QCloseEvent;
 class QComboBox;
+class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -252,6 +254,7 @@ public:
     static constexpr int radio_receiver_sheet = 4;
     static constexpr int intercom_sheet = 5;
     static constexpr int power_supply_sheet = 6;
+    static constexpr int net_module_sheet = 12;
     static constexpr int idle_sheet = 13;
     PickDialog* dialog = nullptr;          // "Dodaj moduł"
     PickDialog* readedmodules = nullptr;   // the modules the panel detected
@@ -662,6 +665,92 @@ public:
     void env_akufailstart_buttonClick();
     void env_akufailend_buttonClick();
 
+    // Page "Temperatura": the sensor shown (edited_temp_sensor) is chosen in temp_id; its name
+    // is temp_name above.
+    QGroupBox* temp_id = nullptr;
+    QButtonGroup* temp_id_buttons = nullptr;
+    QGroupBox* temp1_type = nullptr;
+    QButtonGroup* temp1_type_buttons = nullptr;
+    QGroupBox* temp2_type = nullptr;
+    QButtonGroup* temp2_type_buttons = nullptr;
+    QDoubleSpinBox* temp1_val = nullptr;
+    QDoubleSpinBox* temp2_val = nullptr;
+    QDoubleSpinBox* grad_val = nullptr;
+    QDoubleSpinBox* hister_val = nullptr;
+    QListWidget* temp_options = nullptr;
+    QSpinBox* temp_interval = nullptr;
+    QDoubleSpinBox* t_offset = nullptr;
+    void temp_sensor_to_form(int n);
+    void temp_sensor_from_form(int n);
+    void temp_idClick(int item);
+    // Page "Wejście analogowe".
+    QLineEdit* analog_name = nullptr;
+    QSpinBox* analog1_val = nullptr;
+    QSpinBox* analog2_val = nullptr;
+    QSpinBox* analoggrad_val = nullptr;
+    QSpinBox* hist_U = nullptr;
+    QSpinBox* delay_U = nullptr;
+    QLineEdit* jedn_U = nullptr;
+    QListWidget* opcje_U = nullptr;
+    QDoubleSpinBox* y1_U = nullptr;
+    QDoubleSpinBox* y2_U = nullptr;
+    void analog_input_to_form();
+    void analog_input_from_form();
+    void jedn_UChange(const QString& unit);
+    // Page "Termostaty pokojowe": thermostat edited_thermostat and its day edited_thermostat_day.
+    int edited_thermostat = 0;         // 0..1, index of thermostats
+    int edited_thermostat_day = 0;     // 0..6, Sunday first
+    QGroupBox* termostat_id = nullptr;
+    QButtonGroup* termostat_id_buttons = nullptr;
+    QGroupBox* termostatgroup = nullptr;
+    QLineEdit* termo_name = nullptr;
+    std::array<QCheckBox*, 6> termo_a{};          // termo_a1..termo_a6
+    QCheckBox* show_minmax = nullptr;
+    QCheckBox* termo_arm_force_away = nullptr;
+    QCheckBox* termo_disarm = nullptr;
+    QCheckBox* termo_night = nullptr;
+    QCheckBox* termo_lock_night = nullptr;
+    QCheckBox* termo_detect_window = nullptr;
+    QCheckBox* scheduler_priority = nullptr;
+    QComboBox* termo_inside = nullptr;
+    QComboBox* termo_outside = nullptr;
+    QComboBox* termo_outid = nullptr;
+    std::array<QDoubleSpinBox*, 5> termo_t{};     // termo_t1..termo_t5
+    QGroupBox* termo_schedule = nullptr;          // "Harmonogram zmian temperatury"
+    QComboBox* combo_day = nullptr;
+    std::array<QTimeEdit*, 4> termo_times{};      // termo_wakeup_time, _away_, _return_, _night_
+    std::array<QComboBox*, 4> termo_levels{};     // termo_wakeup_list, _away_, _return_, _night_
+    QPushButton* thermocopybutton = nullptr;
+    void thermostats_set_defaults();
+    void thermostat_to_form(int n);
+    void thermostat_from_form(int n);
+    void thermostat_day_to_form(int day, int n);
+    void thermostat_day_from_form(int day, int n);
+    void termostat_idClick(int item);
+    void combo_dayChange(int day);
+    void thermocopybuttonClick();
+    // Sheet 12 of modulytab: the internet module QX-NET, its camera paths and SMTP bytes 164, 165.
+    QGroupBox* manager_config = nullptr;
+    QGroupBox* radioqxmodes = nullptr;
+    QButtonGroup* radioqxmodes_buttons = nullptr;
+    QLineEdit* ssid_text = nullptr;
+    QLineEdit* wpa_text = nullptr;
+    QCheckBox* wpa_reveal = nullptr;              // shows the passphrase in the clear while ticked
+    QGroupBox* radiotcppririty = nullptr;
+    QButtonGroup* radiotcppririty_buttons = nullptr;
+    QCheckBox* qxnet_resetcheck = nullptr;
+    QCheckBox* qxnetfail_nointernet = nullptr;
+    QCheckBox* qxnetfail_nowifi = nullptr;
+    QCheckBox* qxnetfail_noeth = nullptr;
+    QGroupBox* grabactive = nullptr;
+    SettingsGrid* ipcampathgrid = nullptr;
+    QGroupBox* qxnet_sendmail = nullptr;
+    QGroupBox* qxnet_emailauth = nullptr;
+    QButtonGroup* qxnet_emailauth_buttons = nullptr;
+    void net_module_to_form();
+    void net_module_from_form();
+    CellEditor ipcampathgridGetEditorType(int column, int row);
+
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
     void program_end();
@@ -767,6 +856,16 @@ private:
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
+    void build_temp_page(QWidget* page);
+    void build_analog_page(QWidget* page);
+    void build_thermostat_page(QWidget* page);
+    void build_net_module_sheet(QWidget* sheet);
+    void register_sensor_pages(ConfigHub& hub);
+    void install_net_module_page();
+    void show_analog_gauge();
+    void show_analog_row_caption();
+    void relabel_sensor_pages();
+    std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (Tokno::*handler)());
     void show_test_mode_controls();

@@ -2,12 +2,21 @@
 // Window thread only.
 #pragma once
 #include <QString>
+#include <qnamespace.h>
 
 #include "views/control_texts.h"
 
 class QBoxLayout;
+class QButtonGroup;
+class QDoubleSpinBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QSpinBox;
 class QWidget;
+struct IntegerRange;
+struct SpinRange;
 
 // The page's vertical layout, made on first use; each section adds its controls below the others.
 QBoxLayout* page_layout(QWidget* page);
@@ -24,3 +33,19 @@ Control* named_and_captioned(Control* control, const char* name)
 // A list of `items` check boxes named `name`, item k captioned "Tokno.<name>.<k>", as tall as
 // its items.
 QListWidget* check_list(QWidget* parent, const char* name, int items);
+
+// A radio group: a group box named `name` and captioned "Tokno.<name>", holding one button per
+// item, named "<name>_<k>" and captioned "Tokno.<name>.<k>", the item index as its id.
+QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons,
+                       Qt::Orientation orientation = Qt::Vertical);
+
+// A caption label for `control` under "Tokno.<control>_label", the control its buddy.
+QLabel* caption_label(QWidget* parent, QWidget* control);
+
+// A one-line edit named `name` for at most `max_length` characters, wide enough for about
+// `shown_characters` of them.
+QLineEdit* text_edit(QWidget* parent, const char* name, int max_length, int shown_characters);
+
+// Spins named `name` with the range and step of a page's rules; a decimal spin shows `decimals`.
+QSpinBox* integer_spin(QWidget* parent, const char* name, const IntegerRange& range);
+QDoubleSpinBox* decimal_spin(QWidget* parent, const char* name, const SpinRange& range, int decimals);

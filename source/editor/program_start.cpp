@@ -23,6 +23,7 @@
 #include "platform/report.h"
 #include "image/settings_file.h"
 #include "panel/panel_commands.h"
+#include "settings/net_module.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int run_configuration_program(int argc, char** argv)
         install_settings_beside_program();
         report_unusable_key_settings();
         report_missing_factory_user_code();
+        report_missing_wifi_passphrase();
         ProgramWindows windows;
         QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         okno->show();

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/form_binders.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "settings/basic_settings.h"
@@ -38,83 +39,6 @@ constexpr int first_timer_column = 4;
 constexpr int timers_per_mask = 4;
 
 enum TestMode : int { mode_every = 0, mode_daily = 1 };
-
-template <std::size_t Size>
-QString field_string(const char (&field)[Size])
-{
-    return field_qstring(field, Size);
-}
-
-template <std::size_t Size>
-void store_text(const QString& shown, char (&field)[Size])
-{
-    text_to_field(shown.toStdString(), field);
-}
-
-// Shows an index byte; a value outside the list leaves every button unchecked.
-void show_choice(QButtonGroup* buttons, int index)
-{
-    const bool exclusive = buttons->exclusive();
-    buttons->setExclusive(false);
-    for (QAbstractButton* b : buttons->buttons()) {
-        const QSignalBlocker blocker(b);
-        b->setChecked(buttons->id(b) == index);
-    }
-    buttons->setExclusive(exclusive);
-}
-
-// While nothing is chosen the byte keeps the value it was shown from.
-template <class Byte>
-void store_choice(const QButtonGroup* buttons, Byte& byte)
-{
-    if (const int id = buttons->checkedId(); id >= 0) byte = static_cast<Byte>(id);
-}
-
-void show_spin(QSpinBox* spin, int value)
-{
-    const QSignalBlocker blocker(spin);
-    spin->setValue(value);
-}
-
-void show_check(QCheckBox* box, bool checked)
-{
-    const QSignalBlocker blocker(box);
-    box->setChecked(checked);
-}
-
-void show_edit(QLineEdit* edit, const QString& shown)
-{
-    const QSignalBlocker blocker(edit);
-    edit->setText(shown);
-}
-
-void show_option_bits(QWidget* window, QListWidget* list, std::span<const OptionBit> table, const void* section)
-{
-    const auto* bytes = static_cast<const std::uint8_t*>(section);
-    for (const OptionBit& b : table) {
-        const bool on = bit_set(bytes[b.byte], b.bit);
-        if (b.item >= 0) {
-            if (list && list->objectName() == QLatin1String(b.control) && b.item < list->count())
-                list->item(b.item)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-            continue;
-        }
-        if (auto* box = window->findChild<QCheckBox*>(QLatin1String(b.control))) show_check(box, on);
-    }
-}
-
-void store_option_bits(const QWidget* window, const QListWidget* list, std::span<const OptionBit> table, void* section)
-{
-    auto* bytes = static_cast<std::uint8_t*>(section);
-    for (const OptionBit& b : table) {
-        if (b.item >= 0) {
-            if (list && list->objectName() == QLatin1String(b.control) && b.item < list->count())
-                set_bit(bytes[b.byte], b.bit, list->item(b.item)->checkState() == Qt::Checked);
-            continue;
-        }
-        if (const auto* box = window->findChild<QCheckBox*>(QLatin1String(b.control)))
-            set_bit(bytes[b.byte], b.bit, box->isChecked());
-    }
-}
 
 // The zone's name in row index + 1 of the live zone view.
 void show_in_live_zone_view(QTableWidget* view, int index, const QString& name)

@@ -105,22 +105,6 @@ void add_labelled(QFormLayout* form, QWidget* parent, QWidget* control)
     form->addRow(label_for(parent, control), control);
 }
 
-// A radio group: a group box holding one button per item, the item index as the button id.
-QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons)
-{
-    auto* box = captioned(named(new QGroupBox(parent), name), std::string("Tokno.") + name);
-    auto* layout = new QVBoxLayout(box);
-    buttons = new QButtonGroup(box);
-    for (int k = 0; k < items; ++k) {
-        auto* button = new QRadioButton(box);
-        button->setObjectName(QString::fromLatin1(name) + QLatin1Char('_') + QString::number(k));
-        captioned(button, std::string("Tokno.") + name + "." + std::to_string(k));
-        buttons->addButton(button, k);
-        layout->addWidget(button);
-    }
-    return box;
-}
-
 SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
 {
     auto* g = named(new SettingsGrid(columns, rows, parent), name);

@@ -80,7 +80,9 @@ void Tokno::build_live_status_controls()
     auto* row = new QHBoxLayout;
     online_status = caption_value_grid(onlinepage, "online_status", online_status_rows, 120);
     online_status->setMinimumWidth(300);
-    caption_rows(online_status, "online_status");
+    // The analog row's caption names the unit; the analog page writes it.
+    caption_rows(online_status, "online_status", 0, row_analog_input);
+    caption_rows(online_status, "online_status", row_analog_input + 1);
     row->addWidget(online_status, 2);
 
     auto* signal = new QVBoxLayout;

@@ -1,6 +1,6 @@
 // tokno_notifications.cpp - Tokno, the buttons that open the notification editor on one block:
-// the temperature sensor's four, the analog input's three, the intercom's and the start and end
-// buttons of the event bar's seven panels. Window thread only.
+// the temperature sensor's four, the analog input's three (placed by their pages), the intercom's
+// and the start and end buttons of the event bar's seven panels. Window thread only.
 // A caption is a translated text followed by a number or a typed name, joined by concatenation.
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int temp_name_length = 15;
-
 void edit(const QString& caption, NotificationBlock& block)
 {
     if (sendreqwindow) sendreqwindow->edit_notification(caption, block);
@@ -33,32 +31,35 @@ void edit_event(const QPushButton* button, NotificationBlock& block)
     edit(qstr(text("IDS_709")) + button->text(), block);
 }
 
-} // namespace
-
-QPushButton* Tokno::add_opener(QWidget* parent, const char* name, void (Tokno::*handler)())
+QPushButton* opener(Tokno* window, QWidget* parent, const char* name, void (Tokno::*handler)())
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     set_text_key(button, QStringLiteral("Tokno.") + QString::fromLatin1(name));
-    connect(button, &QPushButton::clicked, this, handler);
+    QObject::connect(button, &QPushButton::clicked, window, handler);
+    return button;
+}
+
+} // namespace
+
+QPushButton* Tokno::add_opener(QWidget* parent, const char* name, void (Tokno::*handler)())
+{
+    QPushButton* button = opener(this, parent, name, handler);
     page_layout(parent)->addWidget(button);
     return button;
 }
 
+// The sensor pages place their openers beside the settings they notify about.
 void Tokno::build_notification_openers()
 {
-    temp_name = new QLineEdit(temppage);
-    temp_name->setObjectName(QStringLiteral("temp_name"));
-    temp_name->setMaxLength(temp_name_length);
-    page_layout(temppage)->addWidget(temp_name);
-    temp1_send = add_opener(temppage, "temp1_send", &Tokno::temp1_sendClick);
-    AdvGlassButton11 = add_opener(temppage, "AdvGlassButton11", &Tokno::fail_send);
-    grad_send = add_opener(temppage, "grad_send", &Tokno::grad_sendClick);
-    temp_fail_send = add_opener(temppage, "temp_fail_send", &Tokno::temp_fail_sendClick);
+    temp1_send = opener(this, temppage, "temp1_send", &Tokno::temp1_sendClick);
+    AdvGlassButton11 = opener(this, temppage, "AdvGlassButton11", &Tokno::fail_send);
+    grad_send = opener(this, temppage, "grad_send", &Tokno::grad_sendClick);
+    temp_fail_send = opener(this, temppage, "temp_fail_send", &Tokno::temp_fail_sendClick);
 
-    analogwysokibutton = add_opener(analogpage, "analogwysokibutton", &Tokno::analogwysokibuttonClick);
-    analogniskibutton = add_opener(analogpage, "analogniskibutton", &Tokno::analogniskibuttonClick);
-    analoggradientbutton = add_opener(analogpage, "analoggradientbutton", &Tokno::analoggradientbuttonClick);
+    analogwysokibutton = opener(this, analogpage, "analogwysokibutton", &Tokno::analogwysokibuttonClick);
+    analogniskibutton = opener(this, analogpage, "analogniskibutton", &Tokno::analogniskibuttonClick);
+    analoggradientbutton = opener(this, analogpage, "analoggradientbutton", &Tokno::analoggradientbuttonClick);
 
     kempowiadomienie = add_opener(intercompanel, "kempowiadomienie", &Tokno::kempowiadomienieClick);
     build_event_openers();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "image/config_image.h"
+#include "editor/form_binders.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
 #include "views/settings_grid.h"
@@ -72,17 +73,6 @@ SettingsGrid* value_grid(QWidget* parent, const char* name, int rows, int headin
     return grid;
 }
 
-// A caption label for `control`, under "Tokno.<control>_label".
-QLabel* label_for(QWidget* parent, QWidget* control)
-{
-    auto* label = new QLabel(parent);
-    label->setObjectName(control->objectName() + QStringLiteral("_label"));
-    label->setTextFormat(Qt::PlainText);
-    label->setBuddy(control);
-    set_text_key(label, key_of(label));
-    return label;
-}
-
 QCheckBox* check_box(QWidget* parent, const char* name)
 {
     auto* box = new QCheckBox(parent);
@@ -94,12 +84,6 @@ QCheckBox* check_box(QWidget* parent, const char* name)
 void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
 {
     grid->set_cell(value_column, row, field_qstring(field, n));
-}
-
-void show_choice(QComboBox* combo, int index)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 } // namespace
@@ -114,7 +98,7 @@ void Tokno::build_sim_settings(QWidget* page)
     pinedit->setMaxLength(pin_length);
     pinedit->setValidator(new QRegularExpressionValidator(QRegularExpression(rule_digits), pinedit));
     pinedit->setEchoMode(QLineEdit::Password);
-    pin_row->addRow(label_for(page, pinedit), pinedit);
+    pin_row->addRow(caption_label(page, pinedit), pinedit);
     column->addLayout(pin_row);
 
     smtpgrid = value_grid(page, "smtpgrid", smtp_rows, 1);
@@ -149,7 +133,7 @@ void Tokno::build_sim_settings(QWidget* page)
     gprsmode = new QComboBox(page);
     gprsmode->setObjectName(QStringLiteral("gprsmode"));
     set_item_keys(gprsmode, numbered_keys(QStringLiteral("Tokno.gprsmode."), 0, gprs_mode_count));
-    for (QComboBox* combo : {protocol, gprsmode}) choices->addRow(label_for(page, combo), combo);
+    for (QComboBox* combo : {protocol, gprsmode}) choices->addRow(caption_label(page, combo), combo);
     column->addLayout(choices);
 
     simreveal = check_box(page, "simreveal");

@@ -37,6 +37,7 @@ void Tokno::FormCreate()
     install_live_views();
     install_module_routines();
     install_io_pages();
+    install_net_module_page();
     config_hub->start_new_configuration();
     tick_active_language();
     apply_texts();

@@ -38,6 +38,8 @@ void WindowReporter::info_beep() { qt_info_beep(); }
 
 void WindowReporter::error_beep() { qt_error_beep(); }
 
+void WindowReporter::default_beep() { qt_default_beep(); }
+
 void WindowReporter::message_box(const std::string& box_text, const std::string& caption, BoxIcon icon)
 {
     qt_message_box(okno, box_text, caption, icon);

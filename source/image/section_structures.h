@@ -117,23 +117,41 @@ struct ModuleTable {
     std::uint8_t reserved[6];
 };
 
-// Only the fields read elsewhere are named yet; the bytes around them travel unchanged.
+// Section ANINP: the panel's 0-10 V analog input AI. Levels are millivolts.
 struct AnalogInput {
     char name[20];                  // at most 19 characters
-    std::uint8_t reserved_20[10];
+    std::uint16_t low_alarm;        // mV
+    std::uint16_t high_alarm;       // mV
+    std::uint16_t gradient_alarm;   // mV per minute
+    std::uint16_t hysteresis;       // mV
+    std::uint16_t delay;            // ms
     char unit[5];                   // at most 4 characters
-    std::uint8_t reserved_35[9];
+    std::uint8_t options;           // bit 0 logged every 30 min, bit 1 scaled, bit 2 value in the SMS
+    float scale;                    // physical units per mV
+    float value_at_0mv;             // physical value at 0 mV
     NotificationBlock high_level;
     NotificationBlock low_level;
     NotificationBlock gradient;
 };
+// Section WIRE: one of the temperature sensors T1..T4. Temperatures are degrees Celsius.
 struct TempSensor {
-    std::uint8_t reserved_0[44];
+    char name[21];                  // at most 20 characters
+    std::uint8_t reserved_21[3];
+    float threshold1;
+    float threshold2;
+    float gradient_alarm;           // per minute
+    float hysteresis;
+    std::int8_t alarm1_kind;        // 0 above, 1 below, 2 no alarm
+    std::int8_t alarm2_kind;
+    std::uint8_t options;           // bit 0 value in the message, bit 1 logged every 30 min, bit 2 not logged
+    std::uint8_t reserved_43;
     NotificationBlock alarm1;
     NotificationBlock alarm2;
     NotificationBlock gradient;
     NotificationBlock fault;
-    std::uint8_t reserved_284[4];
+    std::uint16_t log_interval;     // minutes
+    std::int8_t offset;             // units of 0.5 degrees
+    std::uint8_t reserved_287;
 };
 // Sections LOGBIN (the logic wizard's rules) and LOGTXT (the script text, logic_script). Indexes
 // point into the vocabulary lists of the logic editor; counts and references come from files and
@@ -225,9 +243,55 @@ struct RadioReceiverSettings {
     std::uint8_t reserved_290[8];
 };
 struct HubConfig { std::uint8_t reserved[362]; };
-struct NetModuleSettings { std::uint8_t reserved[87]; };
-struct ThermostatRecord { std::uint8_t reserved[144]; };
-struct CameraPaths { std::uint8_t reserved[4 * 129]; };
+// Section WIFI: the internet module QX-NET. The SSID and the passphrase fill their 32 bytes
+// without a NUL when they are 32 characters long.
+struct NetModuleSettings {
+    std::uint8_t manager_config;    // the program may configure the module's Wi-Fi, 0/1
+    std::uint8_t wifi_mode;         // 0 client, 1 access point, 2 off
+    char ssid[32];
+    char passphrase[32];            // WPA2
+    std::uint8_t send_priority;     // e-mail and TCP/IP: 0 the module, 1 the GSM modem
+    std::uint8_t reset_without_internet;   // reset after 5 minutes without internet, 0/1
+    std::uint8_t fault_no_internet;        // report faults, 0/1
+    std::uint8_t fault_no_wifi;
+    std::uint8_t fault_no_ethernet;
+    std::uint8_t grab_pictures;     // from the IP cameras, 0/1
+    std::uint8_t reserved_72[15];
+};
+// One switch point of a thermostat's day: from hour:minute on, preset temperature `level`.
+struct ThermostatSwitchPoint {
+    std::uint8_t hour;              // 0..23
+    std::uint8_t minute;            // 0..59
+    std::uint8_t level;             // 0..4, presets t1..t5
+};
+// The day program: wake-up, away, return and night, in this order.
+struct ThermostatDay {
+    ThermostatSwitchPoint points[4];
+};
+// One room thermostat of the image's extra block 1. Flag bytes are 0/1.
+struct ThermostatRecord {
+    char name[21];                  // at most 20 characters
+    std::uint8_t active;
+    std::uint8_t keypad_access[4];  // from keypads QMV1..QMV4
+    std::uint8_t show_minmax;       // daily minimum and maximum
+    std::uint8_t inside_sensor;     // 0..3 sensors T1..T4
+    std::uint8_t outside_sensor;    // 0 none, 1..4 sensors T1..T4
+    std::uint8_t actuator_output;   // 0..3 keypads QMV1..QMV4
+    std::uint8_t web_access;
+    std::uint8_t sms_access;
+    std::uint8_t arming_sets;       // full arming of zone 1 sets the temperature
+    std::uint8_t disarming_sets;    // full disarming of zone 1
+    std::uint8_t night_arming_sets; // night arming of zone 1
+    std::uint8_t motion_locks_night;   // motion keeps the night temperature off for 30 minutes
+    std::uint8_t flags;             // bit 0 window-opening detection, bit 1 schedule priority
+    std::uint8_t reserved_37[3];
+    float presets[5];               // t1..t5, degrees Celsius
+    ThermostatDay week[7];          // Sunday first
+};
+// The image's extra block 2: the RTSP paths of camera channels 1 to 4.
+struct CameraPaths {
+    char paths[4][129];             // at most 128 characters each
+};
 
 #pragma pack(pop)
 
@@ -274,11 +338,21 @@ static_assert(sizeof(ModuleEntry) == 11 && offsetof(ModuleEntry, flags) == 1 && 
               && offsetof(ModuleEntry, first_output) == 7 && offsetof(ModuleEntry, extra) == 8
               && offsetof(ModuleEntry, software_version) == 9 && offsetof(ModuleEntry, hardware_version) == 10);
 static_assert(sizeof(ModuleTable) == 204 && offsetof(ModuleTable, reserved) == 198);
-static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, unit) == 30 && offsetof(AnalogInput, high_level) == 44
-              && offsetof(AnalogInput, low_level) == 104 && offsetof(AnalogInput, gradient) == 164);
-static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, alarm1) == 44
+static_assert(sizeof(AnalogInput) == 224 && offsetof(AnalogInput, low_alarm) == 20
+              && offsetof(AnalogInput, high_alarm) == 22 && offsetof(AnalogInput, gradient_alarm) == 24
+              && offsetof(AnalogInput, hysteresis) == 26 && offsetof(AnalogInput, delay) == 28
+              && offsetof(AnalogInput, unit) == 30 && offsetof(AnalogInput, options) == 35
+              && offsetof(AnalogInput, scale) == 36 && offsetof(AnalogInput, value_at_0mv) == 40
+              && offsetof(AnalogInput, high_level) == 44 && offsetof(AnalogInput, low_level) == 104
+              && offsetof(AnalogInput, gradient) == 164);
+static_assert(sizeof(TempSensor) == 288 && offsetof(TempSensor, reserved_21) == 21
+              && offsetof(TempSensor, threshold1) == 24 && offsetof(TempSensor, threshold2) == 28
+              && offsetof(TempSensor, gradient_alarm) == 32 && offsetof(TempSensor, hysteresis) == 36
+              && offsetof(TempSensor, alarm1_kind) == 40 && offsetof(TempSensor, alarm2_kind) == 41
+              && offsetof(TempSensor, options) == 42 && offsetof(TempSensor, alarm1) == 44
               && offsetof(TempSensor, alarm2) == 104 && offsetof(TempSensor, gradient) == 164
-              && offsetof(TempSensor, fault) == 224);
+              && offsetof(TempSensor, fault) == 224 && offsetof(TempSensor, log_interval) == 284
+              && offsetof(TempSensor, offset) == 286 && offsetof(TempSensor, reserved_287) == 287);
 static_assert(sizeof(LogicStatement) == 40 && offsetof(LogicStatement, args) == 4
               && offsetof(LogicStatement, function) == 36 && offsetof(LogicStatement, text_ref) == 38);
 static_assert(sizeof(LogicRow) == 520 && offsetof(LogicRow, cond_value) == 8 && offsetof(LogicRow, cond_op) == 24
@@ -313,8 +387,23 @@ static_assert(sizeof(RadioReceiverSettings) == 298 && offsetof(RadioReceiverSett
 static_assert(sizeof(EventNotification) == 128);
 static_assert(sizeof(HubConfig) == 362);
 static_assert(sizeof(IntercomSettings) == 68);
-static_assert(sizeof(NetModuleSettings) == 87);
-static_assert(sizeof(ThermostatRecord) == 144);
+static_assert(sizeof(NetModuleSettings) == 87 && offsetof(NetModuleSettings, wifi_mode) == 1
+              && offsetof(NetModuleSettings, ssid) == 2 && offsetof(NetModuleSettings, passphrase) == 34
+              && offsetof(NetModuleSettings, send_priority) == 66
+              && offsetof(NetModuleSettings, reset_without_internet) == 67
+              && offsetof(NetModuleSettings, fault_no_internet) == 68 && offsetof(NetModuleSettings, fault_no_wifi) == 69
+              && offsetof(NetModuleSettings, fault_no_ethernet) == 70 && offsetof(NetModuleSettings, grab_pictures) == 71
+              && offsetof(NetModuleSettings, reserved_72) == 72);
+static_assert(sizeof(ThermostatSwitchPoint) == 3 && sizeof(ThermostatDay) == 12);
+static_assert(sizeof(ThermostatRecord) == 144 && offsetof(ThermostatRecord, active) == 21
+              && offsetof(ThermostatRecord, keypad_access) == 22 && offsetof(ThermostatRecord, show_minmax) == 26
+              && offsetof(ThermostatRecord, inside_sensor) == 27 && offsetof(ThermostatRecord, outside_sensor) == 28
+              && offsetof(ThermostatRecord, actuator_output) == 29 && offsetof(ThermostatRecord, web_access) == 30
+              && offsetof(ThermostatRecord, sms_access) == 31 && offsetof(ThermostatRecord, arming_sets) == 32
+              && offsetof(ThermostatRecord, disarming_sets) == 33 && offsetof(ThermostatRecord, night_arming_sets) == 34
+              && offsetof(ThermostatRecord, motion_locks_night) == 35 && offsetof(ThermostatRecord, flags) == 36
+              && offsetof(ThermostatRecord, reserved_37) == 37 && offsetof(ThermostatRecord, presets) == 40
+              && offsetof(ThermostatRecord, week) == 60);
 static_assert(sizeof(CameraPaths) == 516);
 
 extern InputRecord input_records[48];
@@ -344,7 +433,7 @@ extern HubConfig hub_config;
 extern IntercomSettings intercom_settings;
 extern NetModuleSettings net_module_settings;
 extern ThermostatRecord thermostats[2];   // extra block 1 of the image
-extern CameraPaths camera_paths;          // extra block 2 of the image
+extern CameraPaths camera_paths;          // extra block 2 of the image; copied on its own
 
 // The bytes of a structure or of an array of them, for copying whole sections.
 template <class T>

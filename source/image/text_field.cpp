@@ -24,6 +24,16 @@ bool text_to_field(std::string_view text, char* field, std::size_t n)
     return wide_to_ansi(text, std::span<char>(field, n + 1));
 }
 
+bool text_to_full_field(std::string_view text, std::span<char> field)
+{
+    if (field.empty()) return false;
+    const CodePageText converted = to_code_page(text);
+    const std::size_t n = std::min(converted.bytes.size(), field.size());
+    std::memset(field.data(), 0, field.size());
+    std::memcpy(field.data(), converted.bytes.data(), n);
+    return converted.lossless;
+}
+
 std::string field_text(std::span<const char> field)
 {
     const auto end = std::find(field.begin(), field.end(), '\0');

@@ -22,5 +22,11 @@ bool text_to_field(std::string_view text, char (&field)[Size])
     return text_to_field(text, field, Size - 1);
 }
 
+// Stores the text into a field that a text of the field's whole size fills without a NUL (the
+// internet module's SSID and passphrase): at most field.size() bytes, and after a shorter text a
+// NUL and zero bytes to the field's end. Nothing past the field is written. The result is that
+// of wide_to_ansi.
+bool text_to_full_field(std::string_view text, std::span<char> field);
+
 // The field's text as UTF-8, read up to its NUL or its size.
 std::string field_text(std::span<const char> field);

@@ -116,7 +116,7 @@ std::vector<OutputPicture> outputs_to_draw(std::uint32_t outputs, std::uint32_t 
     return drawn;
 }
 
-bool analog_scaling_on(const AnalogInput& input) { return (input.reserved_35[0] & 0x02) != 0; }
+bool analog_scaling_on(const AnalogInput& input) { return (input.options & 0x02) != 0; }
 
 OnlineStatusView online_status_view(const StatusFrame& frame, bool analog_scaling)
 {

@@ -28,6 +28,7 @@ void apply_known_keys(ProgramSettings& s)
     s.cipher_second_key = s.value("Keys/cipher_second_key", s.cipher_second_key);
     s.default_comm_password = s.value("Defaults/comm_password", s.default_comm_password);
     s.default_service_password = s.value("Defaults/service_password", s.default_service_password);
+    s.default_wifi_passphrase = s.value("Defaults/wifi_passphrase", s.default_wifi_passphrase);
 }
 
 std::string unquote(const std::string& s)

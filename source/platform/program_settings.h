@@ -17,6 +17,9 @@ struct ProgramSettings {
     // The passwords every new configuration starts with (at most 6 and 4 characters are used).
     std::string default_comm_password;
     std::string default_service_password;
+    // The internet module's Wi-Fi passphrase in every new configuration (at most 32 characters
+    // are used). No built-in value: empty until read.
+    std::string default_wifi_passphrase;
     // Every key as read, "Section/key" -> value, for the values that have no field yet.
     std::map<std::string, std::string> values;
 

@@ -67,6 +67,11 @@ void error_beep()
     post_report([](Reporter& r) { r.error_beep(); });
 }
 
+void default_beep()
+{
+    post_report([](Reporter& r) { r.default_beep(); });
+}
+
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon)
 {
     run_on_window_thread([&] {

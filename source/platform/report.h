@@ -19,6 +19,8 @@ public:
     virtual void log_line(const std::string& stamped_line) = 0;   // already time-stamped
     virtual void info_beep() = 0;
     virtual void error_beep() = 0;
+    // The system's default sound, neither information nor error; a reporter without sound ignores it.
+    virtual void default_beep() {}
     virtual void message_box(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
     virtual bool ask_yes_no(const std::string& text, const std::string& caption) = 0;   // true: Yes
     // The hourglass while `busy`, else the default cursor; a reporter without a cursor ignores it.
@@ -32,6 +34,7 @@ void set_status(std::string_view text);
 void log_message(std::string_view text);     // time stamp "HH:mm:ss " taken at the call
 void info_beep();
 void error_beep();
+void default_beep();
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon);
 bool ask_yes_no(std::string_view text, std::string_view caption);
 void set_busy_cursor(bool busy);

@@ -24,6 +24,13 @@ struct OptionBit {
     int item = -1;            // index of the item in the check list, -1 for a check box
 };
 
+// A check box that shows a 0/1 byte of a section: a non-zero byte ticks it, the store writes 1
+// or 0.
+struct FlagByte {
+    const char* control;      // object name
+    std::size_t byte;         // offset inside the section
+};
+
 // OPT bytes 13, 14 and 15 (without env_akutest and the radio group pircommlost).
 extern const std::span<const OptionBit> general_option_bits;
 // OPT byte 121 and the SD-card triggers in byte 124.

@@ -36,6 +36,7 @@ void install_keypad_page_hook(KeypadPageHook* hook) { keypad_page.install(hook);
 void install_net_module_page_hook(NetModulePageHook* hook) { net_module_page.install(hook); }
 bool io_page_hook_installed() { return io_page.installed(); }
 bool keypad_page_hook_installed() { return keypad_page.installed(); }
+bool net_module_page_hook_installed() { return net_module_page.installed(); }
 IoPageHook& io_page_hook() { return io_page.get(); }
 KeypadPageHook& keypad_page_hook() { return keypad_page.get(); }
 NetModulePageHook& net_module_page_hook() { return net_module_page.get(); }

@@ -44,6 +44,7 @@ void install_net_module_page_hook(NetModulePageHook* hook);
 // only in a free place.
 bool io_page_hook_installed();
 bool keypad_page_hook_installed();
+bool net_module_page_hook_installed();
 IoPageHook& io_page_hook();
 KeypadPageHook& keypad_page_hook();
 NetModulePageHook& net_module_page_hook();

@@ -18,7 +18,7 @@ AnalogGauge::AnalogGauge(QWidget* parent) : QWidget(parent) { setMinimumSize(80,
 
 void AnalogGauge::set_range(double minimum, double maximum)
 {
-    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum < maximum)) return;
+    if (!std::isfinite(minimum) || !std::isfinite(maximum) || !(minimum <= maximum)) return;
     minimum_ = minimum;
     maximum_ = maximum;
     update();
@@ -62,7 +62,8 @@ void AnalogGauge::paintEvent(QPaintEvent*)
     p.drawText(QRectF(centre.x() - radius, centre.y() + radius * 0.2, 2 * radius, radius * 0.5),
                Qt::AlignHCenter | Qt::AlignTop, dial_text_);
 
-    const double fraction = (shown_value() - minimum_) / (maximum_ - minimum_);
+    const double width = maximum_ - minimum_;
+    const double fraction = width > 0 ? (shown_value() - minimum_) / width : 0.0;
     p.setPen(QPen(QColor(200, 30, 30), 2));
     p.drawLine(centre, point_at(fraction, radius * 0.8));
     p.setBrush(QColor(60, 60, 60));

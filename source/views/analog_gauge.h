@@ -10,7 +10,7 @@ class AnalogGauge : public QWidget {
 public:
     explicit AnalogGauge(QWidget* parent = nullptr);
 
-    // An empty or reversed range keeps the old one.
+    // A reversed range keeps the old one; a range of zero width draws the needle at its start.
     void set_range(double minimum, double maximum);
     // A NaN or infinite value is refused: the needle keeps its position.
     void set_value(double value);

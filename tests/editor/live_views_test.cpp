@@ -200,11 +200,11 @@ TEST_F(LiveViews, SignalBarIsClampedAndGaugeKeepsItsPlaceOnBadValues)
     EXPECT_EQ(cell("online_status", row_signal), "-3, -71 dbm");
     EXPECT_EQ(control<AnalogGauge>("analoggauge")->shown_value(), 10000.0);
 
-    analog_input.reserved_35[0] = 0x02;   // scaled value, here not a number
+    analog_input.options = 0x02;   // scaled value, here not a number
     StatusFrame broken = strong;
     put(broken, 112, {0x00, 0x00, 0xC0, 0x7F});
     show_frame(broken);
-    analog_input.reserved_35[0] = 0;
+    analog_input.options = 0;
     EXPECT_EQ(cell("online_status", row_analog_input), "???");
     EXPECT_EQ(control<AnalogGauge>("analoggauge")->value(), 100000.0);
 }

@@ -416,8 +416,16 @@ TEST_F(ModulePageTest, ALoadedFileKeepsItsKeypadsOverTheShownPage)
     EXPECT_TRUE(std::none_of(keypad_page.calls.begin(), keypad_page.calls.end(),
                              [](const std::string& c) { return c.rfind("GridToLCD", 0) == 0; }));
     ASSERT_EQ(pack_config_image(), 52412);
-    EXPECT_EQ(image_bytes(36539 + 406, 2920), Bytes(2920, 0x11));
-    EXPECT_EQ(image_bytes(39467 + 406, 2920), Bytes(2920, 0x22));
+    // Every collect writes the thermostats' heads into bytes 2578..2641 of all keypads.
+    const auto loaded_keypad = [](std::uint8_t fill) {
+        Bytes keypad(2920, fill);
+        const auto* heads = reinterpret_cast<const std::uint8_t*>(thermostats);
+        std::copy(heads, heads + 32, keypad.begin() + 2578);
+        std::copy(heads + 144, heads + 176, keypad.begin() + 2610);
+        return keypad;
+    };
+    EXPECT_EQ(image_bytes(36539 + 406, 2920), loaded_keypad(0x11));
+    EXPECT_EQ(image_bytes(39467 + 406, 2920), loaded_keypad(0x22));
 
     // Switching keypads afterwards stores the page as usual.
     select_node(keypad_2);

@@ -64,3 +64,26 @@ TEST(TextField, ReadsAtMostTheFieldWhenTheNulIsMissing)
     const char short_text[4] = {'a', 0, 'b', 'c'};
     EXPECT_EQ(field_text(short_text), "a");
 }
+
+TEST(TextField, FullFieldTakesItsWholeSizeAndNeverSpills)
+{
+    struct FullCase {
+        const char* name;
+        const char* text;
+        std::vector<std::uint8_t> bytes;   // a 5-byte field between two guard bytes, all 0xAA
+    };
+    const FullCase cases[] = {
+        {"shorter text: its NUL and zeros", "AB", {0xAA, 'A', 'B', 0x00, 0x00, 0x00, 0xAA}},
+        {"exactly the field: no NUL", "ABCDE", {0xAA, 'A', 'B', 'C', 'D', 'E', 0xAA}},
+        {"longer text is cut to the field", "ABCDEFG", {0xAA, 'A', 'B', 'C', 'D', 'E', 0xAA}},
+        {"empty text: all zero", "", {0xAA, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAA}},
+    };
+    for (const FullCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        char buffer[7];
+        std::memset(buffer, 0xAA, sizeof buffer);
+        EXPECT_TRUE(text_to_full_field(c.text, std::span<char>(buffer + 1, 5)));
+        EXPECT_EQ(field_bytes(buffer, sizeof buffer), c.bytes);
+        EXPECT_EQ(field_text(std::span<const char>(buffer + 1, 5)), std::string(c.text).substr(0, 5));
+    }
+}

@@ -28,7 +28,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr char comm_password[] = "408263";
 constexpr char service_password[] = "907K";
 constexpr char tcp_key[] = "3F9A0C41B7E2D856";
-// The WIFI section has no named fields yet: its passphrase stands somewhere in its bytes.
 constexpr char wifi_passphrase[] = "Sieci-Haslo-77";
 
 void set_secrets()
@@ -36,7 +35,7 @@ void set_secrets()
     std::memcpy(comm_settings.comm_password, comm_password, 6);
     std::memcpy(comm_settings.service_password, service_password, 4);
     std::memcpy(comm_settings.tcp_key, tcp_key, 16);
-    std::memcpy(net_module_settings.reserved + 20, wifi_passphrase, sizeof wifi_passphrase);
+    std::memcpy(net_module_settings.passphrase, wifi_passphrase, sizeof wifi_passphrase);
 }
 
 Bytes packed_with_secrets()

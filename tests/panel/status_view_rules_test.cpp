@@ -177,9 +177,9 @@ TEST_F(StatusViewRules, AnalogScalingIsBit1OfByte35)
 {
     AnalogInput input{};
     EXPECT_FALSE(analog_scaling_on(input));
-    input.reserved_35[0] = 0x02;
+    input.options = 0x02;
     EXPECT_TRUE(analog_scaling_on(input));
-    input.reserved_35[0] = 0xFD;
+    input.options = 0xFD;
     EXPECT_FALSE(analog_scaling_on(input));
 }
 

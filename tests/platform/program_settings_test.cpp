@@ -50,6 +50,7 @@ TEST(ProgramSettings, ShippedKeysReadExactly)
     EXPECT_EQ(r.settings.cipher_second_key, "zo5k -n#");
     EXPECT_EQ(r.settings.default_comm_password, "408263");
     EXPECT_EQ(r.settings.default_service_password, "907K");
+    EXPECT_EQ(r.settings.default_wifi_passphrase, "kelvo_strandupy");
 }
 
 TEST(ProgramSettings, ShippedKeysAppearInNoSourceFile)
@@ -61,6 +62,7 @@ TEST(ProgramSettings, ShippedKeysAppearInNoSourceFile)
             const std::string content = read_file_bytes(entry.path());
             EXPECT_EQ(content.find("K7W2N5Q8D4LMVBHX"), std::string::npos);
             EXPECT_EQ(content.find("zo5k -n#"), std::string::npos);
+            EXPECT_EQ(content.find("kelvo_strandupy"), std::string::npos);
         }
     }
 }

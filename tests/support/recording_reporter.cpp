@@ -33,6 +33,12 @@ void RecordingReporter::error_beep()
     ++error_beeps_;
 }
 
+void RecordingReporter::default_beep()
+{
+    std::lock_guard l(lock_);
+    ++default_beeps_;
+}
+
 void RecordingReporter::message_box(const std::string& text, const std::string& caption, BoxIcon icon)
 {
     std::lock_guard l(lock_);
@@ -109,6 +115,12 @@ int RecordingReporter::info_beeps() const
     return info_beeps_;
 }
 
+int RecordingReporter::default_beeps() const
+{
+    std::lock_guard l(lock_);
+    return default_beeps_;
+}
+
 int RecordingReporter::error_beeps() const
 {
     std::lock_guard l(lock_);
@@ -129,5 +141,5 @@ void RecordingReporter::clear()
     log_lines_.clear();
     boxes_.clear();
     questions_.clear();
-    info_beeps_ = error_beeps_ = 0;
+    info_beeps_ = error_beeps_ = default_beeps_ = 0;
 }

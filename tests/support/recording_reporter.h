@@ -23,6 +23,7 @@ public:
     void log_line(const std::string& stamped_line) override;
     void info_beep() override;
     void error_beep() override;
+    void default_beep() override;
     void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
     bool ask_yes_no(const std::string& text, const std::string& caption) override;
     void set_busy_cursor(bool busy) override;
@@ -39,6 +40,7 @@ public:
     std::vector<Box> questions() const;
     int info_beeps() const;
     int error_beeps() const;
+    int default_beeps() const;
     bool busy_cursor() const;   // the last cursor asked for was the hourglass
     void clear();
 
@@ -53,5 +55,6 @@ private:
     bool default_answer_ = false;
     int info_beeps_ = 0;
     int error_beeps_ = 0;
+    int default_beeps_ = 0;
     bool busy_cursor_ = false;
 };

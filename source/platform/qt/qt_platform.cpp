@@ -56,3 +56,4 @@ bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& 
 
 void qt_info_beep() { QApplication::beep(); }
 void qt_error_beep() { QApplication::beep(); }
+void qt_default_beep() { QApplication::beep(); }

@@ -23,3 +23,4 @@ void qt_message_box(QWidget* parent, const std::string& text, const std::string&
 bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& caption);
 void qt_info_beep();
 void qt_error_beep();
+void qt_default_beep();
