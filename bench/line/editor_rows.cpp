@@ -18,7 +18,11 @@
 #include <vector>
 
 #include "editor/glowny.h"
+#include "image/config_hooks.h"
+#include "image/config_image.h"
+#include "image/program_values.h"
 #include "image/settings_file.h"
+#include "platform/atomic_file.h"
 #include "line/line_bench.h"
 #include "line/panel_rig.h"
 #include "platform/program_folder.h"
@@ -134,8 +138,26 @@ void settings_file_rows(BenchTable& table, const BenchOptions& options)
         if (!saved) throw BenchFailure{"the settings file was not saved"};
         table.add("settings file save: collect, pack, encipher, write", "ms", 5.0, save_ms);
     }
+    // Where the time goes: the parts of the two commands alone.
+    const auto key = settings_file_key();
+    if (!key) throw BenchFailure{"no settings-file key"};
+    for (int i = 0; i < options.file_runs; ++i) {
+        auto start = SteadyClock::now();
+        show_config();
+        table.add("  of the open: show on every page", "ms", std::nullopt, ms_since(start));
+        start = SteadyClock::now();
+        collect_config();
+        table.add("  of the save: collect every page", "ms", std::nullopt, ms_since(start));
+        start = SteadyClock::now();
+        const std::vector<std::uint8_t> bytes = settings_file_bytes(config_image, board_id, *key);
+        table.add("  of the save: encipher", "ms", std::nullopt, ms_since(start));
+        start = SteadyClock::now();
+        if (!write_file_atomically(file, bytes, 0600)) throw BenchFailure{"the settings file was not written"};
+        table.add("  of the save: write through a temporary file (two fsyncs)", "ms", std::nullopt, ms_since(start));
+    }
     std::filesystem::remove(file);
-    table.note("settings file: the main window with every page built, offscreen; the limits are goals");
+    table.note("settings file: the main window with every page built, offscreen, the file in the system's temporary "
+               "folder; the limits are goals");
 }
 
 void startup_rows(BenchTable& table, const BenchOptions& options)

@@ -2,6 +2,7 @@
 // (CComPortLink on a pseudo-terminal) against the emulated bootloader behind the pacing relay.
 // The limit is every byte of the programming frames and their replies, as they went over the
 // wire (escapes and CRC included), at the line's rate.
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -40,6 +41,8 @@ std::size_t framing_bytes(const std::vector<EmulatedBootloader::ReceivedFrame>& 
 struct Programmed {
     double seconds;
     std::size_t framing;
+    double updater_reaction_ms;   // a reply's end to the next chunk's first byte, per chunk
+    double device_reaction_ms;    // a chunk's end to its reply's first byte, per chunk
 };
 
 Programmed program_once(const std::vector<std::uint8_t>& image, const std::filesystem::path& file)
@@ -52,6 +55,7 @@ Programmed program_once(const std::vector<std::uint8_t>& image, const std::files
     if (!engine.OpenLink(pty.slave_path(), com_port_default_baud).opened()) throw BenchFailure{"the serial port did not open"};
     if (!engine.LoadFile(file).loaded()) throw BenchFailure{"the generated firmware file was refused"};
     RecordingBootEvents events;
+    relay.trace().start();
     engine.StartWorker(&events);
     const auto started = std::chrono::steady_clock::now();
     engine.BuildCommand(BOOT_CMD_PROGRAM, BootArmings{}.program.tries, BootArmings{}.program.timeout_ms);
@@ -62,7 +66,21 @@ Programmed program_once(const std::vector<std::uint8_t>& image, const std::files
     if (!ended || events.response_codes() != std::vector<std::uint8_t>{BOOT_CMD_PROGRAM})
         throw BenchFailure{"programming did not complete"};
     if (!device.flash_equals(image)) throw BenchFailure{"the device's flash differs from the image"};
-    return {taken.count(), framing_bytes(device.frames())};
+    // The line stood idle only while one side had the whole of the other's frame and had not
+    // answered yet: the device after a chunk, the updater after a reply.
+    const std::vector<WireEvent> line = relay.trace().events();
+    std::chrono::nanoseconds updater_idle{0}, device_idle{0};
+    std::size_t turns = 0;
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        if (line[i].direction == line[i - 1].direction) continue;
+        const auto idle = line[i].at - line[i - 1].at - relay.byte_time();
+        (line[i].direction == LineDirection::to_peer ? updater_idle : device_idle) += std::max<std::chrono::nanoseconds>(idle, 0ns);
+        turns += line[i].direction == LineDirection::to_peer;
+    }
+    const double per_turn = 1000.0 / static_cast<double>(std::max<std::size_t>(turns, 1));
+    return {taken.count(), framing_bytes(device.frames()),
+            std::chrono::duration<double>(updater_idle).count() * per_turn,
+            std::chrono::duration<double>(device_idle).count() * per_turn};
 }
 
 } // namespace
@@ -84,6 +102,8 @@ void firmware_rows(BenchTable& table, const BenchOptions& options)
             for (int i = 0; i < options.runs; ++i) {
                 const Programmed p = program_once(image, file);
                 table.add(name, "s", static_cast<double>(p.framing) / line_bytes_per_second, p.seconds);
+                table.add(name + ": the updater's answer to a reply", "ms", std::nullopt, p.updater_reaction_ms);
+                table.add(name + ": the device's answer to a chunk", "ms", std::nullopt, p.device_reaction_ms);
             }
         } catch (...) {
             std::filesystem::remove(file);

@@ -175,6 +175,7 @@ CommandRun PanelRig::between_frames(const std::function<void()>& at_mark)
     enum class Phase { mark, end, done } phase = Phase::mark;
     CommandRun run;
     std::chrono::nanoseconds cpu_at_mark{0};
+    long long waits_at_mark = 0;
     std::size_t requests_before = 0;
     views_->on_frame = [&] {
         const auto now = SteadyClock::now();
@@ -182,6 +183,7 @@ CommandRun PanelRig::between_frames(const std::function<void()>& at_mark)
         if (phase == Phase::mark) {
             run.queued = now;
             cpu_at_mark = cpu;
+            waits_at_mark = thread_waits(task_thread_);
             requests_before = emulator_->requests().size();
             trace_->start();
             if (at_mark) at_mark();
@@ -190,10 +192,12 @@ CommandRun PanelRig::between_frames(const std::function<void()>& at_mark)
             trace_->stop();
             run.wall = now - run.queued;
             run.cpu = cpu - cpu_at_mark;
+            run.waits = thread_waits(task_thread_) - waits_at_mark;
             phase = Phase::done;
         }
     };
-    const bool done = window_thread_.process_until([&] { return phase == Phase::done; }, command_limit);
+    // A call of the task wakes the window thread at once; the phase is only looked at between calls.
+    const bool done = window_thread_.process_until([&] { return phase == Phase::done; }, command_limit, 50ms);
     views_->on_frame = nullptr;
     if (!done) throw BenchFailure{"no status frame came after the command"};
     const auto requests = emulator_->requests();

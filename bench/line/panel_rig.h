@@ -42,6 +42,7 @@ struct CommandRun {
     // The task's run time and the wall time from the queueing to the next status frame shown.
     std::chrono::nanoseconds cpu{0};
     std::chrono::nanoseconds wall{0};
+    long long waits = 0;               // times the task gave up the processor meanwhile
     std::vector<std::uint8_t> codes;   // the requests the panel received meanwhile
 };
 

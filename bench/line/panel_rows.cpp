@@ -6,6 +6,7 @@
 #include "image/config_image.h"
 #include "line/line_bench.h"
 #include "line/panel_rig.h"
+#include "line/thread_cpu.h"
 #include "line/wire_limits.h"
 #include "link/link_timings.h"
 #include "panel/comm_timings.h"
@@ -134,6 +135,18 @@ void cable_rows(BenchTable& table, const BenchOptions& options)
                   own_ns / 1000.0 / static_cast<double>(std::max<std::size_t>(r.exchange.received, 1)));
         table.add("comm task CPU share during a whole read, cable", "%", 1.0,
                   100.0 * own_ns / static_cast<double>((r.exchange.end - r.exchange.start).count()));
+    }
+    // What the prescribed pause when nothing waits costs here: the task's waits over the read, at
+    // the CPU time of one such pause on this machine.
+    const double pause_cpu_us =
+        static_cast<double>(cpu_of_one_sleep(link_timings.com_poll_pause, 200).count()) / 1000.0;
+    table.add("CPU of one 1 ms pause (com_poll_pause) on this machine", "µs", std::nullopt, pause_cpu_us);
+    for (const CommandRun& r : reads) {
+        const double bytes = static_cast<double>(std::max<std::size_t>(r.exchange.received, 1));
+        table.add("comm task waits per received byte, whole read, cable", "1/B", std::nullopt,
+                  static_cast<double>(r.waits) / bytes);
+        table.add("  of the CPU per received byte: the pauses (waits x pause CPU)", "µs/B", std::nullopt,
+                  static_cast<double>(r.waits) * pause_cpu_us / bytes);
     }
     for (const CommandRun& w : whole_writes) {
         const double own_ns = static_cast<double>((w.cpu - idle).count());

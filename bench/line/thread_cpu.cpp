@@ -2,11 +2,16 @@
 // pthread_getcpuclockid builds, made from a kernel thread id instead of a pthread_t.
 #include "line/thread_cpu.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <time.h>
 #include <unistd.h>
+
+#include "platform/clock.h"
 
 namespace {
 
@@ -33,6 +38,28 @@ std::chrono::nanoseconds thread_cpu_time(pid_t tid)
     timespec t{};
     if (clock_gettime(thread_clock(tid), &t) != 0) return std::chrono::nanoseconds(-1);
     return std::chrono::seconds(t.tv_sec) + std::chrono::nanoseconds(t.tv_nsec);
+}
+
+long long thread_waits(pid_t tid)
+{
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) return std::atoll(line.c_str() + 24);
+    return -1;
+}
+
+std::chrono::nanoseconds cpu_of_one_sleep(std::chrono::milliseconds pause, int count)
+{
+    std::vector<long long> costs;
+    for (int i = 0; i < count; ++i) {
+        timespec before{}, after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
+        current_clock().sleep(pause);
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        costs.push_back((after.tv_sec - before.tv_sec) * 1'000'000'000LL + (after.tv_nsec - before.tv_nsec));
+    }
+    std::sort(costs.begin(), costs.end());
+    return std::chrono::nanoseconds(costs.empty() ? 0 : costs[costs.size() / 2]);
 }
 
 long long resident_bytes()

@@ -9,5 +9,10 @@
 std::set<pid_t> process_threads();
 // The run time of thread `tid` so far; -1 ns when it has ended.
 std::chrono::nanoseconds thread_cpu_time(pid_t tid);
+// How often thread `tid` has given up the processor to wait (a sleep, a blocking call); -1 when
+// it has ended.
+long long thread_waits(pid_t tid);
+// The CPU time one sleep of `pause` costs the calling thread, the median of `count` sleeps.
+std::chrono::nanoseconds cpu_of_one_sleep(std::chrono::milliseconds pause, int count);
 // Resident memory of this process in bytes.
 long long resident_bytes();

@@ -42,6 +42,10 @@ public:
     void Close() override {}
     bool IsOpen() const override { return true; }
     std::size_t Read(std::span<std::uint8_t> buffer) override { return relay_.peer_read_some(buffer, link_read_bound); }
+    std::size_t ReadWithin(std::span<std::uint8_t> buffer, std::chrono::microseconds bound) override
+    {
+        return relay_.peer_read_some(buffer, std::min<std::chrono::microseconds>(bound, link_read_bound));
+    }
     void Write(std::span<const std::uint8_t> bytes) override { relay_.peer_write(bytes); }
 
 private:
