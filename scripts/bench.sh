@@ -8,7 +8,7 @@
 #   scripts/bench.sh --quick            # 2 runs, no 512 KiB image, no whole write over S-frames
 #   scripts/bench.sh --only cable,firmware --runs 3
 #
-# Groups for --only: cable frames firmware files startup simulator. BENCH_BUILD_JOBS limits the
+# Groups for --only: cable frames firmware files startup. BENCH_BUILD_JOBS limits the
 # build's parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -17,4 +17,3 @@ void frame_rows(BenchTable& table, const BenchOptions& options);
 void firmware_rows(BenchTable& table, const BenchOptions& options);
 void settings_file_rows(BenchTable& table, const BenchOptions& options);
 void startup_rows(BenchTable& table, const BenchOptions& options);
-void simulator_rows(BenchTable& table, const BenchOptions& options);

@@ -4,7 +4,7 @@
 //
 //   lumexa_line_bench [--runs N] [--only group,...] [--quick] [--program-folder DIR]
 //
-// Groups: cable, frames, firmware, files, startup, simulator. --quick makes 2 runs of each row, 10
+// Groups: cable, frames, firmware, files, startup. --quick makes 2 runs of each row, 10
 // file operations and 3 start-ups, and leaves out the 512 KiB image and the whole write over
 // S-frames. The program folder (default ../bin beside this program) holds LumexaGSMManager and
 // its data.
@@ -33,13 +33,13 @@ struct Group {
 
 const Group groups[] = {
     {"cable", cable_rows},   {"frames", frame_rows},   {"firmware", firmware_rows},
-    {"files", settings_file_rows}, {"startup", startup_rows}, {"simulator", simulator_rows},
+    {"files", settings_file_rows}, {"startup", startup_rows},
 };
 
 int usage()
 {
     std::cerr << "usage: lumexa_line_bench [--runs N] [--only group,...] [--quick] [--program-folder DIR]\n"
-                 "groups: cable frames firmware files startup simulator\n";
+                 "groups: cable frames firmware files startup\n";
     return 1;
 }
 
