@@ -1,5 +1,6 @@
-// comm.h - the serial port to the panel: a tty device in raw 8N1 mode, single-byte reads and
-// writes, the count of waiting bytes, flush and close; every failure raised as ECommError.
+// comm.h - the serial port to the panel: a tty device in raw 8N1 mode, single-byte reads (from
+// what the port has taken from the device), byte and block writes, the count of waiting bytes,
+// flush and close; every failure raised as ECommError.
 // Engine code, no Qt and no thread of its own: one object is used by one thread at a time
 // (the window thread before and after the communication task, the task while it runs).
 #pragma once
