@@ -10,9 +10,10 @@ namespace {
 using TimePoint = std::chrono::steady_clock::time_point;
 
 // The status poll's request: a one-block message of cmd_status (36) on link blocks, a frame of
-// one byte on S-frames (the byte itself is enciphered).
+// one byte on S-frames (the byte itself is enciphered, and the requests of a read or a write are
+// longer).
 constexpr std::array<std::uint8_t, 6> status_request_block = {0x19, 0x01, 0xFE, 0x24, 0x1A, 0x00};
-constexpr std::array<std::uint8_t, 3> status_request_frame = {'S', 0x01, 0x00};
+constexpr std::size_t status_request_frame_length = 1;
 constexpr std::size_t request_block_bytes = 3 + 64 + 2;
 constexpr std::uint8_t eot = 0x04, ack = 0x06, frame_start = 'S';
 
@@ -24,14 +25,27 @@ std::vector<const WireEvent*> after(const std::vector<WireEvent>& events, TimePo
     return out;
 }
 
-// The index in `stream` where the last occurrence of `pattern` starts, or stream.size().
-std::size_t last_occurrence(const std::vector<const WireEvent*>& stream, std::span<const std::uint8_t> pattern)
+// Where the status poll starts in the program's bytes, or stream.size(). On blocks it is the
+// first status request after the command's own request (the command's messages carry other
+// codes; a request sent twice, after a stray byte from the panel, counts from its first send).
+// On S-frames it is the first one-byte frame: the program's frames are walked by their lengths,
+// since enciphered data may hold any bytes, and the 'C' between them are skipped.
+std::size_t status_poll(const std::vector<const WireEvent*>& stream, Framing framing)
 {
-    if (stream.size() < pattern.size()) return stream.size();
-    for (std::size_t i = stream.size() - pattern.size() + 1; i-- > 0;) {
-        bool match = true;
-        for (std::size_t k = 0; k < pattern.size() && match; ++k) match = stream[i + k]->byte == pattern[k];
-        if (match) return i;
+    if (framing == Framing::blocks) {
+        for (std::size_t i = 1; i + status_request_block.size() <= stream.size(); ++i) {
+            bool match = true;
+            for (std::size_t k = 0; k < status_request_block.size() && match; ++k)
+                match = stream[i + k]->byte == status_request_block[k];
+            if (match) return i;
+        }
+        return stream.size();
+    }
+    for (std::size_t i = 0; i + 2 < stream.size(); ++i) {
+        if (stream[i]->byte != frame_start) continue;
+        const std::size_t length = stream[i + 1]->byte | stream[i + 2]->byte << 8;
+        if (length == status_request_frame_length && i > 0) return i;
+        i += 2 + length + 2;
     }
     return stream.size();
 }
@@ -76,7 +90,7 @@ std::optional<Exchange> command_exchange(const std::vector<WireEvent>& events, T
     sent.erase(sent.begin(), request);
     const std::vector<const WireEvent*> received = after(events, mark, LineDirection::to_program);
     const bool blocks = framing == Framing::blocks;
-    const std::size_t poll = blocks ? last_occurrence(sent, status_request_block) : last_occurrence(sent, status_request_frame);
+    const std::size_t poll = status_poll(sent, framing);
     if (poll == 0 || poll == sent.size()) return std::nullopt;
 
     Exchange x;

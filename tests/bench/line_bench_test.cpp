@@ -71,7 +71,9 @@ TEST(CommandExchange, RunsFromTheRequestToTheLastAcknowledgementBeforeThePoll)
     t.add(LineDirection::to_peer, {0x01, 0xFE});
     const auto last = t.add(LineDirection::to_peer, {0x06});                 // the status word's end
     t.add(LineDirection::to_program, {'C'});                                 // the panel waits again
-    t.add(LineDirection::to_peer, block_of(0x24));                           // the status poll
+    t.add(LineDirection::to_peer, block_of(0x24));                           // the status poll ...
+    t.add(LineDirection::to_program, {'C'});                                 // ... a stray 'C' ...
+    t.add(LineDirection::to_peer, block_of(0x24));                           // ... has it sent again
 
     const auto x = command_exchange(t.events, mark, Framing::blocks, 1ms);
     ASSERT_TRUE(x);
@@ -91,6 +93,8 @@ TEST(CommandExchange, OnFramesEndsWithThePanelsLastFrameBeforeThePoll)
     const auto mark = t.t0;
     t.add(LineDirection::to_peer, {'S', 0x01, 0x00, 0x99, 0x11, 0x22});   // a one-byte request
     t.add(LineDirection::to_peer, std::vector<std::uint8_t>(4, 'C'));     // the program's wakeups
+    t.add(LineDirection::to_program, std::vector<std::uint8_t>(4, 'C'));  // the panel asks for data
+    t.add(LineDirection::to_peer, {'S', 0x05, 0x00, 'S', 0x01, 0x00, 0x12, 0x34, 0x56, 0x78});   // a frame holding 'S' 1 0
     const auto reply_end = t.add(LineDirection::to_program, {'S', 0x02, 0x00, 'S', 0x01, 0x33, 0x44});
     t.add(LineDirection::to_program, std::vector<std::uint8_t>(4, 'C'));  // the panel asks again
     t.add(LineDirection::to_peer, {'S', 0x01, 0x00, 0x55, 0x66, 0x77});   // the status poll
@@ -99,8 +103,8 @@ TEST(CommandExchange, OnFramesEndsWithThePanelsLastFrameBeforeThePoll)
     ASSERT_TRUE(x);
     EXPECT_EQ(x->start, t.t0 + 1ms);
     EXPECT_EQ(x->end, reply_end) << "a data byte 'S' inside the reply starts no frame";
-    EXPECT_EQ(x->sent, 10u);
-    EXPECT_EQ(x->received, 7u);
+    EXPECT_EQ(x->sent, 20u);
+    EXPECT_EQ(x->received, 11u);
 }
 
 TEST(BenchTable, TakesTheMedianOfOddAndEvenCounts)
