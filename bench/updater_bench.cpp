@@ -2,6 +2,7 @@
 // pipe paced at 115200 baud, timed from the first chunk to the end of programming, beside the
 // best time the line allows (T_min: every byte both ways at 10 bits, stop-and-wait per chunk).
 // Run: build/bench/lumexa_bench --benchmark_filter=UpdaterProgramming/65536
+// scripts/bench.sh measures the same through the serial port against the exact framing bytes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,7 +18,8 @@
 #include "image/crc16.h"
 #include "support/byte_pipe.h"
 #include "support/emulated_bootloader.h"
-#include "support/fd_byte_link.h"
+#include "line/flsh_image.h"
+#include "support/pacing_relay.h"
 #include "support/pseudo_terminal.h"
 #include "support/recording_boot_events.h"
 #include "updater/core/boot_engine.h"
@@ -25,43 +27,13 @@
 
 namespace {
 constexpr std::uint32_t line_baud = 115200;
-constexpr double line_bytes_per_second = line_baud / 10.0;
-constexpr std::size_t record_bytes = 16;
+constexpr std::size_t record_bytes = bench_record_bytes;
 
-std::string hex_line(std::uint16_t address, std::uint8_t type, const std::uint8_t* data, std::size_t count)
-{
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(address >> 8),
-                                    static_cast<std::uint8_t>(address), type};
-    bytes.insert(bytes.end(), data, data + count);
-    unsigned sum = 0;
-    for (const std::uint8_t b : bytes)
-        sum += b;
-    bytes.push_back(static_cast<std::uint8_t>(-sum));
-    std::string line = ":";
-    char pair[3];
-    for (const std::uint8_t b : bytes) {
-        std::snprintf(pair, sizeof pair, "%02X", b);
-        line += pair;
-    }
-    return line + "\n";
-}
-
-// A .flsh of `image` from 0x9D000000 in 16-byte records with type-04 records at each 64 KiB.
+// A .flsh of `image` in a file of its own.
 std::filesystem::path write_flsh(const std::vector<std::uint8_t>& image)
 {
     const auto path = std::filesystem::temp_directory_path() / ("updater_bench_" + std::to_string(::getpid()) + ".flsh");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    for (std::size_t at = 0; at < image.size(); at += record_bytes) {
-        if (at % 65536 == 0) {
-            const std::uint16_t upper = static_cast<std::uint16_t>(0x9D00 + at / 65536);
-            const std::uint8_t base[2] = {static_cast<std::uint8_t>(upper >> 8), static_cast<std::uint8_t>(upper)};
-            out << hex_line(0, 0x04, base, 2);
-        }
-        out << hex_line(static_cast<std::uint16_t>(at), 0x00, &image[at], std::min(record_bytes, image.size() - at));
-    }
-    char crc[8];
-    std::snprintf(crc, sizeof crc, "%04X", crc16(image));
-    out << ":00000001FF\n?BENCH\n+1\n=" << crc << "\n";
+    write_bench_flsh(image, path);
     return path;
 }
 
@@ -84,13 +56,9 @@ struct BenchImage {
 
 BenchImage make_image(std::size_t size)
 {
-    std::mt19937 random(12345);
-    std::vector<std::uint8_t> image(size);
+    const std::vector<std::uint8_t> image = random_firmware(size);
     std::size_t escaped = 0;
-    for (std::uint8_t& b : image) {
-        b = static_cast<std::uint8_t>(random());
-        escaped += b == 0x01 || b == 0x04 || b == 0x10;
-    }
+    for (const std::uint8_t b : image) escaped += b == 0x01 || b == 0x04 || b == 0x10;
     BenchImage made;
     made.file = write_flsh(image);
     made.w = best_wire_bytes(size, static_cast<double>(escaped) / static_cast<double>(size));
@@ -145,14 +113,14 @@ void UpdaterProgramming(benchmark::State& state)
     std::filesystem::remove(image.file);
 }
 
-// Through CComPortLink on a pseudo-terminal, the emulator pacing the line on the master side.
+// Through CComPortLink on a pseudo-terminal, behind the pacing relay.
 void UpdaterProgrammingPty(benchmark::State& state)
 {
     const BenchImage image = make_image(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         PseudoTerminal pty;
-        FdByteLink master(pty.master(), line_baud);
-        EmulatedBootloader device(master, steady_updater_clock());
+        PacingRelay relay(pty.master());
+        EmulatedBootloader device(relay.device_link(), steady_updater_clock());
         device.start();
         CBootEngine engine(std::make_unique<CComPortLink>());
         if (!engine.OpenLink(pty.slave_path(), line_baud).opened()) {

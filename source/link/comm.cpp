@@ -146,11 +146,13 @@ void TCommPort::Open()
     ioctl(fd, TIOCMBIS, &line_bit);
     handle_ = fd;
     open_ = true;
+    drop_held();
 }
 
 void TCommPort::Close()
 {
     if (!open_) return;
+    drop_held();
     if (handle_ < 0) {   // an earlier Close gave the descriptor up and reported its error
         open_ = false;
         return;
@@ -220,17 +222,29 @@ int TCommPort::read_some(std::span<std::uint8_t> buffer)
     return static_cast<int>(count);
 }
 
+std::size_t TCommPort::take_held(std::span<std::uint8_t> buffer)
+{
+    const std::size_t taken = std::min(buffer.size(), held_end_ - held_begin_);
+    std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(held_begin_), taken, buffer.begin());
+    held_begin_ += taken;
+    return taken;
+}
+
 int TCommPort::Read(std::span<std::uint8_t> buffer)
 {
     require_open();
-    const int count = read_some(buffer);
-    if (static_cast<std::size_t>(count) < buffer.size()) buffer[static_cast<std::size_t>(count)] = 0;
-    return count;
+    std::size_t count = take_held(buffer);
+    if (count < buffer.size()) count += static_cast<std::size_t>(read_some(buffer.subspan(count)));
+    if (count < buffer.size()) buffer[count] = 0;
+    return static_cast<int>(count);
 }
 
 void TCommPort::DiscardBytes(int n)
 {
     require_open();
+    const std::size_t dropped = std::min(static_cast<std::size_t>(std::max(n, 0)), held_end_ - held_begin_);
+    held_begin_ += dropped;
+    n -= static_cast<int>(dropped);
     std::array<std::uint8_t, 256> chunk{};
     while (n > 0) {
         const int wanted = std::min(n, static_cast<int>(chunk.size()));
@@ -258,16 +272,24 @@ void TCommPort::Flush()
 void TCommPort::Purge()
 {
     require_open();
+    drop_held();
     if (tcflush(handle_, TCIFLUSH) != 0) throw ECommError(comm_error_purge);
 }
 
-void TCommPort::WriteByte(std::uint8_t byte)
+void TCommPort::WriteByte(std::uint8_t byte) { Write(std::span(&byte, 1)); }
+
+void TCommPort::Write(std::span<const std::uint8_t> bytes)
 {
     require_open();
-    const auto deadline = SteadyClock::now() + timeouts_.write_total_constant + timeouts_.write_total_per_byte;
-    for (;;) {
-        const ssize_t n = ::write(handle_, &byte, 1);
-        if (n == 1) return;
+    const auto deadline = SteadyClock::now() + timeouts_.write_total_constant +
+                          timeouts_.write_total_per_byte * static_cast<long>(bytes.size());
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(handle_, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
         if (n < 0 && errno != EAGAIN && errno != EINTR) throw ECommError(comm_error_write);
         const int wait = ms_until(deadline);
         if (wait == 0) throw ECommError(comm_error_write, ETIMEDOUT);
@@ -281,22 +303,39 @@ void TCommPort::WriteByte(std::uint8_t byte)
 std::uint8_t TCommPort::ReadByte()
 {
     require_open();
+    if (held_begin_ < held_end_) return held_[held_begin_++];
     std::uint8_t byte = 0;
     if (read_some(std::span(&byte, 1)) != 1) throw ECommError(comm_error_read, ETIMEDOUT);
     return byte;
 }
 
+// One poll when nothing has come, one poll and one read when something has; none while the
+// port still holds bytes.
 int TCommPort::BytesWaiting()
 {
     require_open();
-    int count = 0;
-    if (ioctl(handle_, FIONREAD, &count) != 0) throw ECommError(comm_error_status);
-    if (count == 0) {
-        // An empty queue on a hung-up device must not read as "nothing yet".
-        pollfd p{handle_, POLLIN, 0};
-        if (::poll(&p, 1, 0) > 0 && hung_up(p.revents)) throw ECommError(comm_error_status, EIO);
+    if (held_begin_ < held_end_) return static_cast<int>(held_end_ - held_begin_);
+    drop_held();
+    pollfd p{handle_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, 0);
+    if (ready < 0) {
+        if (errno == EINTR) return 0;
+        throw ECommError(comm_error_status);
     }
-    return count;
+    if (ready == 0) return 0;
+    if (p.revents & POLLIN) {
+        const ssize_t n = ::read(handle_, held_.data(), held_.size());
+        if (n > 0) {
+            held_end_ = static_cast<std::size_t>(n);
+            return static_cast<int>(n);
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+        // Readable but no byte: the device has hung up.
+        throw ECommError(comm_error_status, n == 0 ? EIO : errno);
+    }
+    // An empty queue on a hung-up device must not read as "nothing yet".
+    if (hung_up(p.revents)) throw ECommError(comm_error_status, EIO);
+    return 0;
 }
 
 bool wait_until_sent(const std::function<int()>& queued, std::chrono::milliseconds limit)

@@ -1,5 +1,6 @@
-// comm.h - the serial port to the panel: a tty device in raw 8N1 mode, single-byte reads and
-// writes, the count of waiting bytes, flush and close; every failure raised as ECommError.
+// comm.h - the serial port to the panel: a tty device in raw 8N1 mode, single-byte reads (from
+// what the port has taken from the device), byte and block writes, the count of waiting bytes,
+// flush and close; every failure raised as ECommError.
 // Engine code, no Qt and no thread of its own: one object is used by one thread at a time
 // (the window thread before and after the communication task, the task while it runs).
 #pragma once
@@ -111,9 +112,9 @@ public:
     // Error 6 while open. The name is the device path as it stands; it is never cut.
     void SetPortName(const std::string& name);
 
-    // Reads up to buffer.size() bytes, waiting at most 100 ms a byte + 15 ms in all and 250 ms
-    // between two bytes. After a short read a NUL is stored right behind the bytes read.
-    // Errors: 10 (also on hang-up), 7 closed.
+    // Reads up to buffer.size() bytes, the received ones the port holds first, waiting at most
+    // 100 ms a byte + 15 ms in all and 250 ms between two bytes for the rest. After a short read
+    // a NUL is stored right behind the bytes read. Errors: 10 (also on hang-up), 7 closed.
     int Read(std::span<std::uint8_t> buffer);
     // Reads and drops up to n bytes within the read time-outs. Errors: 10, 7 closed.
     void DiscardBytes(int n);
@@ -125,9 +126,14 @@ public:
     void Purge();
     // Waits at most 2 + 250 ms for the device to take the byte. Errors: 9 (also on hang-up), 7.
     void WriteByte(std::uint8_t byte);
+    // The bytes back to back in as few system calls as the device takes them, within the write
+    // time-out of that many bytes (2 ms a byte + 250 ms). Errors: 9 (also on hang-up), 7.
+    void Write(std::span<const std::uint8_t> bytes);
     // One byte within 115 ms; callers ask BytesWaiting first. Errors: 10 (also none came), 7.
     std::uint8_t ReadByte();
-    // Bytes received and not read yet. Errors: 18 (also on hang-up), 7 closed.
+    // Bytes received and not read yet. The port takes what the device holds (up to its input
+    // buffer) in one read when it holds nothing itself, so a byte counted here is handed out by
+    // ReadByte without another system call. Errors: 18 (also on hang-up), 7 closed.
     int BytesWaiting();
 
     bool is_open() const { return open_; }
@@ -138,9 +144,15 @@ public:
 private:
     void require_open() const;
     int read_some(std::span<std::uint8_t> buffer);
+    std::size_t take_held(std::span<std::uint8_t> buffer);
+    void drop_held() { held_begin_ = held_end_ = 0; }
 
     int handle_ = -1;
     bool open_ = false;
+    // Received from the device and not handed out yet, in arrival order.
+    std::array<std::uint8_t, 4096> held_{};
+    std::size_t held_begin_ = 0;
+    std::size_t held_end_ = 0;
     CommTimeouts timeouts_;
     std::string port_name_ = "COM2";
     LineSettings line_;

@@ -44,12 +44,12 @@ TransportSlot& slot_of(LinkState& link, LinkRoute route)
     return route == LinkRoute::bridge_client ? link.bridge_client_connection : link.bridge_server_connection;
 }
 
-bool tcp_write(TransportSlot& slot, std::uint8_t byte)
+bool tcp_write(TransportSlot& slot, std::span<const std::uint8_t> bytes)
 {
     const std::shared_ptr<ByteTransport> transport = slot.get();
     if (!transport) return false;
     try {
-        return transport->write_byte(byte);
+        return bytes.size() == 1 ? transport->write_byte(bytes[0]) : transport->write_bytes(bytes);
     } catch (...) {
         return false;
     }
@@ -100,19 +100,23 @@ LinkRoute link_route(const LinkState& link)
     return LinkRoute::serial;
 }
 
-bool link_write_byte(LinkState& link, std::uint8_t byte)
+bool link_write_byte(LinkState& link, std::uint8_t byte) { return link_write_bytes(link, std::span(&byte, 1)); }
+
+bool link_write_bytes(LinkState& link, std::span<const std::uint8_t> bytes)
 {
     if (link.is_cut_off()) return false;
     const LinkRoute route = link_route(link);
     switch (route) {
     case LinkRoute::bridge_client:
-    case LinkRoute::bridge_server: return tcp_write(slot_of(link, route), byte);
+    case LinkRoute::bridge_server: return tcp_write(slot_of(link, route), bytes);
     case LinkRoute::serial: break;
     }
     if (link.port_failed) return false;
     bool written = false;
     try {
-        on_serial(link, [&](ByteTransport& serial) { written = serial.write_byte(byte); });
+        on_serial(link, [&](ByteTransport& serial) {
+            written = bytes.size() == 1 ? serial.write_byte(bytes[0]) : serial.write_bytes(bytes);
+        });
     } catch (const ECommError& e) {
         serial_failed(link, e.code);
         return false;

@@ -6,6 +6,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <span>
 
 #include "link/link_state.h"
 
@@ -13,6 +14,8 @@ enum class LinkRoute { serial, bridge_client, bridge_server };
 LinkRoute link_route(const LinkState& link);
 
 bool link_write_byte(LinkState& link, std::uint8_t byte);   // false: not written
+// The bytes back to back, on the serial port in one write; false when they were not all written.
+bool link_write_bytes(LinkState& link, std::span<const std::uint8_t> bytes);
 // 0..255, or -1 (also sets link_read_error). A TCP read waits its connection's own time-out.
 int link_read_byte(LinkState& link, std::chrono::milliseconds timeout);
 // The serial port's byte within the time-out, polled every millisecond; ECommError passes.

@@ -10,6 +10,12 @@ bool SerialTransport::write_byte(std::uint8_t byte)
     return true;
 }
 
+bool SerialTransport::write_bytes(std::span<const std::uint8_t> bytes)
+{
+    port_.Write(bytes);
+    return true;
+}
+
 int SerialTransport::read_byte(std::chrono::milliseconds timeout)
 {
     const long long polls = timeout / link_timings.com_poll_pause + 1;

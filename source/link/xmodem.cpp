@@ -71,9 +71,8 @@ int send_block(LinkState& link, const LinkBlock& block)
 {
     for (int send = 0; send < t.block_sends; ++send) {
         if (stop_asked(link)) return xmodem_send_failed;
-        for (const std::uint8_t byte : block.bytes) {
-            if (!link_write_byte(link, byte)) return link.port_failed ? xmodem_send_failed : xmodem_send_refused;
-        }
+        // The block's bytes go back to back, in one write on the serial port.
+        if (!link_write_bytes(link, block.bytes)) return link.port_failed ? xmodem_send_failed : xmodem_send_refused;
         const int answer = link_read_byte(link, t.byte_read);
         if (link.port_failed) return xmodem_send_failed;
         if (answer == link_ack) return 0;

@@ -299,6 +299,59 @@ TEST_F(OpenPort, DiscardBytesDropsWhatCameAndEndsWhenFewerArrive)
     EXPECT_EQ(port.BytesWaiting(), 0);
 }
 
+// What the port took from the device in one read is handed out before anything newer, and every
+// way of dropping input drops it too.
+TEST_F(OpenPort, BytesTakenFromTheDeviceComeOutInOrderAndGoWithThePurge)
+{
+    const std::vector<std::uint8_t> first = {1, 2, 3, 4, 5};
+    pty.write_master(first);
+    ASSERT_TRUE(pty.wait_until_queued(first.size()));
+    ASSERT_EQ(port.BytesWaiting(), 5);
+    EXPECT_EQ(port.ReadByte(), 1);
+    EXPECT_EQ(port.BytesWaiting(), 4) << "the rest is still waiting, counted without the device";
+
+    const std::vector<std::uint8_t> second = {6, 7};
+    pty.write_master(second);
+    ASSERT_TRUE(pty.wait_until_queued(second.size()));
+    std::uint8_t buffer[6] = {};
+    EXPECT_EQ(port.Read(buffer), 6);
+    EXPECT_THAT(buffer, ElementsAre(2, 3, 4, 5, 6, 7));
+
+    const struct {
+        const char* name;
+        std::function<void()> drop;
+    } drops[] = {
+        {"Purge", [&] { port.Purge(); }},
+        {"DiscardBytes", [&] { port.DiscardBytes(3); }},
+        {"Close and Open", [&] {
+             port.Close();
+             port.Open();
+         }},
+    };
+    for (const auto& d : drops) {
+        SCOPED_TRACE(d.name);
+        const std::vector<std::uint8_t> held = {8, 9, 10};
+        pty.write_master(held);
+        ASSERT_TRUE(pty.wait_until_queued(held.size()));
+        ASSERT_EQ(port.BytesWaiting(), 3);
+        d.drop();
+        EXPECT_EQ(port.BytesWaiting(), 0);
+    }
+}
+
+TEST_F(OpenPort, WriteSendsABlockWholeAndFailsOnAHungUpLine)
+{
+    const std::vector<std::uint8_t> values = all_byte_values();
+    std::vector<std::uint8_t> block;
+    for (int i = 0; i < 5; ++i) block.insert(block.end(), values.begin(), values.end());
+    block.resize(1029);   // a 1024-byte block with its header and CRC
+    port.Write(block);
+    EXPECT_EQ(pty.read_master(block.size(), 2s), block);
+
+    pty.close_master();
+    EXPECT_EQ(error_code_of([&] { port.Write(block); }), comm_error_write);
+}
+
 TEST_F(OpenPort, HangUpIsAFailureNotAnEmptyQueue)
 {
     pty.close_master();

@@ -205,3 +205,49 @@ TEST(XmodemSend, FailedPortSendsNothingAndTouchesNothing)
     EXPECT_EQ(r.port->operations(), 0);
     EXPECT_TRUE(r.reporter.boxes().empty());
 }
+
+namespace {
+
+// A receiver that answers the start with 'C' and every block and the end with ACK, and counts
+// how the sender hands it the bytes.
+class CountingReceiver final : public ByteTransport {
+public:
+    bool write_byte(std::uint8_t byte) override
+    {
+        ++single_writes;
+        if (byte == EOT) answers.push_back(ACK);
+        return true;
+    }
+    bool write_bytes(std::span<const std::uint8_t> bytes) override
+    {
+        block_writes.push_back(bytes.size());
+        answers.push_back(ACK);
+        return true;
+    }
+    int read_byte(std::chrono::milliseconds) override
+    {
+        if (answers.empty()) return -1;
+        const int b = answers.front();
+        answers.erase(answers.begin());
+        return b;
+    }
+    void purge_input() override {}
+    void flush() override {}
+
+    std::vector<int> answers = {C};
+    std::vector<std::size_t> block_writes;
+    int single_writes = 0;
+};
+
+} // namespace
+
+TEST(XmodemSend, HandsEachBlockOverInOneWrite)
+{
+    FakeClock clock;
+    LinkState link;
+    auto receiver = std::make_shared<CountingReceiver>();
+    link.serial_stand_in.fill(receiver);
+    EXPECT_EQ(xmodem_send(link, counting_bytes(52412)), 53248);
+    EXPECT_EQ(receiver->block_writes, std::vector<std::size_t>(52, 3 + 1024 + 2));
+    EXPECT_EQ(receiver->single_writes, 1) << "the EOT";
+}

@@ -93,7 +93,8 @@ void ManualWindowThread::set_gate(std::function<bool()> open, std::chrono::milli
     gate_limit_ = limit;
 }
 
-bool ManualWindowThread::process_until(const std::function<bool()>& done, std::chrono::milliseconds limit)
+bool ManualWindowThread::process_until(const std::function<bool()>& done, std::chrono::milliseconds limit,
+                                       std::chrono::milliseconds check)
 {
     const auto until = std::chrono::steady_clock::now() + limit;
     for (;;) {
@@ -101,6 +102,6 @@ bool ManualWindowThread::process_until(const std::function<bool()>& done, std::c
         if (done()) return true;
         if (std::chrono::steady_clock::now() >= until) return false;
         std::unique_lock l(lock_);
-        changed_.wait_for(l, std::chrono::milliseconds(1), [&] { return !calls_.empty(); });
+        changed_.wait_for(l, check, [&] { return !calls_.empty(); });
     }
 }

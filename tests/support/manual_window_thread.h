@@ -33,9 +33,11 @@ public:
     // The next message processing waits until `open` holds (at most `limit` real time), running
     // the calls that arrive meanwhile; then the gate is gone.
     void set_gate(std::function<bool()> open, std::chrono::milliseconds limit = std::chrono::seconds(10));
-    // Processes messages until `done` holds; false when `limit` real time passed first.
+    // Processes messages until `done` holds; false when `limit` real time passed first. A call
+    // from another thread wakes it at once; otherwise `done` is asked every `check`.
     bool process_until(const std::function<bool()>& done,
-                       std::chrono::milliseconds limit = std::chrono::seconds(10));
+                       std::chrono::milliseconds limit = std::chrono::seconds(10),
+                       std::chrono::milliseconds check = std::chrono::milliseconds(1));
 
 private:
     struct Call { std::function<void()> fn; bool* done; };

@@ -19,7 +19,7 @@ constexpr int block_tries = 4;
 constexpr int eot_tries = 10;
 
 using std::chrono::milliseconds;
-constexpr milliseconds ask_interval{400};   // between two 'C' while waiting for a request
+constexpr milliseconds ask_interval = emulator_ask_interval;
 constexpr milliseconds byte_wait{1000};
 constexpr milliseconds start_wait{8000};    // for the program's 'C' before a reply
 constexpr milliseconds later_wait{1500};    // for it before each further message of the reply

@@ -67,6 +67,9 @@ struct EmulatorPanel {
     std::vector<std::uint8_t> sms_texts;           // the last test SMS, 50 bytes
 };
 
+// Between two 'C' while the emulator waits for a request (a panel's own repeat interval).
+inline constexpr std::chrono::milliseconds emulator_ask_interval{400};
+
 // The image offset of the communication password a configuration read must carry.
 inline constexpr std::size_t emulator_password_offset = 16121;
 

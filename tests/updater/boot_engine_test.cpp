@@ -259,6 +259,33 @@ TEST_F(BootEngineTest, AReplyAfterAGiveUpIsDropped)
     EXPECT_EQ(events.response_codes(), std::vector<std::uint8_t>{BOOT_CMD_INFO}) << "a new command takes replies again";
 }
 
+// A reply that arrives in pieces is read to its end in the step that saw its start; a reply
+// that stops half-way ends the step, and its rest is read by the next one.
+TEST_F(BootEngineTest, AStartedReplyIsReadToItsEndInOneStep)
+{
+    const Bytes first(info_reply_v1_2.begin(), info_reply_v1_2.begin() + 4);
+    const Bytes rest(info_reply_v1_2.begin() + 4, info_reply_v1_2.end());
+    link->queue_read(first);
+    link->queue_read(rest);
+    engine->ReceiveStep();
+    EXPECT_EQ(events.response_codes(), std::vector<std::uint8_t>{BOOT_CMD_INFO});
+    EXPECT_EQ(link->reads(), 2u);
+
+    events.clear();
+    link->queue_read(first);
+    engine->ReceiveStep();   // the rest does not come within the step
+    EXPECT_TRUE(events.responses().empty());
+    EXPECT_EQ(link->reads(), 4u) << "one read for the start, one that found nothing";
+    link->queue_read(rest);
+    engine->ReceiveStep();
+    EXPECT_EQ(events.response_codes(), std::vector<std::uint8_t>{BOOT_CMD_INFO});
+
+    events.clear();
+    link->queue_read({0x55, 0x43, 0x06});   // noise outside a frame: nothing more is read for it
+    engine->ReceiveStep();
+    EXPECT_EQ(link->reads(), 6u);
+}
+
 TEST_F(BootEngineTest, AReplyWithNothingArmedIsHandled)
 {
     link->queue_read(info_reply_v1_2);

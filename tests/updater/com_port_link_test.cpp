@@ -114,6 +114,24 @@ TEST(CComPortLink, AHungUpPortReadsEmptyWithoutSpinning)
     link.Write(Bytes{1, 2, 3});   // fails silently
 }
 
+TEST(CComPortLink, ReadWithinTakesItsOwnBoundNeverMoreThanTheReadBound)
+{
+    PseudoTerminal pty;
+    CComPortLink link;
+    ASSERT_TRUE(link.Open(pty.slave_path(), 115200).opened());
+    std::uint8_t buffer[16];
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(link.ReadWithin(buffer, 100us), 0u);
+    const auto short_reads = std::chrono::steady_clock::now() - started;   // about 2 ms
+    EXPECT_GE(short_reads, 20 * 100us);
+    EXPECT_LT(short_reads, 20 * link_read_bound) << "each read ends at its own bound, not the link's";
+
+    const Bytes reply = {0x01, 0x03, 0x63, 0x30, 0x04};
+    pty.write_master(reply);
+    ASSERT_TRUE(pty.wait_until_queued(reply.size()));
+    EXPECT_EQ(link.ReadWithin(buffer, 1h), reply.size()) << "what is there comes at once";
+}
+
 TEST(CComPortLink, CloseLetsTheLastFrameLeave)
 {
     PseudoTerminal pty;

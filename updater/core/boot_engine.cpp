@@ -191,11 +191,21 @@ int CBootEngine::FileProductId() const
 
 void CBootEngine::ParseReceivedBytes(std::span<const std::uint8_t> bytes) { decoder_.parse(bytes); }
 
+// One read of the link; while it ends inside a frame, the rest of that frame is read at once,
+// within the read bound of the whole step, rather than a cycle later.
 void CBootEngine::ReceiveStep()
 {
     std::array<std::uint8_t, 256> buffer{};
-    const std::size_t got = link_->Read(std::span(buffer).first(std::min(timings_.read_size, buffer.size())));
-    ParseReceivedBytes(std::span(buffer).first(got));
+    const std::span<std::uint8_t> room = std::span(buffer).first(std::min(timings_.read_size, buffer.size()));
+    const auto bound_end = std::chrono::steady_clock::now() + link_read_bound;
+    std::size_t got = link_->Read(room);
+    ParseReceivedBytes(room.first(got));
+    while (got > 0 && decoder_.inside_frame() && !decoder_.frame_complete()) {
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(bound_end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        got = link_->ReadWithin(room, left);
+        ParseReceivedBytes(room.first(got));
+    }
 
     std::optional<BootReply> response;
     std::optional<std::uint8_t> no_response;

@@ -63,8 +63,10 @@ void BootFrameDecoder::handle_byte(std::uint8_t byte)
     switch (byte) {
     case boot_soh:
         rx_length_ = 0;
+        inside_frame_ = true;
         break;
     case boot_eot:
+        inside_frame_ = false;
         end_of_frame();
         break;
     case boot_dle:
@@ -111,4 +113,5 @@ void BootFrameDecoder::reset()
     rx_length_ = 0;
     escape_ = false;
     frame_complete_ = false;
+    inside_frame_ = false;
 }

@@ -54,6 +54,8 @@ class BootFrameDecoder {
 public:
     void parse(std::span<const std::uint8_t> bytes);
     bool frame_complete() const { return frame_complete_; }
+    // An SOH has come and its EOT not yet: the rest of a frame is on its way.
+    bool inside_frame() const { return inside_frame_; }
     // The completed reply; the decoder is then ready for the next frame.
     BootReply take_reply();
     void reset();
@@ -67,4 +69,5 @@ private:
     std::size_t rx_length_ = 0;
     bool escape_ = false;   // the last byte was a DLE; survives from one read to the next
     bool frame_complete_ = false;
+    bool inside_frame_ = false;
 };

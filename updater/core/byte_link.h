@@ -27,6 +27,13 @@ public:
     virtual bool IsOpen() const = 0;
     // Up to buffer.size() bytes; returns within link_read_bound. A closed or failed link reads 0.
     virtual std::size_t Read(std::span<std::uint8_t> buffer) = 0;
+    // As Read, but returns within `bound` (at most link_read_bound). A link that cannot wait less
+    // than its own bound reads as Read does.
+    virtual std::size_t ReadWithin(std::span<std::uint8_t> buffer, std::chrono::microseconds bound)
+    {
+        (void)bound;
+        return Read(buffer);
+    }
     // Writes every byte or gives up silently; errors are not reported.
     virtual void Write(std::span<const std::uint8_t> bytes) = 0;
 };

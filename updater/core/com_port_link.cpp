@@ -3,8 +3,10 @@
 // so the port goes into raw mode; hardware flow control stays as the port had it.
 #include "updater/core/com_port_link.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include <fcntl.h>
@@ -53,6 +55,16 @@ int remaining_ms(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// The time left to the deadline for ppoll, to the nanosecond: a read with less than a
+// millisecond left still sees a byte that comes, and never waits past its bound.
+timespec remaining_time(Clock::time_point deadline)
+{
+    const auto left = std::max(deadline - Clock::now(), Clock::duration::zero());
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+    return {static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count())};
 }
 } // namespace
 
@@ -119,11 +131,17 @@ void CComPortLink::CloseIfOpen()
 
 std::size_t CComPortLink::Read(std::span<std::uint8_t> buffer)
 {
-    const auto deadline = Clock::now() + timings_.read_bound;
+    return ReadWithin(buffer, std::chrono::duration_cast<std::chrono::microseconds>(timings_.read_bound));
+}
+
+std::size_t CComPortLink::ReadWithin(std::span<std::uint8_t> buffer, std::chrono::microseconds bound)
+{
+    const auto deadline = Clock::now() + std::min<std::chrono::microseconds>(bound, timings_.read_bound);
     bytes_read_ = 0;
     if (fd_ >= 0 && !buffer.empty()) {
         pollfd wanted{fd_, POLLIN, 0};
-        const int ready = ::poll(&wanted, 1, remaining_ms(deadline));
+        const timespec wait = remaining_time(deadline);
+        const int ready = ::ppoll(&wanted, 1, &wait, nullptr);
         if (ready > 0 && (wanted.revents & POLLIN) != 0) {
             const ssize_t got = ::read(fd_, buffer.data(), buffer.size());
             if (got > 0) {

@@ -34,6 +34,7 @@ public:
     // Waits at most the read bound and returns as soon as bytes come; a failed read, or a port
     // that has hung up, reads as empty but still takes its time, so a poller never spins.
     std::size_t Read(std::span<std::uint8_t> buffer) override;
+    std::size_t ReadWithin(std::span<std::uint8_t> buffer, std::chrono::microseconds bound) override;
     // Writes every byte, waiting for room, until the write time-out; errors are not reported.
     void Write(std::span<const std::uint8_t> bytes) override;
     bool EnterBootloader(const HandshakeLimits& limits = {});
