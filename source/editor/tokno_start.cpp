@@ -38,6 +38,7 @@ void Tokno::FormCreate()
     install_module_routines();
     install_io_pages();
     config_hub->start_new_configuration();
+    init_simulator_grids();
     tick_active_language();
     apply_texts();
     init_comm_errors();
