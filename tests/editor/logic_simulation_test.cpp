@@ -5,6 +5,7 @@
 // Also run under ThreadSanitizer.
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>

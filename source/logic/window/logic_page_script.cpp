@@ -78,8 +78,9 @@ void LogicPage::savescriptClick()
     const QString chosen = run_file_dialog({QStringLiteral("savescriptdialog"), QString(), script_file_name,
                                             txt_filter("IDS_739"), true, script_suffix});
     if (chosen.isEmpty()) return;
+    const std::string text = programview->toPlainText().toStdString();
     std::string bytes;
-    for (const std::string_view line : script_lines(programview->toPlainText().toStdString())) {
+    for (const std::string_view line : script_lines(text)) {
         bytes += to_code_page(line).bytes;
         bytes += "\r\n";
     }

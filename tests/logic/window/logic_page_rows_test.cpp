@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -74,7 +75,7 @@ struct LogicPageRows : testing::Test {
         };
         page->resize(1200, 800);
         page->show();
-        QTest::qWaitForWindowExposed(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
     ~LogicPageRows() override
     {
@@ -328,7 +329,7 @@ TEST_F(LogicPageRows, PreviewShowsTheScriptAndItsSizeOrRefusesAnUnfinishedRule)
                                                .arg(n).arg(4096 - n));
 
     // A used cell left at "----": the box, and programview as it was.
-    type(page->StringFunkcja, 3, 1, QStringLiteral("----"));
+    type(page->StringFunkcja, 2, 1, QStringLiteral("----"));
     const QString before = page->programview->toPlainText();
     page->PodgladClick();
     ASSERT_EQ(reporter.boxes().size(), 1u);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -57,7 +58,7 @@ struct LogicPageSimulation : testing::Test {
         page->resize(1200, 800);
         page->show();
         page->logiceditorpage->setCurrentWidget(page->symulatortab);
-        QTest::qWaitForWindowExposed(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(page.get()));
     }
     ~LogicPageSimulation() override
     {
@@ -134,20 +135,20 @@ TEST_F(LogicPageSimulation, GridsStartClearAndTheUsersCellsReachTheSimulatedPane
     EXPECT_TRUE(page->inputs->checked(1, 3));
     EXPECT_EQ(start_cell_editor(*page->binary_flags, 1, 2), nullptr);
     EXPECT_EQ(start_cell_editor(*page->intgrid, 1, 1), nullptr);
-    ASSERT_TRUE(type_into_cell(*page->analogvalues, 1, 1, QStringLiteral("99999999")));   // held to 100000
-    ASSERT_TRUE(type_into_cell(*page->analogvalues, 1, 3, QStringLiteral("-60")));        // below -55: kept
+    for (const int row : {1, 3}) {
+        auto* spin = qobject_cast<QSpinBox*>(start_cell_editor(*page->analogvalues, 1, row));
+        ASSERT_NE(spin, nullptr);
+        EXPECT_EQ(spin->minimum(), row == 1 ? 0 : -55);
+        EXPECT_EQ(spin->maximum(), row == 1 ? 100000 : 120);
+        page->analogvalues->end_editing();
+    }
+    ASSERT_TRUE(type_into_cell(*page->analogvalues, 1, 1, QStringLiteral("2500")));
     ASSERT_TRUE(type_into_cell(*page->analogvalues, 1, 4, QStringLiteral("-55")));
-    auto* spin = qobject_cast<QSpinBox*>(start_cell_editor(*page->analogvalues, 1, 5));
-    ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->maximum(), 120);
-    page->analogvalues->end_editing();
-
     const SimulatedPanelValues values = simulated_panel.values();
     EXPECT_TRUE(values.inputs[2]);
     EXPECT_TRUE(values.output_boxes[31]);
     EXPECT_TRUE(values.env_boxes[18]);
-    EXPECT_EQ(values.analog_input, 100000);
-    EXPECT_EQ(values.temperatures[1], 0);
+    EXPECT_EQ(values.analog_input, 2500);
     EXPECT_EQ(values.temperatures[2], -55);
 
     page->init_simulator_grids();   // grids and state cleared together
@@ -296,10 +297,12 @@ TEST_F(LogicPageSimulation, ScriptStateIsShownAndIboxAsksTheUser)
 TEST_F(LogicPageSimulation, TheWizardsRuleRunsAndAStartDuringARunDoesNothing)
 {
     FakeClock clock;
+    page->logiceditorpage->setCurrentWidget(page->logicpage);
     ASSERT_TRUE(type_into_cell(*page->Stringwarunek, 1, 1, QStringLiteral("Zawsze")));
     ASSERT_TRUE(type_into_cell(*page->StringFunkcja, 1, 1, QStringLiteral("O1")));
     ASSERT_TRUE(type_into_cell(*page->StringFunkcja, 2, 1, QStringLiteral("=")));
     ASSERT_TRUE(type_into_cell(*page->StringFunkcja, 3, 1, QStringLiteral("I1")));
+    page->logiceditorpage->setCurrentWidget(page->symulatortab);
     QTest::mouseClick(page->Uruchom, Qt::LeftButton);
     ASSERT_TRUE(simulation_running);
     EXPECT_EQ(page->plabel->text(), "");
