@@ -160,6 +160,8 @@ TEST_F(SimulatorInWindow, HandOverToTheUpdaterEndsTheSimulationFirst)
     const auto updater = folder.write("LumexaUpdate", "#!/bin/sh\nexit 0\n");
     ::chmod(updater.c_str(), 0755);
     FakeClock clock;
+    ProgramEnds ended(*window);
+    int hand_overs = 0;
     for (const bool paused : {false, true}) {
         SCOPED_TRACE(paused ? "paused" : "running");
         ASSERT_NO_FATAL_FAILURE(start_endless_text());
@@ -167,9 +169,8 @@ TEST_F(SimulatorInWindow, HandOverToTheUpdaterEndsTheSimulationFirst)
             QTest::mouseClick(page->stopbutton, Qt::LeftButton);
             ASSERT_TRUE(settle_until([] { return interpreter_run_control.holding(); }));
         }
-        ProgramEnds ended(*window);
         window->flasher->trigger();
-        EXPECT_EQ(ended.count(), 1);
+        EXPECT_EQ(ended.count(), ++hand_overs);
         EXPECT_EQ(interpreter_task, nullptr);
         EXPECT_FALSE(simulation_running);
         EXPECT_TRUE(page->Uruchom->isEnabled());

@@ -151,6 +151,11 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
             for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
             write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
                               okno->objectName() + QStringLiteral("-lppage-symulatortab-running"));
+            page->logiceditorpage->setCurrentWidget(page->logiccode);   // the script it runs, styled
+            settle_layout(okno);
+            write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                              okno->objectName() + QStringLiteral("-lppage-logiccode-running"));
+            page->logiceditorpage->setCurrentWidget(page->symulatortab);
         }
     }
     okno->resize(opened);

@@ -214,6 +214,7 @@ void LogicPage::build_code_tab()
     button(Podglad, "Podglad", &LogicPage::PodgladClick);
     button(loadscript, "loadscript", &LogicPage::loadscriptClick);
     button(savescript, "savescript", &LogicPage::savescriptClick);
+    actions->addStretch(1);
     bottom->addLayout(actions);
     codesizelabel = named(new QLabel(logiccode), "codesizelabel");
     codesizelabel->setTextFormat(Qt::PlainText);

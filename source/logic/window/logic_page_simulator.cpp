@@ -27,20 +27,22 @@
 #include "platform/report.h"
 #include "platform/texts.h"
 #include "views/control_texts.h"
-#include "views/page_fit.h"
 
 namespace {
 
 constexpr int simulator_row_height = 20;
 constexpr int simulator_visible_rows = 8;   // a grid never shows fewer
-constexpr int number_width = 34;
-constexpr int check_width = 64;
-constexpr int picture_width = 30;
-constexpr int flag_name_width = 40;
-constexpr int value_width = 70;
-constexpr int analog_name_width = 60;
+constexpr int number_width = 30;
+constexpr int marker_name_width = 34;   // "M16"
+constexpr int check_width = 60;         // wide enough for the header "O1-O32"
+constexpr int flag_width = 44;
+constexpr int picture_width = 24;
+constexpr int flag_name_width = 32;
+constexpr int value_width = 56;
+constexpr int analog_name_width = 56;
 constexpr int picture_size = 14;
-constexpr int print_label_width = 200;
+constexpr int print_label_width = 160;
+constexpr int grid_spacing = 4;
 
 // The state pictures of outputs and markers: 0 off (a grey lamp), 1 on (a red one).
 QPixmap state_picture(bool on)
@@ -65,15 +67,16 @@ const QList<QPixmap>& state_pictures()
     return pictures;
 }
 
-// A simulator grid: row 0 the header, column 0 the captions, all columns shown and the rows
-// scrolled within the grid, so the group "Symulacja" stays in view.
-SettingsGrid* simulator_grid(QWidget* parent, const char* name, int columns, int rows, std::initializer_list<int> widths)
+// A grid of the tab: row 0 the header, column 0 the captions, exactly as wide as its columns (and
+// its scroll bar when the rows scroll within it).
+SettingsGrid* simulator_grid(QWidget* parent, const char* name, int columns, int rows, std::initializer_list<int> widths,
+                             bool scrolled = true)
 {
     auto* grid = new SettingsGrid(columns, rows, parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->set_fixed(1, 1);
     grid->verticalHeader()->setDefaultSectionSize(simulator_row_height);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    grid->setVerticalScrollBarPolicy(scrolled ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int c = 0;
     int width = 0;
@@ -81,8 +84,11 @@ SettingsGrid* simulator_grid(QWidget* parent, const char* name, int columns, int
         grid->setColumnWidth(c++, w);
         width += w;
     }
-    grid->setFixedWidth(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth());
-    grid->setMinimumHeight(simulator_visible_rows * simulator_row_height + 2 * grid->frameWidth());
+    if (scrolled) width += grid->verticalScrollBar()->sizeHint().width();
+    grid->setFixedWidth(width + 2 * grid->frameWidth());
+    const int shown_rows = scrolled ? simulator_visible_rows : rows;
+    grid->setMinimumHeight(shown_rows * simulator_row_height + 2 * grid->frameWidth());
+    if (!scrolled) grid->setFixedHeight(shown_rows * simulator_row_height + 2 * grid->frameWidth());
     grid->set_picture_list(state_pictures());
     return grid;
 }
@@ -96,13 +102,15 @@ QString key_text(const char* key) { return qstr(text(key)); }
 void LogicPage::build_simulator_tab()
 {
     auto* row = new QHBoxLayout(symulatortab);
+    row->setSpacing(grid_spacing);
+    row->setContentsMargins(grid_spacing, grid_spacing, grid_spacing, grid_spacing);
     inputs = simulator_grid(symulatortab, "inputs", 2, simulated_input_count + 1, {number_width, check_width});
     outputs = simulator_grid(symulatortab, "outputs", 3, simulated_output_count + 1,
                              {number_width, check_width, picture_width});
-    markers = simulator_grid(symulatortab, "markers", 2, simulator_marker_count + 1, {number_width, check_width});
+    markers = simulator_grid(symulatortab, "markers", 2, simulator_marker_count + 1, {marker_name_width, check_width});
     markers->setEnabled(false);
     intgrid = simulator_grid(symulatortab, "intgrid", 2, simulator_counter_count + 1, {number_width, value_width});
-    binary_flags = simulator_grid(symulatortab, "binary_flags", 2, env_flag_count + 1, {flag_name_width, check_width});
+    binary_flags = simulator_grid(symulatortab, "binary_flags", 2, env_flag_count + 1, {flag_name_width, flag_width});
     // The headers are the same in every language.
     inputs->set_cell(1, 0, QStringLiteral("I1-I24"));
     outputs->set_cell(1, 0, QStringLiteral("O1-O32"));
@@ -112,16 +120,11 @@ void LogicPage::build_simulator_tab()
     for (SettingsGrid* grid : {inputs, outputs, markers, intgrid, binary_flags}) row->addWidget(grid);
 
     auto* side = new QVBoxLayout;
-    analogvalues = new SettingsGrid(2, 1 + 1 + simulated_temperature_count, symulatortab);
-    analogvalues->setObjectName(QStringLiteral("analogvalues"));
-    analogvalues->set_fixed(1, 1);
-    analogvalues->setColumnWidth(0, analog_name_width);
-    analogvalues->setColumnWidth(1, value_width);
-    analogvalues->verticalHeader()->setDefaultSectionSize(simulator_row_height + 2);
+    analogvalues = simulator_grid(symulatortab, "analogvalues", 2, 1 + 1 + simulated_temperature_count,
+                                  {analog_name_width, value_width}, false);
     const QStringList analog_rows{QStringLiteral("AI[mV]"), QStringLiteral("T1[C]"), QStringLiteral("T2[C]"),
                                   QStringLiteral("T3[C]"), QStringLiteral("T4[C]")};
     for (int r = 0; r < analog_rows.size(); ++r) analogvalues->set_cell(0, r + 1, analog_rows[r]);
-    show_all_rows(analogvalues);
     side->addWidget(analogvalues, 0, Qt::AlignLeft);
 
     simulationgroup = new QGroupBox(symulatortab);
