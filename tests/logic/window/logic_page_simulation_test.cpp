@@ -34,6 +34,7 @@
 #include "support/qt/settle_until.h"
 #include "support/recording_reporter.h"
 #include "support/temp_program_folder.h"
+#include "support/timer_builder.h"
 
 namespace {
 
@@ -253,12 +254,7 @@ TEST_F(LogicPageSimulation, ScriptStateIsShownAndIboxAsksTheUser)
 {
     FakeClock clock;
     clock.set_wall_time(local_time(2026, 3, 4, 12, 0, 0));
-    ScheduleTimer& daily = schedule_timers[0];
-    daily.mode = schedule_daily;
-    daily.count = 2;
-    daily.points[0].set_state(1);
-    daily.points[0].set_hour(8);
-    daily.points[1].set_hour(16);
+    publish_daily_timer(0, 8, 16);
     page->collect_schedule_timers = [] { publish_schedule_timers(); };
     page->binary_flags->set_check_box(1, 19, true);   // "ac", as the user's tick leaves it
     simulated_panel.set_env_box(19, true);
