@@ -2,6 +2,7 @@
 // two notification blocks, the clipboard, the live input view's button, the hub slots of both
 // record pages and the I/O-page hook. Window thread only. The record rules live in
 // settings/io_records; this file moves cells.
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,8 +32,8 @@
 
 namespace {
 
-constexpr int tree_width = 220;
-constexpr int heading_width = 250;
+constexpr int tree_width = 190;
+constexpr int heading_width = 230;
 constexpr int value_width = 170;
 constexpr int lowest_output_number = 1;
 constexpr int highest_output_number = 32;
@@ -251,19 +252,25 @@ void Tokno::build_input_page(QWidget* page)
         output_sendtext_offCheckBoxClick(inputs_sendtext_rest, column, row, checked);
     });
 
+    // The step buttons above the tree, which is as tall as the page: in reach at any scroll.
     auto* left = new QVBoxLayout;
-    left->addWidget(listawejsc, 1);
     auto* steps = new QHBoxLayout;
     steps->addWidget(previnputbutton);
     steps->addWidget(nextinputbutton);
     left->addLayout(steps);
+    left->addWidget(listawejsc, 1);
 
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* button : {copyinputbutton, pasteinputbutton, AdvGlassButton14, inputsseq}) buttons->addWidget(button);
-    buttons->addStretch(1);
-    auto* blocks = new QHBoxLayout;
-    blocks->addWidget(viol_box);
-    blocks->addWidget(rest_box);
+    // Buttons in two rows and the blocks one above the other, so the page keeps to the width of
+    // a small screen.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(copyinputbutton, 0, 0);
+    buttons->addWidget(pasteinputbutton, 0, 1);
+    buttons->addWidget(AdvGlassButton14, 1, 0);
+    buttons->addWidget(inputsseq, 1, 1);
+    buttons->setColumnStretch(2, 1);
+    auto* blocks = new QVBoxLayout;
+    blocks->addWidget(viol_box, 0, Qt::AlignLeft);
+    blocks->addWidget(rest_box, 0, Qt::AlignLeft);
     auto* right = new QVBoxLayout;
     right->addWidget(input_id);
     right->addLayout(buttons);

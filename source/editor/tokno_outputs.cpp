@@ -105,12 +105,13 @@ void Tokno::build_output_page(QWidget* page)
         output_sendtext_offCheckBoxClick(outputs_sendtext_off, column, row, checked);
     });
 
+    // The step buttons above the tree, which is as tall as the page: in reach at any scroll.
     auto* left = new QVBoxLayout;
-    left->addWidget(listawyjsc, 1);
     auto* steps = new QHBoxLayout;
     steps->addWidget(outsup);
     steps->addWidget(outsdown);
     left->addLayout(steps);
+    left->addWidget(listawyjsc, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(showouts);
@@ -118,15 +119,15 @@ void Tokno::build_output_page(QWidget* page)
     buttons->addStretch(1);
     auto* sources = new QVBoxLayout;
     sources->addWidget(sources_label);
-    sources->addWidget(newoutcheck);
-    sources->addStretch(1);
-    auto* record = new QHBoxLayout;
-    record->addWidget(newwyjscia, 0, Qt::AlignTop);
+    sources->addWidget(newoutcheck, 0, Qt::AlignLeft);
+    // The source list below the grid: beside it, its longer items would not fit a small screen.
+    auto* record = new QVBoxLayout;
+    record->addWidget(newwyjscia, 0, Qt::AlignLeft);
     record->addLayout(sources);
-    record->addStretch(1);
-    auto* blocks = new QHBoxLayout;
-    blocks->addWidget(on_box);
-    blocks->addWidget(off_box);
+    // The blocks one above the other, so the page keeps to the width of a small screen.
+    auto* blocks = new QVBoxLayout;
+    blocks->addWidget(on_box, 0, Qt::AlignLeft);
+    blocks->addWidget(off_box, 0, Qt::AlignLeft);
     auto* right = new QVBoxLayout;
     right->addWidget(panelwyjscia);
     right->addLayout(buttons);

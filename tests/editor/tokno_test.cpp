@@ -157,11 +157,11 @@ TEST_F(MainWindowStart, LanguageHandlersSetTheirNumberAndTickTheirItem)
     const LanguageCase cases[] = {
         {"Polish", &Tokno::PolishClick, 1, "Ustawienia karty SIM"},
         {"English", &Tokno::EnglishClick, 2, "SIM card settings"},
-        {"Italian", &Tokno::ItalianClick, 3, "SIM card settings"},   // no Italian text: English
-        {"Deutsch", &Tokno::DeutschClick, 4, "SIM card settings"},
-        {"czech", &Tokno::czechClick, 5, "SIM card settings"},
-        {"szwed", &Tokno::szwedClick, 6, "SIM card settings"},
-        {"Slovak", &Tokno::SlovakClick, 7, "SIM card settings"},
+        {"Italian", &Tokno::ItalianClick, 3, "Impostazioni scheda SIM"},
+        {"Deutsch", &Tokno::DeutschClick, 4, "SIM-Karten-Einstellungen"},
+        {"czech", &Tokno::czechClick, 5, "Nastavení SIM karty"},
+        {"szwed", &Tokno::szwedClick, 6, "SIM-kortinställningar"},
+        {"Slovak", &Tokno::SlovakClick, 7, "Nastavenia SIM karty"},
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.item);
