@@ -195,9 +195,12 @@ TEST_F(LogicPageSimulation, EveryScriptCanBePausedAndEndedFromThePage)
                 QTest::mouseClick(page->stopbutton, Qt::LeftButton);   // End also ends a paused run
             }
 
+            // End waits for the run's end and the join, not for the script: these never end by
+            // themselves. The engine's own test pins a second; here a loaded machine running the
+            // sanitizers and the window tests gets more.
             const auto before = std::chrono::steady_clock::now();
             QTest::mouseClick(page->endsimulation, Qt::LeftButton);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
             EXPECT_TRUE(ended());   // joined and freed
             expect_idle_buttons();
             EXPECT_FALSE(page->timelabel->isVisible());
