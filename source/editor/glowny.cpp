@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +33,7 @@
 #include "editor/pick_dialog.h"
 #include "editor/window_editor_routines.h"
 #include "link/comm.h"
+#include "logic/interpreter_task.h"
 #include "settings/config_hub.h"
 #include "settings/page_hooks.h"
 #include "views/qt_status_views.h"
@@ -114,6 +114,7 @@ Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
 Tokno::~Tokno()
 {
     stop_all_workers();
+    install_simulator_ticker(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
@@ -492,18 +493,6 @@ void Tokno::place_on_screen()
     const QRect area = screen->availableGeometry();
     setMinimumSize(fitting_minimum(window_minimum, area));
     setGeometry(opening_geometry(window_size, area));
-}
-
-QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request)
-{
-    QFileDialog dialog(parent, request.title);
-    dialog.setObjectName(request.name);
-    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(request.filter);
-    dialog.setDefaultSuffix(request.default_suffix);
-    dialog.selectFile(request.file_name);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 void Tokno::show_status_text(const QString& status) { status_panel->setText(status); }

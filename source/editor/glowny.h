@@ -13,6 +13,7 @@
 #include "panel/comm_window.h"
 #include "panel/event_rows.h"
 #include "image/config_hooks.h"
+#include "views/file_dialog.h"
 #include "views/settings_grid.h"
 #include "settings/mms_centres.h"
 
@@ -63,19 +64,6 @@ class WindowEditorRoutines;
 class QTimer;
 class QToolBar;
 class QToolButton;
-
-// What a file dialog asks: its object name, title, offered file name and filter.
-struct FileDialogRequest {
-    QString name;
-    QString title;
-    QString file_name;
-    QString filter;
-    bool save = false;   // a save dialog asks before it overwrites
-    QString default_suffix;   // added to a name typed without one
-};
-
-// The dialog itself, modal over `parent`.
-QString run_qt_file_dialog(QWidget* parent, const FileDialogRequest& request);
 
 class Tokno : public QMainWindow, public CommWindow {
     Q_OBJECT
@@ -604,6 +592,8 @@ public:
     void register_basic_sections(ConfigHub& hub);
     void build_logic_page();
     void register_logic_page(ConfigHub& hub);
+    // Page "LogicProcessor", tab "Symulator": its grids at start-up.
+    void init_simulator_grids();
 
     // Handlers of the basic settings pages.
     void radiotestClick();

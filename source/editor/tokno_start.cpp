@@ -39,6 +39,7 @@ void Tokno::FormCreate()
     install_io_pages();
     install_net_module_page();
     config_hub->start_new_configuration();
+    init_simulator_grids();
     tick_active_language();
     apply_texts();
     init_comm_errors();

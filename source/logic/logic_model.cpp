@@ -165,14 +165,36 @@ void set_row_name(LogicProgram& program, int row, std::string_view utf8)
     text_to_field(utf8, program.row_names[row], row_name_length);
 }
 
+namespace {
+
+void clear_logic_row(LogicRow& row)
+{
+    row = LogicRow{};
+    row.cond_count = 1;
+    row.then_count = 1;
+    row.else_count = 1;
+}
+
+} // namespace
+
+void insert_logic_row(LogicProgram& program, int index)
+{
+    if (index < 0 || index >= max_logic_rows) return;
+    for (int i = max_logic_rows - 1; i > index; --i) program.rows[i] = program.rows[i - 1];
+    clear_logic_row(program.rows[index]);
+}
+
+void remove_logic_row(LogicProgram& program, int index)
+{
+    if (index < 0 || index >= max_logic_rows) return;
+    for (int i = index; i < max_logic_rows - 1; ++i) program.rows[i] = program.rows[i + 1];
+    clear_logic_row(program.rows[max_logic_rows - 1]);
+}
+
 void clear_logic_program(LogicProgram& program)
 {
     program = LogicProgram{};
-    for (LogicRow& row : program.rows) {
-        row.cond_count = 1;
-        row.then_count = 1;
-        row.else_count = 1;
-    }
+    for (LogicRow& row : program.rows) clear_logic_row(row);
     program.start_count = 1;
     program.relay_count = 1;
 }

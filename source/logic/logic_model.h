@@ -78,6 +78,13 @@ std::optional<int> new_text_reference(LogicProgram& program);
 std::string row_name(const LogicProgram& program, int row);
 void set_row_name(LogicProgram& program, int row, std::string_view utf8);
 
+// The wizard's logic rows move under "+" and "-" of logiclist: insert_logic_row moves rows
+// index.. up by one (the last one drops out) and leaves a new rule at index (every byte cleared,
+// one condition and one statement in each grid); remove_logic_row moves the rows behind index
+// down by one and leaves a new rule in the last place. An index outside 0..19 changes nothing.
+void insert_logic_row(LogicProgram& program, int index);
+void remove_logic_row(LogicProgram& program, int index);
+
 // A new configuration's wizard: every byte cleared, one condition and one statement in each
 // grid of every row, one start value and one relay, no row counted yet.
 void clear_logic_program(LogicProgram& program);

@@ -63,6 +63,15 @@ CellEditor CellEditor::list(const QStringList& items)
     return e;
 }
 
+CellEditor CellEditor::combo(const QStringList& items, int max_length)
+{
+    CellEditor e;
+    e.kind = Kind::combo;
+    e.items = items;
+    e.max_length = max_length;
+    return e;
+}
+
 CellEditor CellEditor::time(const QString& format)
 {
     CellEditor e;
@@ -76,6 +85,7 @@ namespace {
 constexpr int check_role = Qt::UserRole + 1;    // bool: the cell is a check box
 constexpr int button_role = Qt::UserRole + 2;   // QString: the caption of a button cell
 constexpr int button_size_role = Qt::UserRole + 3;   // QSize: the button's size, if not the cell's
+constexpr int picture_role = Qt::UserRole + 4;       // int: the picture of a picture cell
 constexpr const char* touched_property = "lumexa_touched";
 
 QString bullets(const QString& text) { return QString(text.size(), QChar(0x2022)); }
@@ -128,7 +138,7 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     const int column = index.column();
     const int row = index.row();
     if (grid_->is_fixed(column, row) || grid_->is_check_box(column, row)
-        || index.data(button_role).isValid())
+        || index.data(button_role).isValid() || index.data(picture_role).isValid())
         return nullptr;
     const CellEditor cell_editor = grid_->editor_for(column, row);
     QWidget* editor = nullptr;
@@ -166,6 +176,19 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
         editor = combo;
         break;
     }
+    case CellEditor::Kind::combo: {
+        // What is typed stays as typed: no completion from the items.
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
+        combo->addItems(cell_editor.items);
+        if (cell_editor.max_length > 0) combo->lineEdit()->setMaxLength(cell_editor.max_length);
+        connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { mark_touched(combo); });
+        connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo] { mark_touched(combo); });
+        editor = combo;
+        break;
+    }
     case CellEditor::Kind::time: {
         SettingsGrid* grid = grid_;
         auto* edit = new SteppingTimeEdit(parent, [grid, column, row](const QTime& time) {
@@ -193,6 +216,7 @@ void SettingsGridDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
         spin->setValue(ok ? value : spin->minimum());
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         combo->setCurrentIndex(combo->findText(text));
+        if (combo->isEditable()) combo->setEditText(text);
     } else if (auto* edit = qobject_cast<QTimeEdit*>(editor)) {
         const QTime time = QTime::fromString(text, edit->displayFormat());
         edit->setTime(time.isValid() ? time : QTime(0, 0));
@@ -213,6 +237,8 @@ void SettingsGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
         text = line->text();
     } else if (auto* spin = qobject_cast<QSpinBox*>(editor)) {
         text = QString::number(spin->value());
+    } else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->isEditable()) {
+        text = combo->currentText();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
         if (combo->currentIndex() < 0) return;
         text = combo->currentText();
@@ -239,6 +265,15 @@ void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
 void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const
 {
+    if (const QVariant picture = index.data(picture_role); picture.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QPixmap pixmap = grid_->picture_of(picture.toInt());
+        if (pixmap.isNull()) return;
+        QRect place(QPoint(), pixmap.size().boundedTo(option.rect.size()));
+        place.moveCenter(option.rect.center());
+        painter->drawPixmap(place, pixmap);
+        return;
+    }
     const QVariant caption = index.data(button_role);
     if (!caption.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -442,6 +477,36 @@ void SettingsGrid::set_button_cell(int column, int row, const QString& caption, 
 
 void SettingsGrid::set_button_action(ButtonAction action) { button_action_ = std::move(action); }
 
+void SettingsGrid::set_picture_list(const QList<QPixmap>& pictures)
+{
+    pictures_ = pictures;
+    viewport()->update();
+}
+
+void SettingsGrid::set_picture_cell(int column, int row, int picture)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    if (open_editor_ && open_column_ == column && open_row_ == row)
+        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
+    it->setData(picture_role, picture);
+    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+}
+
+std::optional<int> SettingsGrid::picture(int column, int row) const
+{
+    const QTableWidgetItem* it = item_at(column, row);
+    if (!it) return std::nullopt;
+    const QVariant picture = it->data(picture_role);
+    if (!picture.isValid()) return std::nullopt;
+    return picture.toInt();
+}
+
+QPixmap SettingsGrid::picture_of(int index) const
+{
+    return index >= 0 && index < pictures_.size() ? pictures_[index] : QPixmap();
+}
+
 void SettingsGrid::press_button(int column, int row)
 {
     if (button_action_) button_action_(column, row);
@@ -498,14 +563,17 @@ void SettingsGrid::end_editing()
 
 void SettingsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    int column = -1;
+    int row = -1;
     if (editor == open_editor_) {
+        column = std::exchange(open_column_, -1);
+        row = std::exchange(open_row_, -1);
         open_editor_ = nullptr;
-        open_column_ = -1;
-        open_row_ = -1;
     }
     QTableWidget::closeEditor(editor, hint);
     if (const std::optional<Choice> choice = std::exchange(chosen_, std::nullopt))
         emit item_chosen(choice->column, choice->row, choice->index);
+    if (row >= 0) emit editing_closed(column, row);
 }
 
 void SettingsGrid::keyPressEvent(QKeyEvent* event)

@@ -6,12 +6,15 @@
 //   headings) are grey and never edited; set_fixed_query adds further fixed cells.
 // - The editor of a cell is asked from the editor query each time editing starts, so a query
 //   may depend on other controls (a protocol chosen elsewhere decides how a cell is edited).
-// - Check-box cells and button cells are made by set_check_box and set_button_cell; password
-//   cells are answered by the password query and are painted as bullets.
+// - Check-box cells, button cells and picture cells are made by set_check_box, set_button_cell
+//   and set_picture_cell; password cells are answered by the password query and are painted as
+//   bullets.
 // - A store routine calls end_editing() before it reads the grid. A show routine may write cells
 //   at any time: writing a cell closes an editor open on it without committing it.
 #pragma once
 #include <QColor>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
@@ -31,20 +34,22 @@ struct CellColours {
 
 // How one cell is edited; made by the static functions.
 struct CellEditor {
-    enum class Kind { none, text, spin, list, time };
+    enum class Kind { none, text, spin, list, combo, time };
     Kind kind = Kind::text;
     int max_length = 0;        // text: 0 means no limit
     QString input_rule;        // text: a regular expression the whole text must match, or empty
     int minimum = 0;           // spin
     int maximum = 0;
     int step = 1;
-    QStringList items;         // list: the cell shows the item, list_index gives its index
+    QStringList items;         // list: the cell shows the item, list_index gives its index;
+                               // combo: an item chosen or any text typed (max_length: 0 no limit)
     QString time_format;       // time: the format of the cell text, such as "HH:mm"
 
     static CellEditor none();
     static CellEditor text(int max_length = 0, const QString& input_rule = {});
     static CellEditor spin(int minimum, int maximum, int step = 1);
     static CellEditor list(const QStringList& items);
+    static CellEditor combo(const QStringList& items, int max_length = 0);
     static CellEditor time(const QString& format);
 };
 
@@ -89,6 +94,12 @@ public:
     // A button of `size` (width x height) centred in its cell, cut to the cell; empty: the cell.
     void set_button_cell(int column, int row, const QString& caption, QSize size = {});
     void set_button_action(ButtonAction action);
+    // Picture cells show entry `picture` of the grid's picture list, centred; nothing for an
+    // index the list lacks. They open no editor.
+    void set_picture_list(const QList<QPixmap>& pictures);
+    void set_picture_cell(int column, int row, int picture);
+    std::optional<int> picture(int column, int row) const;   // nothing for other cells
+    QPixmap picture_of(int index) const;
 
     // Row counts and rows that keep every cell addressable: new rows get empty cells, and the
     // rows that move keep their texts, check boxes and buttons. An editor open on a removed or
@@ -110,6 +121,8 @@ signals:
     void text_edited(int column, int row, const QString& text);
     // The user stepped an open time editor (its arrows, Up or Down, the wheel); `time` is the new one.
     void time_stepped(int column, int row, const QTime& time);
+    // An editor of the cell was closed, committed or not; the cell holds what it kept.
+    void editing_closed(int column, int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -138,6 +151,7 @@ private:
     };
     std::optional<Choice> chosen_;   // committed by the open list editor, raised when it closes
     ButtonAction button_action_;
+    QList<QPixmap> pictures_;
     bool reveal_ = false;
     QPointer<QWidget> open_editor_;
     int open_column_ = -1;

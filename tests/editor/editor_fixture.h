@@ -85,3 +85,8 @@ struct EditorTest : testing::Test {
 struct EditorTestWithData : EditorTest {
     EditorTestWithData() { folder.copy_shipped_data(); }
 };
+
+// The main window shown on the page "LogicProcessor", and the logic editor's program-wide state
+// put back after a test.
+LogicPage* show_logic_page(Tokno& window);
+void reset_logic_editor();

@@ -24,6 +24,7 @@
 #include "support/fake_script_host.h"
 #include "support/image_builder.h"
 #include "support/logic_builders.h"
+#include "support/qt/grid_typing.h"
 #include "support/scripted_random_source.h"
 
 namespace {
@@ -67,35 +68,22 @@ struct LogicPageInWindow : EditorTestWithData {
     {
         install_program_settings(read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini").settings);
         window = start_main_window();
-        page = window->logic_page;
-        window->show();
-        const QList<QListWidgetItem*> item = window->pager_list->findItems(QStringLiteral("LogicProcessor"), Qt::MatchExactly);
-        window->pager_list->setCurrentItem(item.value(0));
+        page = show_logic_page(*window);
         reporter.clear();
     }
     ~LogicPageInWindow() override
     {
         window.reset();
-        logic_vocabulary = LogicVocabulary{};
-        current_logic_row = 0;
-        script_creation_mode = 0;
+        reset_logic_editor();
     }
 
     std::string path(const char* name) const { return (folder.path() / name).string(); }
 
-    // Types into a cell as the keyboard does: F2, the text, Enter.
+    // Types into a cell as the keyboard does: F2, the text or the list's item, Enter.
     void type(SettingsGrid* grid, int column, int row, const QString& text)
     {
-        grid->setCurrentCell(row, column);
-        QTest::keyClick(grid, Qt::Key_F2);
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly))
-            if (e->isVisible()) editor = e;
-        ASSERT_NE(editor, nullptr) << grid->objectName().toStdString() << " " << column << "," << row;
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(type_into_cell(*grid, column, row, text)) << grid->objectName().toStdString() << " " << column
+                                                              << "," << row;
         EXPECT_EQ(grid->cell(column, row), text);
     }
     void type_row(SettingsGrid* grid, int row, const QStringList& cells)

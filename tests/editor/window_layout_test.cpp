@@ -7,15 +7,20 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <map>
 #include <set>
 
 #include "editor/program_start.h"
 #include "editor_fixture.h"
+#include "logic/interpreter_task.h"
+#include "logic/window/logic_page.h"
 #include "panel/event_log.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
 #include "support/qt/layout_check.h"
+#include "support/qt/settle_until.h"
 #include "support/qt/window_tour.h"
 
 namespace {
@@ -112,6 +117,50 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
             }
         }
     }
+    const std::vector<LayoutFault> faults = once_each(seen);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}
+
+// The tab "Symulator" during a run: the busy progress, the time, the script's counters, markers,
+// outputs and print text shown, and the buttons of a running simulation.
+TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
+{
+    ProgramWindows program;
+    LogicPage* page = show_logic_page(*okno);
+    page->logiceditorpage->setCurrentWidget(page->symulatortab);
+    page->programview->setPlainText(QStringLiteral(
+        "int l1,l2,m1,m3;\nmain(){\nl1=5;\nl2=-12;\nm3=1;\nseto(2,1);\nseto(7,1);\nprint(\"T=\",21);\nwhile(1){\nwait(1000);\n}\n}"));
+    page->Button2Click();
+    settle_until([page] { return page->plabel->text() == QStringLiteral("T=21"); });
+    ASSERT_EQ(page->plabel->text(), QStringLiteral("T=21"));
+    page->show_simulation_time(12);
+
+    struct Language { const char* name; void (Tokno::*choose)(); };
+    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    std::vector<std::pair<QString, LayoutFault>> seen;
+    const QSize opened = okno->size();
+    for (const Language& language : languages) {
+        (okno->*language.choose)();
+        page->show_simulation_time(12);
+        for (const bool small : {false, true}) {
+            okno->resize(small ? opened.boundedTo(small_screen) : opened);
+            settle_layout(okno);
+            const QString size_name = small ? QStringLiteral("1024x600") : QStringLiteral("default");
+            const QString where = QStringLiteral("%1 %2 running").arg(QLatin1String(language.name), size_name);
+            for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
+            for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
+            write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                              okno->objectName() + QStringLiteral("-lppage-symulatortab-running"));
+            page->logiceditorpage->setCurrentWidget(page->logiccode);   // the script it runs, styled
+            settle_layout(okno);
+            write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                              okno->objectName() + QStringLiteral("-lppage-logiccode-running"));
+            page->logiceditorpage->setCurrentWidget(page->symulatortab);
+        }
+    }
+    okno->resize(opened);
+    page->EndSimulation();
+    EXPECT_EQ(interpreter_task, nullptr);
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

@@ -21,6 +21,7 @@
 #include "support/manual_window_thread.h"
 #include "support/recording_reporter.h"
 #include "support/recording_simulator_view.h"
+#include "support/timer_builder.h"
 
 namespace {
 
@@ -205,13 +206,7 @@ TEST_F(SimulatorThread, ACollectDuringARunReachesTheNextGbenv)
         return snapshots.empty() ? std::optional<std::int32_t>() : snapshots.back().counters[0];
     };
     ASSERT_TRUE(window.process_until([&] { return last_counter() == 1; }));
-    ScheduleTimer& daily = schedule_timers[0];
-    daily.mode = schedule_daily;
-    daily.count = 2;
-    daily.points[0].set_state(1);
-    daily.points[0].set_hour(8);
-    daily.points[1].set_hour(16);
-    publish_schedule_timers();
+    publish_daily_timer(0, 8, 16);
     EXPECT_TRUE(window.process_until([&] { return last_counter() == 2; }));
     EXPECT_EQ(view.snapshots().back().schedule_states[0], 1);
     stop_interpreter_task();

@@ -12,6 +12,7 @@
 #include "image/section_structures.h"
 #include "support/local_time.h"
 #include "support/simulator_runner.h"
+#include "support/timer_builder.h"
 
 namespace {
 
@@ -140,14 +141,7 @@ TEST(SimulatorBuiltins, GbenvBindsFlagsAndScheduleStates)
 {
     SimulatorRunner r;
     std::memset(schedule_timers, 0, sizeof schedule_timers);
-    ScheduleTimer& daily = schedule_timers[0];
-    daily.mode = schedule_daily;
-    daily.count = 2;
-    daily.points[0].set_state(1);
-    daily.points[0].set_hour(8);
-    daily.points[1].set_state(0);
-    daily.points[1].set_hour(16);
-    publish_schedule_timers();
+    publish_daily_timer(0, 8, 16);
     r.clock.set_wall_time(local_time(2026, 3, 4, 12, 0, 0));
     r.panel.set_env_box(19, true);    // ac
     r.panel.set_env_box(4, true);     // a schedule row: no check box

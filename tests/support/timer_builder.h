@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "image/published_timers.h"
+#include "image/schedule_timer.h"
 #include "image/section_structures.h"
 
 using PointBytes = std::array<std::uint8_t, 8>;
@@ -59,4 +61,19 @@ inline std::vector<std::uint8_t> timer_record_bytes(std::size_t n)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&schedule_timers[n]);
     return {p, p + TimrBuilder::record_size};
+}
+
+// Schedule timer n (0-based) as a daily timer of two switch points, on at on_hour:00:00 and off at
+// off_hour:00:00; the records are then published for the simulator.
+inline void publish_daily_timer(std::size_t n, int on_hour, int off_hour)
+{
+    ScheduleTimer& daily = schedule_timers[n];
+    daily = ScheduleTimer{};
+    daily.mode = schedule_daily;
+    daily.count = 2;
+    daily.points[0].set_state(1);
+    daily.points[0].set_hour(static_cast<unsigned>(on_hour));
+    daily.points[1].set_state(0);
+    daily.points[1].set_hour(static_cast<unsigned>(off_hour));
+    publish_schedule_timers();
 }

@@ -162,6 +162,48 @@ TEST(SettingsGrid, ListCellShowsItemAndGivesIndex)
     EXPECT_EQ(f.grid.list_index(1, 0), std::nullopt);
 }
 
+TEST(SettingsGrid, EditableComboTakesAnItemOrTheTypedTextAsItStands)
+{
+    GridFixture f;
+    f.value_editor = CellEditor::combo({"----", "I1", "I12"}, 6);
+    std::vector<int> closed;
+    QObject::connect(&f.grid, &SettingsGrid::editing_closed, [&](int, int row) { closed.push_back(row); });
+    f.grid.set_cell(1, 2, "own");
+    auto* combo = f.open<QComboBox>(1, 2);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), "own");   // a text no item holds is shown as it is
+    combo->lineEdit()->selectAll();
+    type_and_enter(combo->lineEdit(), "I1234567");   // no completion, cut to the length
+    EXPECT_EQ(f.grid.cell(1, 2), "I12345");
+    combo = f.open<QComboBox>(1, 2);
+    ASSERT_NE(combo, nullptr);
+    combo->setCurrentIndex(2);
+    f.grid.end_editing();
+    EXPECT_EQ(f.grid.cell(1, 2), "I12");
+    EXPECT_EQ(f.grid.list_index(1, 2), std::nullopt);   // only a list cell names its index
+    EXPECT_EQ(closed, (std::vector<int>{2, 2}));
+}
+
+TEST(SettingsGrid, PictureCellShowsItsPictureAndOpensNoEditor)
+{
+    GridFixture f;
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    f.grid.set_picture_list({QPixmap(), red});
+    f.grid.set_picture_cell(1, 1, 1);
+    f.grid.set_picture_cell(1, 3, 5);   // beyond the list: nothing drawn
+    EXPECT_EQ(f.grid.picture(1, 1), 1);
+    EXPECT_EQ(f.grid.picture(1, 2), std::nullopt);
+    EXPECT_TRUE(f.grid.picture_of(5).isNull());
+    f.grid.setCurrentCell(1, 1);
+    QTest::keyClick(&f.grid, Qt::Key_F2);
+    EXPECT_FALSE(f.grid.editing());
+    const QImage shown = f.grid.viewport()->grab().toImage();
+    const QPoint centre = f.grid.visualRect(f.grid.model()->index(1, 1)).center();
+    EXPECT_EQ(shown.pixelColor(centre), QColor(Qt::red));
+}
+
 TEST(SettingsGrid, EditorIsAskedEachTimeEditingStarts)
 {
     GridFixture f;

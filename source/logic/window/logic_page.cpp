@@ -1,7 +1,8 @@
 // logic_page.cpp - LogicPage, its controls: the tabs, the six wizard grids with their captions and
-// row buttons, Labellogic, and the script tab with programview, scriptcreationmethod and
-// codesizelabel. Captions are declared under "Tokno.<control>", as the page belongs to the main
-// window. Window thread only.
+// row buttons, Labellogic, and the script tab with programview and its styler,
+// scriptcreationmethod, the preview and file buttons and codesizelabel; the tab "Symulator" is
+// built in logic_page_simulator.cpp. Captions are declared under "Tokno.<control>", as the page
+// belongs to the main window. Window thread only.
 #include "logic/window/logic_page.h"
 
 #include <QButtonGroup>
@@ -10,10 +11,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "logic/interpreter_task.h"
+#include "logic/window/script_highlighter.h"
 #include "views/control_texts.h"
 #include "views/page_fit.h"
 #include "views/settings_grid.h"
@@ -106,6 +110,19 @@ LogicPage::LogicPage(QWidget* parent) : QWidget(parent)
 
     logiccode = tab_page(logiceditorpage, "logiccode");
     build_code_tab();
+    symulatortab = tab_page(logiceditorpage, "symulatortab");
+    build_simulator_tab();
+    connect_wizard_handlers();
+
+    run_file_dialog = [this](const FileDialogRequest& request) { return run_qt_file_dialog(this, request); };
+    install_simulator_view(this);
+}
+
+LogicPage::~LogicPage()
+{
+    // The run's thread calls this view until it has ended.
+    if (interpreter_task) stop_interpreter_task();
+    install_simulator_view(nullptr);
 }
 
 void LogicPage::build_wizard_sheet()
@@ -170,6 +187,7 @@ void LogicPage::build_code_tab()
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::TypeWriter);
     programview->setFont(mono);
+    programview_styler = new ScriptHighlighter(programview->document());
     column->addWidget(programview, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -186,6 +204,18 @@ void LogicPage::build_code_tab()
     scriptcreationmethod_items->button(0)->setChecked(true);
     connect(scriptcreationmethod_items, &QButtonGroup::idClicked, this, &LogicPage::scriptcreationmethodClick);
     bottom->addWidget(scriptcreationmethod);
+    auto* actions = new QVBoxLayout;
+    const auto button = [&](QPushButton*& made, const char* name, void (LogicPage::*handler)()) {
+        made = named(new QPushButton(logiccode), name);
+        set_text_key(made, key_of(made));
+        connect(made, &QPushButton::clicked, this, handler);
+        actions->addWidget(made);
+    };
+    button(Podglad, "Podglad", &LogicPage::PodgladClick);
+    button(loadscript, "loadscript", &LogicPage::loadscriptClick);
+    button(savescript, "savescript", &LogicPage::savescriptClick);
+    actions->addStretch(1);
+    bottom->addLayout(actions);
     codesizelabel = named(new QLabel(logiccode), "codesizelabel");
     codesizelabel->setTextFormat(Qt::PlainText);
     bottom->addWidget(codesizelabel, 1, Qt::AlignBottom);

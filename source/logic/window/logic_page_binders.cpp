@@ -3,6 +3,7 @@
 // relays shown and stored, and the script made before a pack. The cell rules are engine code;
 // these routines only move strings. Window thread only.
 #include "logic/window/logic_page.h"
+#include "logic/window/wizard_rows.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -49,15 +50,6 @@ std::vector<std::array<std::string, N>> data_rows(const SettingsGrid& grid)
     return rows;
 }
 
-// Data row r (1-based): its number, its cells and the "+" and "-" buttons.
-void show_data_row(SettingsGrid& grid, int r, const QStringList& cells, int add_column, QSize button)
-{
-    grid.set_cell(0, r, QString::number(r));
-    for (int c = 0; c < cells.size(); ++c) grid.set_cell(c + 1, r, cells[c]);
-    grid.set_button_cell(add_column, r, QStringLiteral("+"), button);
-    grid.set_button_cell(add_column + 1, r, QStringLiteral("-"), button);
-}
-
 template <std::size_t N>
 void show_rows(SettingsGrid& grid, const std::vector<std::array<std::string, N>>& rows, int add_column)
 {
@@ -76,6 +68,19 @@ void report_show_error(const LogicRangeError& error)
 }
 
 } // namespace
+
+void show_data_row(SettingsGrid& grid, int r, const QStringList& cells, int add_column, QSize button)
+{
+    grid.set_cell(0, r, QString::number(r));
+    for (int c = 0; c < cells.size(); ++c) grid.set_cell(c + 1, r, cells[c]);
+    grid.set_button_cell(add_column, r, QStringLiteral("+"), button);
+    grid.set_button_cell(add_column + 1, r, QStringLiteral("-"), button);
+}
+
+void renumber_rows(SettingsGrid& grid)
+{
+    for (int r = 1; r < grid.rowCount(); ++r) grid.set_cell(0, r, QString::number(r));
+}
 
 void LogicPage::show_row_label(int row, const QString& name)
 {
@@ -104,6 +109,7 @@ void LogicPage::init_logic_editor()
     clear_logic_program(logic_program);
     std::memset(logic_script, 0, sizeof logic_script);
     current_logic_row = 0;
+    const QSignalBlocker list_blocker(logiclist);   // no row selection of the user
     logiclist->set_row_count(2);
     show_logic_list_row(0, qstr(placeholder_text));
     fill_logic_row(0, report);
@@ -121,6 +127,7 @@ void LogicPage::show_logic_config()
     const int rows = logic_program.row_count;
     script_creation_mode = script_mode_of(general_options);
     show_script_creation_method(script_creation_mode);
+    const QSignalBlocker list_blocker(logiclist);   // no row selection of the user
     logiclist->set_row_count(rows + 1);
     for (int i = 0; i < rows; ++i) show_logic_list_row(i, qstr(row_name(logic_program, i)));
     current_logic_row = std::clamp(current_logic_row, 0, rows - 1);
@@ -204,10 +211,7 @@ void LogicPage::compile_logic_script()
     script_creation_mode = chosen_script_creation_method();
     general_options.script_mode = script_creation_mode;
     if (script_creation_mode == 1) {
-        const TextModeScript script = text_mode_script(programview->toPlainText().toStdString());
-        std::memset(logic_script, 0, sizeof logic_script);
-        std::memcpy(logic_script, script.bytes.data(), std::min(script.bytes.size(), max_script_length));
-        if (script.cut) programview->appendPlainText(key_text("IDS_813"));
+        take_text_mode_script();
         return;
     }
 
@@ -233,6 +237,14 @@ void LogicPage::compile_logic_script()
     programview->clear();
     if (script.size() > max_script_length) programview->appendPlainText(key_text("IDS_813"));
     else programview->setPlainText(qstr(script_editor_text(logic_script)));
+}
+
+void LogicPage::take_text_mode_script()
+{
+    const TextModeScript script = text_mode_script(programview->toPlainText().toStdString());
+    std::memset(logic_script, 0, sizeof logic_script);
+    std::memcpy(logic_script, script.bytes.data(), std::min(script.bytes.size(), max_script_length));
+    if (script.cut) programview->appendPlainText(key_text("IDS_813"));
 }
 
 int LogicPage::chosen_script_creation_method() const

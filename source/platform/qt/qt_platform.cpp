@@ -4,15 +4,42 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
+#include <condition_variable>
+#include <mutex>
 
 bool QtWindowThread::is_window_thread() const
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
+// The caller waits on a mutex and condition of the standard library rather than on Qt's blocking
+// connection: the hand-back is then one that ThreadSanitizer sees (Qt is not built with it), so
+// what the window thread wrote for the caller is ordered before the caller reads it. The flag is
+// set and the condition signalled under the lock, so the caller's frame outlives both.
 void QtWindowThread::run_blocking(const std::function<void()>& fn)
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&fn] { fn(); }, Qt::BlockingQueuedConnection);
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] {
+            struct Done {
+                std::mutex& lock;
+                std::condition_variable& finished;
+                bool& done;
+                ~Done()
+                {
+                    const std::lock_guard guard(lock);
+                    done = true;
+                    finished.notify_one();
+                }
+            } hand_back{lock, finished, done};
+            fn();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock guard(lock);
+    finished.wait(guard, [&] { return done; });
 }
 
 void QtWindowThread::post(std::function<void()> fn)

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Calls carried to the thread of the QApplication: blocking (BlockingQueuedConnection) or queued.
+// Calls carried to the thread of the QApplication: blocking (queued, the caller waiting until it
+// has run) or queued.
 class QtWindowThread final : public WindowThread {
 public:
     bool is_window_thread() const override;
