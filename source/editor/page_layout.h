@@ -6,6 +6,8 @@
 #include "views/control_texts.h"
 
 class QBoxLayout;
+class QButtonGroup;
+class QGroupBox;
 class QListWidget;
 class QWidget;
 
@@ -22,5 +24,9 @@ Control* named_and_captioned(Control* control, const char* name)
 }
 
 // A list of `items` check boxes named `name`, item k captioned "Tokno.<name>.<k>", as tall as
-// its items.
-QListWidget* check_list(QWidget* parent, const char* name, int items);
+// its items; `columns` items to a row.
+QListWidget* check_list(QWidget* parent, const char* name, int items, int columns = 1);
+
+// A radio group: a group box named `name` captioned "Tokno.<name>", holding one radio button per
+// item ("<name>_<k>", captioned "Tokno.<name>.<k>"), the item index as the button's id in `buttons`.
+QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons);

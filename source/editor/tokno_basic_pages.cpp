@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -103,22 +102,6 @@ QFormLayout* number_form()
 void add_labelled(QFormLayout* form, QWidget* parent, QWidget* control)
 {
     form->addRow(label_for(parent, control), control);
-}
-
-// A radio group: a group box holding one button per item, the item index as the button id.
-QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons)
-{
-    auto* box = captioned(named(new QGroupBox(parent), name), std::string("Tokno.") + name);
-    auto* layout = new QVBoxLayout(box);
-    buttons = new QButtonGroup(box);
-    for (int k = 0; k < items; ++k) {
-        auto* button = new QRadioButton(box);
-        button->setObjectName(QString::fromLatin1(name) + QLatin1Char('_') + QString::number(k));
-        captioned(button, std::string("Tokno.") + name + "." + std::to_string(k));
-        buttons->addButton(button, k);
-        layout->addWidget(button);
-    }
-    return box;
 }
 
 SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
@@ -277,8 +260,6 @@ void Tokno::build_option_controls(QWidget* page)
     for (const char* name : {"NTPsychro", "winter_summerchange", "impulseline"}) column->addWidget(check_box(page, name));
     options_new = check_list(page, "options_new", options_new_items);
     column->addWidget(options_new);
-    pircommlost = radio_group(page, "pircommlost", 2, pircommlost_buttons);
-    column->addWidget(pircommlost);
     for (const char* name : {"plc_nofailnode", "replysms", "sms_control_active_check", "listtelacess",
                              "dontconfirmouts", "echo"})
         column->addWidget(check_box(page, name));

@@ -63,6 +63,7 @@ void Tokno::make_config_hub()
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     register_module_routines(hub);
     register_io_pages(hub);
+    register_wireless_hub(hub);
     hub.install();
 }
 

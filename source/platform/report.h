@@ -19,8 +19,10 @@ public:
     virtual void log_line(const std::string& stamped_line) = 0;   // already time-stamped
     virtual void info_beep() = 0;
     virtual void error_beep() = 0;
+    virtual void default_beep() = 0;   // the system's plain beep
     virtual void message_box(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
-    virtual bool ask_yes_no(const std::string& text, const std::string& caption) = 0;   // true: Yes
+    // True: Yes. `default_yes` chooses the button that Enter presses.
+    virtual bool ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes) = 0;
     // The hourglass while `busy`, else the default cursor; a reporter without a cursor ignores it.
     virtual void set_busy_cursor(bool busy) { (void)busy; }
 };
@@ -32,8 +34,11 @@ void set_status(std::string_view text);
 void log_message(std::string_view text);     // time stamp "HH:mm:ss " taken at the call
 void info_beep();
 void error_beep();
+void default_beep();
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon);
-bool ask_yes_no(std::string_view text, std::string_view caption);
+// A question with the question icon and No as the default, unless told otherwise.
+bool ask_yes_no(std::string_view text, std::string_view caption, BoxIcon icon = BoxIcon::question,
+                bool default_yes = false);
 void set_busy_cursor(bool busy);
 
 // Processes window messages until more than `ms` milliseconds have passed on the 32-bit tick

@@ -76,6 +76,7 @@ namespace {
 constexpr int check_role = Qt::UserRole + 1;    // bool: the cell is a check box
 constexpr int button_role = Qt::UserRole + 2;   // QString: the caption of a button cell
 constexpr int button_size_role = Qt::UserRole + 3;   // QSize: the button's size, if not the cell's
+constexpr int picture_role = Qt::UserRole + 4;       // int: the picture of a picture cell
 constexpr const char* touched_property = "lumexa_touched";
 
 QString bullets(const QString& text) { return QString(text.size(), QChar(0x2022)); }
@@ -128,7 +129,7 @@ QWidget* SettingsGridDelegate::createEditor(QWidget* parent, const QStyleOptionV
     const int column = index.column();
     const int row = index.row();
     if (grid_->is_fixed(column, row) || grid_->is_check_box(column, row)
-        || index.data(button_role).isValid())
+        || index.data(button_role).isValid() || index.data(picture_role).isValid())
         return nullptr;
     const CellEditor cell_editor = grid_->editor_for(column, row);
     QWidget* editor = nullptr;
@@ -242,6 +243,13 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QVariant caption = index.data(button_role);
     if (!caption.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
+        if (const QVariant picture = index.data(picture_role); picture.isValid()) {
+            if (const QPixmap* shown = grid_->picture_at(picture.toInt()); shown && !shown->isNull()) {
+                QRect place(QPoint(), shown->deviceIndependentSize().toSize().boundedTo(option.rect.size()));
+                place.moveCenter(option.rect.center());
+                painter->drawPixmap(place, *shown);
+            }
+        }
         return;
     }
     QStyleOptionButton button;
@@ -389,7 +397,38 @@ void SettingsGrid::set_cell(int column, int row, const QString& text)
     if (!it) return;
     if (open_editor_ && open_column_ == column && open_row_ == row)
         closeEditor(open_editor_, QAbstractItemDelegate::NoHint);   // its late commit would win
+    it->setData(picture_role, QVariant());
     it->setText(text);
+}
+
+void SettingsGrid::set_pictures(const QList<QPixmap>& pictures)
+{
+    pictures_ = pictures;
+    viewport()->update();
+}
+
+void SettingsGrid::set_picture(int column, int row, int index)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    if (open_editor_ && open_column_ == column && open_row_ == row)
+        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
+    it->setText(QString());
+    it->setData(picture_role, index);
+}
+
+std::optional<int> SettingsGrid::picture(int column, int row) const
+{
+    const QTableWidgetItem* it = item_at(column, row);
+    if (!it) return std::nullopt;
+    const QVariant picture = it->data(picture_role);
+    if (!picture.isValid()) return std::nullopt;
+    return picture.toInt();
+}
+
+const QPixmap* SettingsGrid::picture_at(int index) const
+{
+    return index >= 0 && index < pictures_.size() ? &pictures_[index] : nullptr;
 }
 
 std::optional<int> SettingsGrid::list_index(int column, int row) const

@@ -8,10 +8,14 @@
 //   may depend on other controls (a protocol chosen elsewhere decides how a cell is edited).
 // - Check-box cells and button cells are made by set_check_box and set_button_cell; password
 //   cells are answered by the password query and are painted as bullets.
+// - Picture cells show one of the grid's pictures (set_pictures) centred and are never edited;
+//   set_cell makes a picture cell a text cell again.
 // - A store routine calls end_editing() before it reads the grid. A show routine may write cells
 //   at any time: writing a cell closes an editor open on it without committing it.
 #pragma once
 #include <QColor>
+#include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <QTableWidget>
@@ -83,6 +87,13 @@ public:
     void set_cell(int column, int row, const QString& text);
     std::optional<int> list_index(int column, int row) const;   // the item chosen in a list cell
 
+    // The pictures that picture cells show by index.
+    void set_pictures(const QList<QPixmap>& pictures);
+    // Makes the cell show picture `index` and no text; an index outside the pictures shows none.
+    void set_picture(int column, int row, int index);
+    std::optional<int> picture(int column, int row) const;      // none for a cell without one
+    const QPixmap* picture_at(int index) const;                 // nullptr outside the pictures
+
     void set_check_box(int column, int row, bool checked);       // makes the cell a check box
     bool is_check_box(int column, int row) const;
     bool checked(int column, int row) const;                     // false for other cells
@@ -133,6 +144,7 @@ private:
     EditorQuery editor_query_;
     CellQuery password_query_;
     ColourQuery colour_query_;
+    QList<QPixmap> pictures_;
     struct Choice {
         int column, row, index;
     };

@@ -27,8 +27,12 @@ public:
     void log_line(const std::string& l) override { windows_.log_line(l); }
     void info_beep() override { recorded_.info_beep(); }
     void error_beep() override { recorded_.error_beep(); }
+    void default_beep() override { recorded_.default_beep(); }
     void message_box(const std::string& t, const std::string& c, BoxIcon i) override { recorded_.message_box(t, c, i); }
-    bool ask_yes_no(const std::string& t, const std::string& c) override { return recorded_.ask_yes_no(t, c); }
+    bool ask_yes_no(const std::string& t, const std::string& c, BoxIcon i, bool default_yes) override
+    {
+        return recorded_.ask_yes_no(t, c, i, default_yes);
+    }
 
 private:
     RecordingReporter& recorded_;

@@ -126,8 +126,9 @@ public:
     void log_line(const std::string&) override {}
     void info_beep() override {}
     void error_beep() override {}
+    void default_beep() override {}
     void message_box(const std::string&, const std::string&, BoxIcon) override {}
-    bool ask_yes_no(const std::string&, const std::string&) override
+    bool ask_yes_no(const std::string&, const std::string&, BoxIcon, bool) override
     {
         ++questions;
         window_.close();

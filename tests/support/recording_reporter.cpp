@@ -33,6 +33,12 @@ void RecordingReporter::error_beep()
     ++error_beeps_;
 }
 
+void RecordingReporter::default_beep()
+{
+    std::lock_guard l(lock_);
+    ++default_beeps_;
+}
+
 void RecordingReporter::message_box(const std::string& text, const std::string& caption, BoxIcon icon)
 {
     std::lock_guard l(lock_);
@@ -45,10 +51,10 @@ void RecordingReporter::set_busy_cursor(bool busy)
     busy_cursor_ = busy;
 }
 
-bool RecordingReporter::ask_yes_no(const std::string& text, const std::string& caption)
+bool RecordingReporter::ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes)
 {
     std::lock_guard l(lock_);
-    questions_.push_back({text, caption, BoxIcon::question});
+    questions_.push_back({text, caption, icon, default_yes});
     if (answers_.empty()) return default_answer_;
     const bool yes = answers_.front();
     answers_.pop_front();
@@ -115,6 +121,12 @@ int RecordingReporter::error_beeps() const
     return error_beeps_;
 }
 
+int RecordingReporter::default_beeps() const
+{
+    std::lock_guard l(lock_);
+    return default_beeps_;
+}
+
 bool RecordingReporter::busy_cursor() const
 {
     std::lock_guard l(lock_);
@@ -129,5 +141,5 @@ void RecordingReporter::clear()
     log_lines_.clear();
     boxes_.clear();
     questions_.clear();
-    info_beeps_ = error_beeps_ = 0;
+    info_beeps_ = error_beeps_ = default_beeps_ = 0;
 }

@@ -11,7 +11,7 @@
 class RecordingReporter final : public Reporter {
 public:
     struct Message { std::string caption, line; bool clear; };
-    struct Box { std::string text, caption; BoxIcon icon; };
+    struct Box { std::string text, caption; BoxIcon icon; bool default_yes = false; };   // default_yes: questions only
 
     RecordingReporter();
     ~RecordingReporter() override;
@@ -23,8 +23,9 @@ public:
     void log_line(const std::string& stamped_line) override;
     void info_beep() override;
     void error_beep() override;
+    void default_beep() override;
     void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
-    bool ask_yes_no(const std::string& text, const std::string& caption) override;
+    bool ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes) override;
     void set_busy_cursor(bool busy) override;
 
     // Answers for the next questions, in order; after them every question gets `default_answer`.
@@ -39,6 +40,7 @@ public:
     std::vector<Box> questions() const;
     int info_beeps() const;
     int error_beeps() const;
+    int default_beeps() const;
     bool busy_cursor() const;   // the last cursor asked for was the hourglass
     void clear();
 
@@ -53,5 +55,6 @@ private:
     bool default_answer_ = false;
     int info_beeps_ = 0;
     int error_beeps_ = 0;
+    int default_beeps_ = 0;
     bool busy_cursor_ = false;
 };
