@@ -7,14 +7,18 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "editor/program_start.h"
 #include "editor_fixture.h"
 #include "panel/event_log.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
+#include "support/live_view_frames.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/window_tour.h"
 
@@ -72,6 +76,19 @@ void fill_event_page()
     event_count = 0;
 }
 
+// The wireless hub's sheet as a full report and then a state report leave it, so its pictures
+// show every tab with values; the hub's slot is put back afterwards.
+void fill_hub_sheet()
+{
+    const ModuleEntry kept = module_table.entries[6];
+    module_table.entries[6].flags = 0x01;
+    module_table.entries[6].state = 2;
+    okno->wireless_hub.hub_poll_count = 5;
+    for (int i = 0; i < 8; ++i) okno->show_hub_status(live_view_frames::hub_f());
+    okno->show_hub_status(live_view_frames::hub_s());
+    module_table.entries[6] = kept;
+}
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -88,6 +105,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
     for (const Language& language : languages) {
         (okno->*language.choose)();
         fill_event_page();
+        fill_hub_sheet();
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();
@@ -112,6 +130,53 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
             }
         }
     }
+    const std::vector<LayoutFault> faults = once_each(seen);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}
+
+// The hub's sheet in each state the hub leaves it: before any report, without a connection, after
+// reports; every tab, in both languages at both sizes.
+TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
+{
+    ProgramWindows program;
+    struct State { const char* name; std::uint8_t connection; std::string_view frames; };
+    const State states[] = {{"start", 0, ""}, {"missing", 1, "hub_missing"}, {"reports", 2, "hub_f, hub_s"}};
+    struct Language { const char* name; void (Tokno::*choose)(); };
+    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    std::vector<std::pair<QString, LayoutFault>> seen;
+    okno->pager_pages->setCurrentWidget(okno->modulypage);
+    okno->modulytab->setCurrentIndex(Tokno::wireless_hub_sheet);
+    const QSize opened = okno->size();
+    for (const State& state : states) {
+        module_table.entries[6].flags = 0x01;
+        module_table.entries[6].state = state.connection;
+        if (state.frames == "hub_missing") okno->show_hub_status(live_view_frames::hub_missing());
+        if (state.frames == "hub_f, hub_s") {
+            okno->wireless_hub.hub_poll_count = 5;
+            for (int i = 0; i < 12; ++i) okno->show_hub_status(live_view_frames::hub_f());
+            okno->show_hub_status(live_view_frames::hub_s());
+        }
+        for (const Language& language : languages) {
+            (okno->*language.choose)();
+            for (const QSize size : {opened, opened.boundedTo(small_screen)}) {
+                okno->show();
+                okno->resize(size);
+                for (int tab = 0; tab < okno->qxtabs->count(); ++tab) {
+                    okno->qxtabs->setCurrentIndex(tab);
+                    settle_layout(okno);
+                    const QString where = QStringLiteral("%1 %2 %3x%4 tab%5").arg(QLatin1String(state.name), QLatin1String(language.name))
+                                              .arg(size.width()).arg(size.height()).arg(tab);
+                    for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
+                    for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
+                    write_screenshots(okno, QStringLiteral("hub/%1/%2x%3").arg(QLatin1String(language.name)).arg(size.width()).arg(size.height()),
+                                      QStringLiteral("%1-tab%2").arg(QLatin1String(state.name)).arg(tab));
+                }
+            }
+        }
+    }
+    okno->hide();
+    okno->resize(opened);
+    module_table.entries[6] = ModuleEntry{};
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

@@ -14,7 +14,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes bytes_of(const HubConfig& config)
+Bytes record_bytes(const HubConfig& config)
 {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&config);
     return Bytes(p, p + sizeof config);
@@ -49,7 +49,7 @@ TEST_F(WirelessHubRules, DefaultsGiveButtonsAToDTheirFunctionsAndEverySensorNone
     expected[128] = 6;
     expected[192] = 7;
     expected[320] = 0x01;
-    EXPECT_EQ(bytes_of(config), expected);
+    EXPECT_EQ(record_bytes(config), expected);
 
     for (int i = 0; i < hub_sensor_count; ++i) {
         EXPECT_EQ(report(i).type(), hub_sensor_none);
@@ -76,7 +76,7 @@ TEST_F(WirelessHubRules, ConfigStoredFromTheControlsGivesTheRecordsBytes)
     HubButtonBytes buttons{};
     read_hub_config(cells, config, buttons);
 
-    const Bytes b = bytes_of(config);
+    const Bytes b = record_bytes(config);
     EXPECT_EQ(part(b, 0, 8), (Bytes{0x25, 0x01, 0x41, 0x4C, 0x41, 0x52, 0x4D, 0x00}));
     EXPECT_EQ(part(b, 33, 7), (Bytes{0x4B, 0x4F, 0x4E, 0x49, 0x45, 0x43, 0x00}));
     EXPECT_EQ(part(b, 320, 2), (Bytes{0x05, 0x03}));
