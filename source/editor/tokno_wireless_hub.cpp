@@ -46,6 +46,7 @@ constexpr int qxstat_caption_width = 110;
 constexpr int qxstat_value_width = 90;
 constexpr int pilotygrid_width = 60;
 constexpr QSize swatch_size{14, 14};
+constexpr int hub_row_height = 24;
 
 QColor qcolour(StandardColour colour)
 {
@@ -92,25 +93,37 @@ QLabel* caption_for(QWidget* parent, QWidget* control, const QString& key)
 }
 
 // Limits typing to `limit` characters while a longer text that was loaded stays whole and may
-// still be shortened: only an edit that makes a text longer than the limit longer is refused.
+// still be shortened: an edit is refused only when it leaves more than `limit` characters and more
+// than the text had before. The edit sees the changed text when it asks, so the length before is
+// kept here: from each change the user makes, and from show() for the binder's texts.
 class TypingLimit final : public QValidator {
 public:
-    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), edit_(edit), limit_(limit) {}
+    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit)
+    {
+        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
+    }
     State validate(QString& input, int&) const override
     {
-        return input.size() <= limit_ || input.size() <= edit_->text().size() ? Acceptable : Invalid;
+        return input.size() <= limit_ || input.size() <= shown_ ? Acceptable : Invalid;
+    }
+    // Sets the text with the edit's signals blocked.
+    static void show(QLineEdit* edit, const QString& text)
+    {
+        const QSignalBlocker blocker(edit);
+        edit->setText(text);
+        if (const auto* limit = dynamic_cast<const TypingLimit*>(edit->validator())) limit->shown_ = text.size();
     }
 
 private:
-    QLineEdit* edit_;
     int limit_;
+    mutable qsizetype shown_ = 0;   // the length before the edit that asks
 };
 
 SettingsGrid* hub_grid(QWidget* parent, const char* name, int columns, int rows)
 {
     auto* grid = named(new SettingsGrid(columns, rows, parent), QLatin1String(name));
     grid->set_pictures(button_state_pictures());
-    grid->setIconSize(QSize(20, 20));
+    grid->verticalHeader()->setDefaultSectionSize(hub_row_height);   // 20 x 20 pictures with a margin
     return grid;
 }
 
@@ -385,8 +398,7 @@ void Tokno::hub_config_to_form()
     const QSignalBlocker mask_blocker(qx_sendmask);
     for (int k = 0; k < hub_send_items; ++k)
         qx_sendmask->item(k)->setCheckState(view.send_to[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
-    const QSignalBlocker text_blocker(qx_lowbat);
-    qx_lowbat->setText(qstr(view.low_battery_sms));
+    TypingLimit::show(qx_lowbat, qstr(view.low_battery_sms));
     const QSignalBlocker add_blocker(qx_lowbat_add_id);
     qx_lowbat_add_id->setChecked(view.low_battery_add_number);
     const QSignalBlocker buzzer_blocker(qx_buzzer);

@@ -9,15 +9,16 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <map>
 #include <set>
-#include <string_view>
 
 #include "editor/program_start.h"
 #include "editor_fixture.h"
 #include "panel/event_log.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
+#include "support/hub_blocks.h"
 #include "support/live_view_frames.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/window_tour.h"
@@ -77,16 +78,40 @@ void fill_event_page()
 }
 
 // The wireless hub's sheet as a full report and then a state report leave it, so its pictures
-// show every tab with values; the hub's slot is put back afterwards.
+// show every tab with values. The hub's own texts stay Polish in every language, so the sensors
+// are of the types whose names no language has another word for; the kept signal texts are
+// fetched again, as a run started in this language would. The hub's slot is put back afterwards.
 void fill_hub_sheet()
 {
+    HubBlockBuilder full = HubBlockBuilder::full()
+                               .report(0, {0x80, 0x1A, 0x1F, 0xC4, 0x50, 0x00})    // PIR
+                               .report(1, {0x00, 0x00, 0x1D, 0xA1, 0x20, 0x01})    // Kontaktron
+                               .report(2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x0B})    // type 11
+                               .report(3, {0x00, 0x00, 0x24, 0xB5, 0x40, 0x0A})    // Czujka dymu
+                               .report(4, {0x00, 0x00, 0x22, 0xD0, 0x60, 0x08})    // Pilot
+                               .report(5, {0x00, 0x00, 0x00, 0x00, 0x00, 0x03})    // Nieznany
+                               .poll_interval(60)
+                               .buttons({0x25, 0x11, 0x37, 0x04, 0x00, 0x01});
+    for (int i = 6; i < 16; ++i) full.report(i, {0x40, 0x16, static_cast<std::uint8_t>(28 + i), static_cast<std::uint8_t>(0xC0 - 4 * i), 0x55, 0x00});
+    const HubBlockBuilder state = HubBlockBuilder::state()
+                                      .put(0, {0x01, 0x09, 0x11, 0x03, 0x05, 0x00, 0x01, 0x01})
+                                      .hub_state(0x60, 0x8A, -80)
+                                      .remote(0x03, 0xA1, 0x01);   // result "Konfiguracja została zmieniona"
+    StatusFrame frame;
     const ModuleEntry kept = module_table.entries[6];
     module_table.entries[6].flags = 0x01;
     module_table.entries[6].state = 2;
     okno->wireless_hub.hub_poll_count = 5;
-    for (int i = 0; i < 8; ++i) okno->show_hub_status(live_view_frames::hub_f());
-    okno->show_hub_status(live_view_frames::hub_s());
+    okno->wireless_hub.hub_signal_level_texts.reset();
+    state.into(frame.bytes);
+    okno->show_hub_status(frame);
+    full.into(frame.bytes);
+    for (int i = 0; i < 12; ++i) okno->show_hub_status(frame);
+    state.into(frame.bytes);
+    okno->show_hub_status(frame);
     module_table.entries[6] = kept;
+    okno->messagecleartimer->stop();      // the result's second is over
+    okno->show_status_text(QString());
 }
 
 struct WindowLayout : EditorTestWithData {
@@ -139,25 +164,24 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
 TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
 {
     ProgramWindows program;
-    struct State { const char* name; std::uint8_t connection; std::string_view frames; };
-    const State states[] = {{"start", 0, ""}, {"missing", 1, "hub_missing"}, {"reports", 2, "hub_f, hub_s"}};
+    struct State { const char* name; std::uint8_t connection; };
+    const State states[] = {{"start", 0}, {"missing", 1}, {"reports", 2}};
     struct Language { const char* name; void (Tokno::*choose)(); };
     const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
     std::vector<std::pair<QString, LayoutFault>> seen;
-    okno->pager_pages->setCurrentWidget(okno->modulypage);
+    okno->pager_pages->setCurrentWidget(okno->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
     okno->modulytab->setCurrentIndex(Tokno::wireless_hub_sheet);
     const QSize opened = okno->size();
     for (const State& state : states) {
-        module_table.entries[6].flags = 0x01;
-        module_table.entries[6].state = state.connection;
-        if (state.frames == "hub_missing") okno->show_hub_status(live_view_frames::hub_missing());
-        if (state.frames == "hub_f, hub_s") {
-            okno->wireless_hub.hub_poll_count = 5;
-            for (int i = 0; i < 12; ++i) okno->show_hub_status(live_view_frames::hub_f());
-            okno->show_hub_status(live_view_frames::hub_s());
-        }
         for (const Language& language : languages) {
             (okno->*language.choose)();
+            if (state.connection == 2) fill_hub_sheet();
+            if (state.connection == 1) {
+                module_table.entries[6].flags = 0x01;
+                module_table.entries[6].state = 1;
+                okno->show_hub_status(live_view_frames::hub_missing());
+                module_table.entries[6] = ModuleEntry{};
+            }
             for (const QSize size : {opened, opened.boundedTo(small_screen)}) {
                 okno->show();
                 okno->resize(size);
@@ -176,7 +200,6 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
     }
     okno->hide();
     okno->resize(opened);
-    module_table.entries[6] = ModuleEntry{};
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

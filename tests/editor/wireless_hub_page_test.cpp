@@ -6,6 +6,9 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -23,6 +26,7 @@
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
+#include "image/text_field.h"
 #include "panel/command_queue.h"
 #include "settings/config_hub.h"
 #include "settings/wireless_hub.h"
@@ -179,7 +183,7 @@ TEST_F(WirelessHubPage, DeletingEverythingAsksFirstAndNoDoesNothing)
         EXPECT_EQ(table(8, 1), "Jest");
         EXPECT_EQ(window->wireless_hub.hub_poll_count, 7);
         ASSERT_EQ(reporter.questions().size(), 1u);
-        const RecordingReporter::Box& q = reporter.questions()[0];
+        const RecordingReporter::Box q = reporter.questions()[0];
         EXPECT_EQ(q.text, text(button == window->deleteallsensors ? "IDS_450" : "IDS_451"));
         EXPECT_EQ(q.caption, "Pytanie");
         EXPECT_EQ(q.icon, BoxIcon::error);
@@ -227,7 +231,9 @@ TEST_F(WirelessHubPage, SixthViewOfAStateReportOnTheSheet)
     view(live_view_frames::hub_s());
     const QStringList stat = {"Jest", "", "13.8", "Zamknięty", "Włączony", "Włączony", "-80"};
     for (int row = 0; row < 7; ++row)
-        if (row != 1) EXPECT_EQ(window->qxstat->cell(1, row), stat[row]) << row;
+        if (row != 1) {
+            EXPECT_EQ(window->qxstat->cell(1, row), stat[row]) << row;
+        }
     EXPECT_EQ(window->qxstat->cell_colours(1, 6)->background, QColor(Qt::yellow));
     EXPECT_EQ(window->qxstat->cell_colours(1, 5)->background, QColor(Qt::red));
     EXPECT_EQ(window->qxstat->cell_colours(1, 4)->background, QColor(0, 255, 0));
@@ -266,7 +272,9 @@ TEST_F(WirelessHubPage, SixthViewOfAFullReportAndReadingTheSettings)
     EXPECT_EQ(table(1, 4), "Brak");
     const QStringList row1 = {"Dobry", "-60", "80", "3.10", "", "6", "PULSE 3", "30kg"};
     for (int c = 4; c <= 11; ++c)
-        if (c != 8) EXPECT_EQ(table(c, 1), row1[c - 4]) << c;
+        if (c != 8) {
+            EXPECT_EQ(table(c, 1), row1[c - 4]) << c;
+        }
     EXPECT_EQ(table(4, 2), "Znikomy");
     EXPECT_EQ(table(7, 2), "<3V");
     for (int c = 9; c <= 11; ++c) {
@@ -380,14 +388,13 @@ TEST_F(WirelessHubPage, LoadedConfigGoesThroughShowCollectAndPackUnchanged)
     for (int b = 0; b < 5; ++b) {
         hub_config.buttons[b].function_zone = static_cast<std::uint8_t>(b | (3 - b % 4) << 4);
         hub_config.buttons[b].add_number = static_cast<std::uint8_t>(b % 2);
-        std::snprintf(hub_config.buttons[b].sms_on, 31, "Włącz %d", b);
-        std::snprintf(hub_config.buttons[b].sms_off, 31, "%030d", b);   // 30 characters
+        text_to_field("Włącz " + std::to_string(b), hub_config.buttons[b].sms_on);
+        text_to_field(std::string(29, 'z') + std::to_string(b), hub_config.buttons[b].sms_off);   // 30 characters
     }
     hub_config.send_mask = 0xA5;
     hub_config.options = 0x03;
     std::memcpy(hub_config.low_battery_sms, "Slaba bateria w czujce nr 12", 29);   // 28: above the typing limit
     hub_config.reserved_353[8] = 0x44;
-    text_to_field("Włącz 0", hub_config.buttons[0].sms_on);
     HubConfig loaded;
     std::memcpy(&loaded, &hub_config, sizeof loaded);
 
