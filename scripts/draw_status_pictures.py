@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # draw_status_pictures.py - draws the 20x20 pictures of the live views (balls, triangle, call
-# and message signs) as PNG files into source/views/pictures. Run it again after a change;
+# and message signs, button states) as PNG files into source/views/pictures. Run it again after a change;
 # the PNGs are shipped as Qt resources. Standard library only.
 import math
 import os
@@ -9,7 +9,7 @@ import zlib
 
 SIZE = 20
 SUB = 4  # samples per pixel along each axis
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source", "link", "views", "pictures")
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "source", "views", "pictures")
 
 
 def write_png(path, pixels):
@@ -140,6 +140,31 @@ def message_sign(direction):
     return paint
 
 
+def lamp(lit):
+    """A round lamp: unlit, a dark ring around a pale face; lit, a red face with a bright centre."""
+    cx, cy, radius = 10.0, 10.0, 7.0
+
+    def paint(x, y):
+        d = math.hypot(x - cx, y - cy)
+        if d > radius:
+            return None
+        if d > radius - 1.3:
+            return (0.45, 0.05, 0.05, 1.0) if lit else (0.35, 0.35, 0.35, 1.0)
+        if not lit:
+            return (0.88, 0.88, 0.88, 1.0)
+        glow = max(0.0, 1.0 - math.hypot(x - (cx - 1.5), y - (cy - 1.5)) / (radius * 0.9))
+        return (1.0, 0.15 + 0.6 * glow, 0.1 + 0.5 * glow, 1.0)
+
+    return paint
+
+
+def dash(x, y):
+    """Neutral: a short grey bar across the middle."""
+    if 5.0 <= x <= 15.0 and 9.0 <= y <= 11.0:
+        return (0.5, 0.5, 0.5, 1.0)
+    return None
+
+
 PICTURES = {
     "kulkionline_0.png": ball((0.1, 0.75, 0.1)),
     "kulkionline_1.png": ball((0.85, 0.08, 0.08)),
@@ -150,6 +175,9 @@ PICTURES = {
     "dzwonki_1.png": call_sign("right"),
     "dzwonki_2.png": message_sign("down"),
     "dzwonki_3.png": message_sign("up"),
+    "button_states_0.png": lamp(False),
+    "button_states_1.png": lamp(True),
+    "button_states_2.png": dash,
 }
 
 if __name__ == "__main__":

@@ -50,6 +50,7 @@ public:
     }
     void ShowRadioReceiverStatus(const StatusFrame&) override {}
     void ShowPowerSupplyStatus(const StatusFrame&) override {}
+    void ShowHubStatus(const StatusFrame&) override {}
     void ShowCameraStatus(const StatusFrame&) override {}
     void ShowKeypadStatus(const StatusFrame&, int) override {}
     void ShowOutputExpander1(const StatusFrame&) override {}

@@ -1,10 +1,8 @@
 // command_pending.cpp - stand-ins for the views the panel commands reach and whose windows are
-// built with their own features: the hub settings and the SMS console. Each moves into its
-// window's file with that window.
+// built with their own features: the SMS console. Each moves into its window's file with that
+// window.
 #include "editor/command_pending.h"
 #include "editor/glowny.h"
-
-void send_hub_settings() {}
 
 QString sms_console_input() { return {}; }
 

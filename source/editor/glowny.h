@@ -16,6 +16,7 @@
 #include "views/file_dialog.h"
 #include "views/settings_grid.h"
 #include "settings/mms_centres.h"
+#include "settings/wireless_hub_view.h"
 
 class AnalogGauge;
 class CircularProgress;
@@ -28,6 +29,7 @@ class NotificationGrids;
 class QtStatusViews;
 class QPixmap;
 class RoundShape;
+class SignalGraph;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -65,7 +67,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class Tokno : public QMainWindow, public CommWindow {
+class Tokno : public QMainWindow, public CommWindow, public WirelessHubView {
     Q_OBJECT
 public:
     explicit Tokno(QWidget* parent = nullptr);
@@ -740,6 +742,61 @@ public:
     void net_module_to_form();
     void net_module_from_form();
     CellEditor ipcampathgridGetEditorType(int column, int row);
+    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's page (tokno_wireless_hub.cpp).
+    static constexpr int wireless_hub_sheet = 2;
+    QTabWidget* qxtabs = nullptr;                 // "Czujki", "Piloty", "Wykres poziomu sygnału"
+    SettingsGrid* qxtable = nullptr;
+    QGroupBox* qxeditgroup = nullptr;
+    QPushButton* delsensoridbutton = nullptr;
+    QSpinBox* sensorid = nullptr;
+    QPushButton* deleteallsensors = nullptr;
+    QGroupBox* qx_comm = nullptr;
+    QButtonGroup* qx_comm_buttons = nullptr;      // the item index as the id
+    std::array<QComboBox*, 5> qx_fun{};           // qx_funa..qx_fune
+    std::array<QComboBox*, 5> qx_strefa{};        // qx_strefaa..qx_strefae
+    std::array<QLineEdit*, 5> qx_sms_on{};        // qx_smsa1..qx_smse1
+    std::array<QLineEdit*, 5> qx_sms_off{};       // qx_smsa2..qx_smse2
+    std::array<QCheckBox*, 5> add_id{};           // add_id_a..add_id_e
+    QCheckBox* qx_buzzer = nullptr;
+    SettingsGrid* pilotygrid = nullptr;
+    QSpinBox* qx_pilot_nr = nullptr;
+    QPushButton* qx_del_pilot = nullptr;
+    QPushButton* qx_del_all = nullptr;
+    SignalGraph* rssigraph = nullptr;
+    QListWidget* draw_enable = nullptr;
+    QComboBox* colorbox = nullptr;
+    SettingsGrid* qxstat = nullptr;
+    QPushButton* sendqxconfig = nullptr;
+    QPushButton* readsensorsbutton = nullptr;
+    QListWidget* qx_sendmask = nullptr;
+    QLineEdit* qx_lowbat = nullptr;
+    QCheckBox* qx_lowbat_add_id = nullptr;
+    QCheckBox* qxprogram = nullptr;               // two-state switches, off in the form
+    QCheckBox* walk = nullptr;
+    QComboBox* qxstrefatamper = nullptr;
+    WirelessHubState wireless_hub;                // what the page keeps between reports
+    void hub_set_defaults();
+    void hub_config_to_form();
+    void hub_config_from_form();
+    void hub_sensors_to_form(bool include_empty);
+    void hub_sensors_from_form();
+    // Komunikacja::ShowHubStatus.
+    void show_hub_status(const StatusFrame& frame) override;
+    void qxprogramStateChanged(bool on);
+    void walkStateChanged(bool on);
+    void deleteallsensorsClick();
+    void delsensoridbuttonClick();
+    void qx_del_pilotClick();
+    void qx_del_allClick();
+    void sendqxconfigClick();
+    void readsensorsbuttonClick();
+    bool qxtableIsFixedCell(int column, int row);
+    bool qxtableCanEditCell(int column, int row);
+    CellEditor qxtableGetEditorType(int column, int row);
+    std::optional<CellColours> qxtableGetCellColor(SettingsGrid* grid, int column, int row);
+    std::optional<CellColours> qxstatGetCellColor(int column, int row);
+    void draw_enableClick(int item);
+    void colorboxChange(int index);
 
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
@@ -758,6 +815,14 @@ private:
     void build_online_page();
     void build_live_status_controls();
     void build_module_status_grids();
+    void build_wireless_hub_sheet();
+    QWidget* build_hub_sensor_tab();
+    QWidget* build_hub_remote_tab();
+    QWidget* build_hub_graph_tab();
+    QWidget* build_hub_status_panel();
+    void register_wireless_hub(ConfigHub& hub);
+    void queue_hub_command(HubCommand code, int parameter, bool clear_first);
+    void empty_sensor_row(int row);
     void install_live_views();
     void build_command_controls();
     void build_online_commands();

@@ -24,7 +24,7 @@ QBoxLayout* page_layout(QWidget* page)
     return column;
 }
 
-QListWidget* check_list(QWidget* parent, const char* name, int items)
+QListWidget* check_list(QWidget* parent, const char* name, int items, int columns)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -34,7 +34,7 @@ QListWidget* check_list(QWidget* parent, const char* name, int items)
         item->setCheckState(Qt::Unchecked);
     }
     set_item_keys(list, numbered_keys(QStringLiteral("Tokno.") + list->objectName() + QLatin1Char('.'), 0, items));
-    show_all_items(list);
+    show_all_items(list, columns);
     return list;
 }
 

@@ -31,8 +31,8 @@ Control* named_and_captioned(Control* control, const char* name)
 }
 
 // A list of `items` check boxes named `name`, item k captioned "Tokno.<name>.<k>", as tall as
-// its items.
-QListWidget* check_list(QWidget* parent, const char* name, int items);
+// its items; `columns` items to a row.
+QListWidget* check_list(QWidget* parent, const char* name, int items, int columns = 1);
 
 // A radio group: a group box named `name` and captioned "Tokno.<name>", holding one button per
 // item, named "<name>_<k>" and captioned "Tokno.<name>.<k>", the item index as its id.

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTimeEdit>
@@ -261,8 +260,6 @@ void Tokno::build_option_controls(QWidget* page)
     for (const char* name : {"NTPsychro", "winter_summerchange", "impulseline"}) column->addWidget(check_box(page, name));
     options_new = check_list(page, "options_new", options_new_items);
     column->addWidget(options_new);
-    pircommlost = radio_group(page, "pircommlost", 2, pircommlost_buttons);
-    column->addWidget(pircommlost);
     for (const char* name : {"plc_nofailnode", "replysms", "sms_control_active_check", "listtelacess",
                              "dontconfirmouts", "echo"})
         column->addWidget(check_box(page, name));

@@ -334,4 +334,3 @@ std::optional<std::string> Tokno::show_picture(std::span<const std::uint8_t> jpe
     return std::nullopt;
 }
 
-void Tokno::send_hub_settings() { ::send_hub_settings(); }

@@ -64,6 +64,7 @@ void Tokno::make_config_hub()
     register_module_routines(hub);
     register_io_pages(hub);
     register_sensor_pages(hub);
+    register_wireless_hub(hub);
     hub.install();
 }
 

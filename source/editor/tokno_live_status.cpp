@@ -171,6 +171,7 @@ void Tokno::build_module_status_grids()
 void Tokno::install_live_views()
 {
     live_views = std::make_unique<QtStatusViews>(this);
+    live_views->set_hub_view(this);
     install_status_views(live_views.get());
 }
 

@@ -162,12 +162,13 @@ void Tokno::build_module_tree()
 }
 
 // One combo per module tab that signals a tamper, with its label: at the top of its sheet, below
-// the photo settings on the photo sheet.
+// the photo settings on the photo sheet. A sheet that places its combo itself has made it already.
 void Tokno::build_tamper_zone_combos()
 {
     for (const TamperZoneCombo& t : tamper_zone_combos) {
         QWidget* sheet = modulytab->widget(sheet_of_entry(t.entry));
         const QString name = qstr(std::string(t.name));
+        if (sheet->findChild<QComboBox*>(name)) continue;
         auto* line = new QHBoxLayout;
         auto* label = new QLabel(sheet);
         label->setObjectName(name + QStringLiteral("_label"));

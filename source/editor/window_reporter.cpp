@@ -45,9 +45,10 @@ void WindowReporter::message_box(const std::string& box_text, const std::string&
     qt_message_box(okno, box_text, caption, icon);
 }
 
-bool WindowReporter::ask_yes_no(const std::string& question, const std::string& caption)
+bool WindowReporter::ask_yes_no(const std::string& question, const std::string& caption, BoxIcon icon,
+                                bool default_yes)
 {
-    return qt_ask_yes_no(okno, question, caption);
+    return qt_ask_yes_no(okno, question, caption, icon, default_yes);
 }
 
 void WindowReporter::set_busy_cursor(bool busy)

@@ -13,6 +13,6 @@ public:
     void error_beep() override;
     void default_beep() override;
     void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
-    bool ask_yes_no(const std::string& text, const std::string& caption) override;
+    bool ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes) override;
     void set_busy_cursor(bool busy) override;
 };

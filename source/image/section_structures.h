@@ -242,7 +242,14 @@ struct RadioReceiverSettings {
     char low_battery_sms[32];          // at most 31 characters
     std::uint8_t reserved_290[8];
 };
-struct HubConfig { std::uint8_t reserved[362]; };
+// Section QXCFG: the wireless hub's remote-control buttons and its low-battery SMS.
+struct HubConfig {
+    HubButton buttons[5];              // A..E
+    std::uint8_t send_mask;            // bit k: the SMS go to phone k + 1
+    std::uint8_t options;              // bit 0 add the number to the low-battery SMS, bit 1 buzzer
+    char low_battery_sms[31];          // at most 30 characters
+    std::uint8_t reserved_353[9];
+};
 // Section WIFI: the internet module QX-NET. The SSID and the passphrase fill their 32 bytes
 // without a NUL when they are 32 characters long.
 struct NetModuleSettings {
@@ -385,7 +392,9 @@ static_assert(sizeof(RadioReceiverSettings) == 298 && offsetof(RadioReceiverSett
               && offsetof(RadioReceiverSettings, low_battery_sms) == 258
               && offsetof(RadioReceiverSettings, reserved_290) == 290);
 static_assert(sizeof(EventNotification) == 128);
-static_assert(sizeof(HubConfig) == 362);
+static_assert(sizeof(HubConfig) == 362 && offsetof(HubConfig, buttons) == 0 && offsetof(HubConfig, send_mask) == 320
+              && offsetof(HubConfig, options) == 321 && offsetof(HubConfig, low_battery_sms) == 322
+              && offsetof(HubConfig, reserved_353) == 353);
 static_assert(sizeof(IntercomSettings) == 68);
 static_assert(sizeof(NetModuleSettings) == 87 && offsetof(NetModuleSettings, wifi_mode) == 1
               && offsetof(NetModuleSettings, ssid) == 2 && offsetof(NetModuleSettings, passphrase) == 34

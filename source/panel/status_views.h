@@ -19,7 +19,7 @@ public:
     virtual void ShowMainStatus(const StatusFrame& frame) = 0;
     virtual void ShowRadioReceiverStatus(const StatusFrame& frame) = 0;   // slot 10
     virtual void ShowPowerSupplyStatus(const StatusFrame& frame) = 0;     // slot 7
-    virtual void ShowHubStatus(const StatusFrame& frame) { (void)frame; }  // slot 6, a later view
+    virtual void ShowHubStatus(const StatusFrame& frame) = 0;             // slot 6
     virtual void ShowCameraStatus(const StatusFrame& frame) = 0;          // slot 8
     virtual void ShowIoNodes(const StatusFrame& frame) { (void)frame; }    // slot 9, a later view
     // Any of slots 1..4 installed: the keypad whose page is shown, 1..4 (show_keypad_status).

@@ -79,11 +79,11 @@ void message_box(std::string_view text, std::string_view caption, BoxIcon icon)
     });
 }
 
-bool ask_yes_no(std::string_view text, std::string_view caption)
+bool ask_yes_no(std::string_view text, std::string_view caption, BoxIcon icon, bool default_yes)
 {
     bool yes = false;
     run_on_window_thread([&] {
-        if (Reporter* r = installed.load()) yes = r->ask_yes_no(std::string(text), std::string(caption));
+        if (Reporter* r = installed.load()) yes = r->ask_yes_no(std::string(text), std::string(caption), icon, default_yes);
     });
     return yes;
 }

@@ -22,7 +22,8 @@ public:
     // The system's default sound, neither information nor error; a reporter without sound ignores it.
     virtual void default_beep() {}
     virtual void message_box(const std::string& text, const std::string& caption, BoxIcon icon) = 0;
-    virtual bool ask_yes_no(const std::string& text, const std::string& caption) = 0;   // true: Yes
+    // True: Yes. `default_yes` chooses the button that Enter presses.
+    virtual bool ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes) = 0;
     // The hourglass while `busy`, else the default cursor; a reporter without a cursor ignores it.
     virtual void set_busy_cursor(bool busy) { (void)busy; }
 };
@@ -36,7 +37,9 @@ void info_beep();
 void error_beep();
 void default_beep();
 void message_box(std::string_view text, std::string_view caption, BoxIcon icon);
-bool ask_yes_no(std::string_view text, std::string_view caption);
+// A question with the question icon and No as the default, unless told otherwise.
+bool ask_yes_no(std::string_view text, std::string_view caption, BoxIcon icon = BoxIcon::question,
+                bool default_yes = false);
 void set_busy_cursor(bool busy);
 
 // Processes window messages until more than `ms` milliseconds have passed on the 32-bit tick

@@ -9,16 +9,6 @@ RadioReceiverRequest radio_receiver_request{};
 
 namespace {
 
-constexpr std::uint8_t nibble = 0x0F;
-constexpr int zone_shift = 4;
-
-std::optional<int> item_of(unsigned value, int items)
-{
-    return value < static_cast<unsigned>(items) ? std::optional<int>(static_cast<int>(value)) : std::nullopt;
-}
-
-std::uint8_t nibble_of(std::optional<int> item) { return static_cast<std::uint8_t>((item ? *item : -1) & nibble); }
-
 template <std::size_t Size>
 std::string text_of(const char (&field)[Size])
 {
@@ -26,25 +16,6 @@ std::string text_of(const char (&field)[Size])
 }
 
 } // namespace
-
-RadioButtonView hub_button_view(const HubButton& button, int function_items, int zone_items)
-{
-    RadioButtonView view;
-    view.function = item_of(button.function_zone & nibble, function_items);
-    view.zone = item_of(button.function_zone >> zone_shift & nibble, zone_items);
-    view.add_number = button.add_number != 0;
-    view.sms_on = text_of(button.sms_on);
-    view.sms_off = text_of(button.sms_off);
-    return view;
-}
-
-void read_hub_button(const RadioButtonView& cells, HubButton& button)
-{
-    button.function_zone = static_cast<std::uint8_t>(nibble_of(cells.function) | nibble_of(cells.zone) << zone_shift);
-    button.add_number = cells.add_number ? 1 : 0;
-    text_to_field(cells.sms_on, button.sms_on, radio_sms_length);
-    text_to_field(cells.sms_off, button.sms_off, radio_sms_length);
-}
 
 RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record)
 {

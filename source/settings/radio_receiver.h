@@ -8,6 +8,7 @@
 #include <string>
 
 #include "image/section_structures.h"
+#include "settings/hub_button.h"
 
 inline constexpr int radio_function_items = 7;   // "brak funkcji" .. "panik głośny"
 inline constexpr int radio_zone_items = 4;
@@ -20,14 +21,6 @@ inline constexpr int radio_output_count = 4;
 inline constexpr int radio_output_mode_items = 4;   // "Wyłączone", "Monostabilne", "Bistabilne", "Real"
 inline constexpr int radio_pilot_count = 40;
 
-// One button group: a nibble outside its list shows no selection and is stored back as 15.
-struct RadioButtonView {
-    std::optional<int> function;
-    std::optional<int> zone;
-    bool add_number = false;
-    std::string sms_on;
-    std::string sms_off;
-};
 struct RadioReceiverView {
     std::array<RadioButtonView, radio_button_count> buttons;
     std::array<bool, radio_send_items> send_to{};
@@ -37,9 +30,6 @@ struct RadioReceiverView {
 RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record);
 // The fields of the table; texts cut to 30 and 31 characters; the flags 0/1; reserved bytes kept.
 void read_radio_receiver(const RadioReceiverView& cells, RadioReceiverSettings& record);
-// The same button form for the wireless hub's buttons.
-RadioButtonView hub_button_view(const HubButton& button, int function_items, int zone_items);
-void read_hub_button(const RadioButtonView& cells, HubButton& button);
 
 // The request data of command 21. Bytes a type does not write keep their last values.
 inline constexpr std::uint8_t radio_learn_pilot = 1;

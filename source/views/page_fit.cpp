@@ -65,11 +65,17 @@ private:
     QTableView* grid_;
 };
 
-// Keeps a list's height at all its items.
+// Keeps a list's height at all its items; with several columns the items flow left to right
+// in cells as wide as the widest item, `columns` to a row.
 class ListFit final : public QObject {
 public:
-    explicit ListFit(QListView* list) : QObject(list), list_(list)
+    ListFit(QListView* list, int columns) : QObject(list), list_(list), columns_(std::max(columns, 1))
     {
+        if (columns_ > 1) {
+            list->setFlow(QListView::LeftToRight);
+            list->setWrapping(true);
+            list->setResizeMode(QListView::Adjust);
+        }
         connect(list->model(), &QAbstractItemModel::rowsInserted, this, &ListFit::fit);
         connect(list->model(), &QAbstractItemModel::rowsRemoved, this, &ListFit::fit);
         connect(list->model(), &QAbstractItemModel::dataChanged, this, &ListFit::fit);
@@ -81,22 +87,33 @@ private:
     void fit()
     {
         const int frame = 2 * list_->frameWidth();
+        const int count = list_->model()->rowCount();
+        if (columns_ > 1) {
+            QSize cell;
+            for (int row = 0; row < count; ++row) cell = cell.expandedTo(list_->sizeHintForIndex(list_->model()->index(row, 0)));
+            cell += QSize(2 * list_->spacing() + 4, 2 * list_->spacing());
+            list_->setGridSize(cell);
+            const int rows = (count + columns_ - 1) / columns_;
+            list_->setFixedSize(frame + columns_ * cell.width() + 1, frame + rows * cell.height());
+            return;
+        }
         int height = frame;
-        for (int row = 0; row < list_->model()->rowCount(); ++row) height += list_->sizeHintForRow(row) + 2 * list_->spacing();
+        for (int row = 0; row < count; ++row) height += list_->sizeHintForRow(row) + 2 * list_->spacing();
         list_->setFixedHeight(height);
         list_->setMinimumWidth(frame + list_->sizeHintForColumn(0) + 2 * list_->spacing());
     }
 
     QListView* list_;
+    int columns_;
 };
 
 } // namespace
 
-void show_all_items(QListView* list)
+void show_all_items(QListView* list, int columns)
 {
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    new ListFit(list);
+    new ListFit(list, columns);
 }
 
 void show_all_rows(QTableView* grid)

@@ -24,8 +24,9 @@ QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page);
 // The grid is as tall as all its rows and at least as wide as all its columns, as they change;
 // on a small screen the page around it scrolls.
 void show_all_rows(QTableView* grid);
-// The list is as tall as all its items and as wide as the widest.
-void show_all_items(QListView* list);
+// The list is as tall as all its items and as wide as the widest; with `columns` above 1 the
+// items stand in rows of that many cells, each as wide as the widest item.
+void show_all_items(QListView* list, int columns = 1);
 
 // A tool box whose minimum height shows every item's button and the tallest item whole.
 class FittedToolBox : public QToolBox {

@@ -167,6 +167,11 @@ void QtStatusViews::ShowRadioReceiverStatus(const StatusFrame& frame)
 }
 
 void QtStatusViews::ShowPowerSupplyStatus(const StatusFrame& frame) { put(power_supply_texts(frame, module_table)); }
+void QtStatusViews::ShowHubStatus(const StatusFrame& frame)
+{
+    if (hub_) hub_->show_hub_status(frame);
+}
+
 void QtStatusViews::ShowCameraStatus(const StatusFrame& frame) { put(camera_texts(frame, module_table)); }
 
 void QtStatusViews::ShowKeypadStatus(const StatusFrame& frame, int keypad)

@@ -13,6 +13,7 @@
 #include "panel/status_view_rules.h"
 #include "views/live_grid.h"
 #include "panel/status_views.h"
+#include "settings/wireless_hub_view.h"
 
 class QTableWidget;
 class QWidget;
@@ -25,10 +26,13 @@ public:
     // The grids of Tonline and Twinouts, made after the main window; nullptr when they go.
     void set_input_grid(LiveIoGrid* grid) { inputs_ = grid; }
     void set_output_grid(LiveIoGrid* grid) { outputs_ = grid; }
+    // The wireless hub's page; it outlives these views or is taken away first.
+    void set_hub_view(WirelessHubView* view) { hub_ = view; }
 
     void ShowMainStatus(const StatusFrame& frame) override;
     void ShowRadioReceiverStatus(const StatusFrame& frame) override;
     void ShowPowerSupplyStatus(const StatusFrame& frame) override;
+    void ShowHubStatus(const StatusFrame& frame) override;
     void ShowCameraStatus(const StatusFrame& frame) override;
     void ShowKeypadStatus(const StatusFrame& frame, int keypad) override;
     void ShowOutputExpander1(const StatusFrame& frame) override;
@@ -58,6 +62,7 @@ private:
     mutable std::map<std::string, QPointer<QTableWidget>, std::less<>> grids_;
     QPointer<LiveIoGrid> inputs_;
     QPointer<LiveIoGrid> outputs_;
+    WirelessHubView* hub_ = nullptr;
     std::uint32_t previous_outputs_ = 0;   // the output states last drawn
     bool outputs_drawn_ = false;           // false until the first frame drew every output
     std::optional<RadioResultTexts> radio_results_;   // fetched on the radio receiver's first frame

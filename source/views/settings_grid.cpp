@@ -265,18 +265,16 @@ void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
 void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const
 {
-    if (const QVariant picture = index.data(picture_role); picture.isValid()) {
-        QStyledItemDelegate::paint(painter, option, index);
-        const QPixmap pixmap = grid_->picture_of(picture.toInt());
-        if (pixmap.isNull()) return;
-        QRect place(QPoint(), pixmap.size().boundedTo(option.rect.size()));
-        place.moveCenter(option.rect.center());
-        painter->drawPixmap(place, pixmap);
-        return;
-    }
     const QVariant caption = index.data(button_role);
     if (!caption.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
+        if (const QVariant picture = index.data(picture_role); picture.isValid()) {
+            if (const QPixmap* shown = grid_->picture_at(picture.toInt()); shown && !shown->isNull()) {
+                QRect place(QPoint(), shown->deviceIndependentSize().toSize().boundedTo(option.rect.size()));
+                place.moveCenter(option.rect.center());
+                painter->drawPixmap(place, *shown);
+            }
+        }
         return;
     }
     QStyleOptionButton button;
@@ -424,7 +422,38 @@ void SettingsGrid::set_cell(int column, int row, const QString& text)
     if (!it) return;
     if (open_editor_ && open_column_ == column && open_row_ == row)
         closeEditor(open_editor_, QAbstractItemDelegate::NoHint);   // its late commit would win
+    it->setData(picture_role, QVariant());
     it->setText(text);
+}
+
+void SettingsGrid::set_pictures(const QList<QPixmap>& pictures)
+{
+    pictures_ = pictures;
+    viewport()->update();
+}
+
+void SettingsGrid::set_picture(int column, int row, int index)
+{
+    QTableWidgetItem* it = item_at(column, row);
+    if (!it) return;
+    if (open_editor_ && open_column_ == column && open_row_ == row)
+        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
+    it->setText(QString());
+    it->setData(picture_role, index);
+}
+
+std::optional<int> SettingsGrid::picture(int column, int row) const
+{
+    const QTableWidgetItem* it = item_at(column, row);
+    if (!it) return std::nullopt;
+    const QVariant picture = it->data(picture_role);
+    if (!picture.isValid()) return std::nullopt;
+    return picture.toInt();
+}
+
+const QPixmap* SettingsGrid::picture_at(int index) const
+{
+    return index >= 0 && index < pictures_.size() ? &pictures_[index] : nullptr;
 }
 
 std::optional<int> SettingsGrid::list_index(int column, int row) const
@@ -476,36 +505,6 @@ void SettingsGrid::set_button_cell(int column, int row, const QString& caption, 
 }
 
 void SettingsGrid::set_button_action(ButtonAction action) { button_action_ = std::move(action); }
-
-void SettingsGrid::set_picture_list(const QList<QPixmap>& pictures)
-{
-    pictures_ = pictures;
-    viewport()->update();
-}
-
-void SettingsGrid::set_picture_cell(int column, int row, int picture)
-{
-    QTableWidgetItem* it = item_at(column, row);
-    if (!it) return;
-    if (open_editor_ && open_column_ == column && open_row_ == row)
-        closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
-    it->setData(picture_role, picture);
-    it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-}
-
-std::optional<int> SettingsGrid::picture(int column, int row) const
-{
-    const QTableWidgetItem* it = item_at(column, row);
-    if (!it) return std::nullopt;
-    const QVariant picture = it->data(picture_role);
-    if (!picture.isValid()) return std::nullopt;
-    return picture.toInt();
-}
-
-QPixmap SettingsGrid::picture_of(int index) const
-{
-    return index >= 0 && index < pictures_.size() ? pictures_[index] : QPixmap();
-}
 
 void SettingsGrid::press_button(int column, int row)
 {

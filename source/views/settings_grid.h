@@ -6,9 +6,10 @@
 //   headings) are grey and never edited; set_fixed_query adds further fixed cells.
 // - The editor of a cell is asked from the editor query each time editing starts, so a query
 //   may depend on other controls (a protocol chosen elsewhere decides how a cell is edited).
-// - Check-box cells, button cells and picture cells are made by set_check_box, set_button_cell
-//   and set_picture_cell; password cells are answered by the password query and are painted as
-//   bullets.
+// - Check-box cells and button cells are made by set_check_box and set_button_cell; password
+//   cells are answered by the password query and are painted as bullets.
+// - Picture cells show one of the grid's pictures (set_pictures) centred and are never edited;
+//   set_cell makes a picture cell a text cell again.
 // - A store routine calls end_editing() before it reads the grid. A show routine may write cells
 //   at any time: writing a cell closes an editor open on it without committing it.
 #pragma once
@@ -88,18 +89,19 @@ public:
     void set_cell(int column, int row, const QString& text);
     std::optional<int> list_index(int column, int row) const;   // the item chosen in a list cell
 
+    // The pictures that picture cells show by index.
+    void set_pictures(const QList<QPixmap>& pictures);
+    // Makes the cell show picture `index` and no text; an index outside the pictures shows none.
+    void set_picture(int column, int row, int index);
+    std::optional<int> picture(int column, int row) const;      // none for a cell without one
+    const QPixmap* picture_at(int index) const;                 // nullptr outside the pictures
+
     void set_check_box(int column, int row, bool checked);       // makes the cell a check box
     bool is_check_box(int column, int row) const;
     bool checked(int column, int row) const;                     // false for other cells
     // A button of `size` (width x height) centred in its cell, cut to the cell; empty: the cell.
     void set_button_cell(int column, int row, const QString& caption, QSize size = {});
     void set_button_action(ButtonAction action);
-    // Picture cells show entry `picture` of the grid's picture list, centred; nothing for an
-    // index the list lacks. They open no editor.
-    void set_picture_list(const QList<QPixmap>& pictures);
-    void set_picture_cell(int column, int row, int picture);
-    std::optional<int> picture(int column, int row) const;   // nothing for other cells
-    QPixmap picture_of(int index) const;
 
     // Row counts and rows that keep every cell addressable: new rows get empty cells, and the
     // rows that move keep their texts, check boxes and buttons. An editor open on a removed or
@@ -146,12 +148,12 @@ private:
     EditorQuery editor_query_;
     CellQuery password_query_;
     ColourQuery colour_query_;
+    QList<QPixmap> pictures_;
     struct Choice {
         int column, row, index;
     };
     std::optional<Choice> chosen_;   // committed by the open list editor, raised when it closes
     ButtonAction button_action_;
-    QList<QPixmap> pictures_;
     bool reveal_ = false;
     QPointer<QWidget> open_editor_;
     int open_column_ = -1;

@@ -40,3 +40,16 @@ const QPixmap& dzwonki_picture(int index)
     static const auto list = load_list<dzwonki_count>("dzwonki");
     return picture_of(list, index);
 }
+
+const QPixmap& button_state_picture(int index)
+{
+    static const auto list = load_list<button_states_count>("button_states");
+    return picture_of(list, index);
+}
+
+QList<QPixmap> button_state_pictures()
+{
+    QList<QPixmap> list;
+    for (int i = 0; i < button_states_count; ++i) list << button_state_picture(i);
+    return list;
+}

@@ -25,17 +25,6 @@ namespace {
 const std::vector<std::uint8_t> first_key_bytes = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07};
 const std::vector<std::uint8_t> second_key_bytes = {0xDE, 0xAD, 0xBE, 0xEF, 0x01, 0x23, 0x45, 0x67};
 
-std::vector<std::uint8_t> image_section(std::string_view label)
-{
-    for (const DirectoryRow& row : own_directory)
-        if (row.label == label) {
-            const auto* start = reinterpret_cast<const std::uint8_t*>(&config_image) + 406 + row.data_offset;
-            return {start, start + row.size};
-        }
-    ADD_FAILURE() << "no section " << label;
-    return {};
-}
-
 template <typename T> std::vector<std::uint8_t> copy_of(const T& structure)
 {
     const auto b = bytes_of(structure);

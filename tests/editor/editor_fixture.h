@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "editor/glowny.h"
 #include "editor/window_reporter.h"
@@ -29,11 +31,38 @@ public:
     void error_beep() override { recorded_.error_beep(); }
     void default_beep() override { recorded_.default_beep(); }
     void message_box(const std::string& t, const std::string& c, BoxIcon i) override { recorded_.message_box(t, c, i); }
-    bool ask_yes_no(const std::string& t, const std::string& c) override { return recorded_.ask_yes_no(t, c); }
+    bool ask_yes_no(const std::string& t, const std::string& c, BoxIcon i, bool default_yes) override
+    {
+        return recorded_.ask_yes_no(t, c, i, default_yes);
+    }
 
 private:
     RecordingReporter& recorded_;
     WindowReporter windows_;
+};
+
+// Drops everything reported and answers each question by running `answer`, which may act on the
+// windows meanwhile as a user or a status frame would. Installs itself while alive.
+class QuestionHook final : public Reporter {
+public:
+    explicit QuestionHook(std::function<bool()> answer) : answer_(std::move(answer)) { install_reporter(this); }
+    ~QuestionHook() override { install_reporter(nullptr); }
+    void show_message(const std::string&, const std::string&, bool) override {}
+    void set_status(const std::string&) override {}
+    void log_line(const std::string&) override {}
+    void info_beep() override {}
+    void error_beep() override {}
+    void default_beep() override {}
+    void message_box(const std::string&, const std::string&, BoxIcon) override {}
+    bool ask_yes_no(const std::string&, const std::string&, BoxIcon, bool) override
+    {
+        ++questions;
+        return answer_();
+    }
+    int questions = 0;
+
+private:
+    std::function<bool()> answer_;
 };
 
 // Counts the main window's requests to end the program.

@@ -31,17 +31,6 @@ namespace {
 
 const std::string default_script = script_text({"main(){", "gbenv();", "while(1){", "gbenv();", "};", "};"});
 
-std::vector<std::uint8_t> image_section(std::string_view label)
-{
-    for (const DirectoryRow& row : own_directory)
-        if (row.label == label) {
-            const auto* start = reinterpret_cast<const std::uint8_t*>(&config_image) + 406 + row.data_offset;
-            return {start, start + row.size};
-        }
-    ADD_FAILURE() << "no section " << label;
-    return {};
-}
-
 // The NUL-terminated text at the start of LOGTXT.
 std::string packed_script()
 {

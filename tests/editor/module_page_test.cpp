@@ -545,7 +545,10 @@ TEST_F(ModulePageTest, TamperCombosAreStoredAndShownByTheHub)
         SCOPED_TRACE(std::string(t.name));
         auto* combo = window->findChild<QComboBox*>(qstr(std::string(t.name)));
         ASSERT_NE(combo, nullptr);
-        EXPECT_EQ(combo->parentWidget()->objectName(), sheet_of_entry.at(t.entry));
+        // On its module's sheet; the hub's sheet shows it in its status panel.
+        const auto* sheet = window->modulytab->findChild<QWidget*>(sheet_of_entry.at(t.entry), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->isAncestorOf(combo));
         EXPECT_EQ(combo->count(), t.no_alarm_item ? 5 : 4);
         EXPECT_EQ(combo->itemText(combo->count() - 1), t.no_alarm_item ? "Brak alarmu" : "Strefa 4");
         auto* label = window->findChild<QLabel*>(combo->objectName() + "_label");

@@ -47,17 +47,6 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t data_area = 406;
 const char* const shipped_passphrase = "kelvo_strandupy";
 
-Bytes image_section(std::string_view label)
-{
-    for (const DirectoryRow& row : own_directory)
-        if (row.label == label) {
-            const auto* start = reinterpret_cast<const std::uint8_t*>(&config_image) + data_area + row.data_offset;
-            return {start, start + row.size};
-        }
-    ADD_FAILURE() << "no section " << label;
-    return {};
-}
-
 Bytes image_thermostats() { return {std::begin(config_image.thermostats), std::end(config_image.thermostats)}; }
 
 template <class T>

@@ -115,36 +115,15 @@ TEST_F(MainWindowStart, UnwritableConfigIniIsReportedAndTheProgramStillEnds)
     EXPECT_EQ(ended.count(), 1);
 }
 
-namespace {
-// Asks the window to close again while its close question is open.
-class CloseAgainWhileAsked final : public Reporter {
-public:
-    explicit CloseAgainWhileAsked(Tokno& window) : window_(window) { install_reporter(this); }
-    ~CloseAgainWhileAsked() override { install_reporter(nullptr); }
-    void show_message(const std::string&, const std::string&, bool) override {}
-    void set_status(const std::string&) override {}
-    void log_line(const std::string&) override {}
-    void info_beep() override {}
-    void error_beep() override {}
-    void message_box(const std::string&, const std::string&, BoxIcon) override {}
-    bool ask_yes_no(const std::string&, const std::string&) override
-    {
-        ++questions;
-        window_.close();
-        return true;
-    }
-    int questions = 0;
-
-private:
-    Tokno& window_;
-};
-} // namespace
-
 TEST_F(MainWindowStart, ASecondCloseRequestDuringTheCloseDoesNothing)
 {
     auto window = start_main_window();
     ProgramEnds ended(*window);
-    CloseAgainWhileAsked nested(*window);
+    // The window is asked to close again while its close question is open.
+    QuestionHook nested([&window] {
+        window->close();
+        return true;
+    });
     EXPECT_TRUE(window->close());
     EXPECT_EQ(nested.questions, 1);
     EXPECT_EQ(ended.count(), 1);

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <QTimer>
 #include <map>
 #include <set>
 
@@ -19,6 +21,8 @@
 #include "panel/event_log.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
+#include "support/hub_blocks.h"
+#include "support/live_view_frames.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/settle_until.h"
 #include "support/qt/window_tour.h"
@@ -77,6 +81,43 @@ void fill_event_page()
     event_count = 0;
 }
 
+// The wireless hub's sheet as a full report and then a state report leave it, so its pictures
+// show every tab with values. The hub's own texts stay Polish in every language, so the sensors
+// are of the types whose names no language has another word for; the kept signal texts are
+// fetched again, as a run started in this language would. The hub's slot is put back afterwards.
+void fill_hub_sheet()
+{
+    HubBlockBuilder full = HubBlockBuilder::full()
+                               .report(0, {0x80, 0x1A, 0x1F, 0xC4, 0x50, 0x00})    // PIR
+                               .report(1, {0x00, 0x00, 0x1D, 0xA1, 0x20, 0x01})    // Kontaktron
+                               .report(2, {0x00, 0x00, 0x00, 0x00, 0x00, 0x0B})    // type 11
+                               .report(3, {0x00, 0x00, 0x24, 0xB5, 0x40, 0x0A})    // Czujka dymu
+                               .report(4, {0x00, 0x00, 0x22, 0xD0, 0x60, 0x08})    // Pilot
+                               .report(5, {0x00, 0x00, 0x00, 0x00, 0x00, 0x03})    // Nieznany
+                               .poll_interval(60)
+                               .buttons({0x25, 0x11, 0x37, 0x04, 0x00, 0x01});
+    for (int i = 6; i < 16; ++i) full.report(i, {0x40, 0x16, static_cast<std::uint8_t>(28 + i), static_cast<std::uint8_t>(0xC0 - 4 * i), 0x55, 0x00});
+    const HubBlockBuilder state = HubBlockBuilder::state()
+                                      .put(0, {0x01, 0x09, 0x11, 0x03, 0x05, 0x00, 0x01, 0x01})
+                                      .hub_state(0x60, 0x8A, -80)
+                                      .remote(0x03, 0xA1, 0x01);   // result "Konfiguracja została zmieniona"
+    StatusFrame frame;
+    const ModuleEntry kept = module_table.entries[6];
+    module_table.entries[6].flags = 0x01;
+    module_table.entries[6].state = 2;
+    okno->wireless_hub.hub_poll_count = 5;
+    okno->wireless_hub.hub_signal_level_texts.reset();
+    state.into(frame.bytes);
+    okno->show_hub_status(frame);
+    full.into(frame.bytes);
+    for (int i = 0; i < 12; ++i) okno->show_hub_status(frame);
+    state.into(frame.bytes);
+    okno->show_hub_status(frame);
+    module_table.entries[6] = kept;
+    okno->messagecleartimer->stop();      // the result's second is over
+    okno->show_status_text(QString());
+}
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -93,6 +134,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
     for (const Language& language : languages) {
         (okno->*language.choose)();
         fill_event_page();
+        fill_hub_sheet();
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();
@@ -161,6 +203,51 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
     okno->resize(opened);
     page->EndSimulation();
     EXPECT_EQ(interpreter_task, nullptr);
+    const std::vector<LayoutFault> faults = once_each(seen);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}
+
+// The hub's sheet in each state the hub leaves it: before any report, without a connection, after
+// reports; every tab, in both languages at both sizes.
+TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
+{
+    ProgramWindows program;
+    struct State { const char* name; std::uint8_t connection; };
+    const State states[] = {{"start", 0}, {"missing", 1}, {"reports", 2}};
+    struct Language { const char* name; void (Tokno::*choose)(); };
+    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    std::vector<std::pair<QString, LayoutFault>> seen;
+    okno->pager_pages->setCurrentWidget(okno->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
+    okno->modulytab->setCurrentIndex(Tokno::wireless_hub_sheet);
+    const QSize opened = okno->size();
+    for (const State& state : states) {
+        for (const Language& language : languages) {
+            (okno->*language.choose)();
+            if (state.connection == 2) fill_hub_sheet();
+            if (state.connection == 1) {
+                module_table.entries[6].flags = 0x01;
+                module_table.entries[6].state = 1;
+                okno->show_hub_status(live_view_frames::hub_missing());
+                module_table.entries[6] = ModuleEntry{};
+            }
+            for (const QSize size : {opened, opened.boundedTo(small_screen)}) {
+                okno->show();
+                okno->resize(size);
+                for (int tab = 0; tab < okno->qxtabs->count(); ++tab) {
+                    okno->qxtabs->setCurrentIndex(tab);
+                    settle_layout(okno);
+                    const QString where = QStringLiteral("%1 %2 %3x%4 tab%5").arg(QLatin1String(state.name), QLatin1String(language.name))
+                                              .arg(size.width()).arg(size.height()).arg(tab);
+                    for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
+                    for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
+                    write_screenshots(okno, QStringLiteral("hub/%1/%2x%3").arg(QLatin1String(language.name)).arg(size.width()).arg(size.height()),
+                                      QStringLiteral("%1-tab%2").arg(QLatin1String(state.name)).arg(tab));
+                }
+            }
+        }
+    }
+    okno->hide();
+    okno->resize(opened);
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

@@ -18,6 +18,7 @@
 #include "panel/status_texts.h"
 #include "panel/status_view_rules.h"
 #include "panel/status_views.h"
+#include "settings/wireless_hub_view.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ public:
         (void)radio_receiver_view(frame, module_table, results_, row0_);
     }
     void ShowPowerSupplyStatus(const StatusFrame& frame) override { (void)power_supply_texts(frame, module_table); }
+    void ShowHubStatus(const StatusFrame& frame) override
+    {
+        hub_.hub_poll_count = hub_blocks_ignored;   // every block is taken
+        (void)hub_status_update(hub_, frame.hub_status(), module_table, hub_lines_);
+    }
     void ShowCameraStatus(const StatusFrame& frame) override { (void)camera_texts(frame, module_table); }
     void ShowKeypadStatus(const StatusFrame& frame, int keypad) override
     {
@@ -70,6 +76,9 @@ private:
     bool drawn_ = false;
     int service_count_ = 0;
     RadioResultTexts results_ = fetch_radio_result_texts();
+    WirelessHubState hub_;
+    const std::array<bool, hub_sensor_count> hub_lines_ = {true, true, true, true, true, true, true, true,
+                                                           false, false, false, false, false, false, false, false};
     std::string row0_;
 };
 

@@ -100,6 +100,18 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
+// The bytes of a section of config_image by its label, where own_directory places it; empty for a
+// label the directory lacks.
+inline std::vector<std::uint8_t> image_section(std::string_view label)
+{
+    for (const DirectoryRow& row : own_directory)
+        if (row.label == label) {
+            const auto* start = reinterpret_cast<const std::uint8_t*>(&config_image) + 406 + row.data_offset;
+            return {start, start + row.size};
+        }
+    return {};
+}
+
 inline std::vector<std::uint8_t> bytes_of_image(const ConfigImage& image)
 {
     const auto b = bytes_of(image);

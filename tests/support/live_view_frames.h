@@ -26,6 +26,10 @@ inline StatusFrame troubles() { return status_frame_of(StatusState::troubles); }
 inline StatusFrame service() { return status_frame_of(StatusState::service); }
 inline StatusFrame modules_online() { return status_frame_of(StatusState::modules_online); }
 inline StatusFrame modules_troubled() { return status_frame_of(StatusState::modules_troubled); }
+inline StatusFrame hub_s() { return status_frame_of(StatusState::hub_s); }
+inline StatusFrame hub_f() { return status_frame_of(StatusState::hub_f); }
+inline StatusFrame hub_old() { return status_frame_of(StatusState::hub_old); }
+inline StatusFrame hub_missing() { return status_frame_of(StatusState::hub_missing); }
 
 inline ModuleTable module_block_of(const StatusFrame& frame)
 {

@@ -411,8 +411,11 @@ void PanelEmulator::answer_command(Request& request, EmulatorAnswer how)
         change([&request](EmulatorPanel& p) { p.sms_texts.assign(request.payload.begin() + 1, request.payload.end()); });
         send_status(word);
         return;
-    case cmd_radio_receiver:
     case cmd_hub:
+        change([&request](EmulatorPanel& p) { p.hub_requests.emplace_back(request.payload.begin() + 1, request.payload.end()); });
+        send_status(ok ? status_module_ok : status_failed);
+        return;
+    case cmd_radio_receiver:
     case cmd_io_nodes:
         send_status(ok ? status_module_ok : status_failed);
         return;

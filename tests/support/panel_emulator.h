@@ -65,6 +65,7 @@ struct EmulatorPanel {
     int bolt_openings = 0;
     int code_resets = 0;
     std::vector<std::uint8_t> sms_texts;           // the last test SMS, 50 bytes
+    std::vector<std::vector<std::uint8_t>> hub_requests;   // the 24 bytes of each wireless hub command
 };
 
 // Between two 'C' while the emulator waits for a request (a panel's own repeat interval).

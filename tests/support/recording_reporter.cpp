@@ -51,10 +51,10 @@ void RecordingReporter::set_busy_cursor(bool busy)
     busy_cursor_ = busy;
 }
 
-bool RecordingReporter::ask_yes_no(const std::string& text, const std::string& caption)
+bool RecordingReporter::ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes)
 {
     std::lock_guard l(lock_);
-    questions_.push_back({text, caption, BoxIcon::question});
+    questions_.push_back({text, caption, icon, default_yes});
     if (answers_.empty()) return default_answer_;
     const bool yes = answers_.front();
     answers_.pop_front();

@@ -11,7 +11,7 @@
 class RecordingReporter final : public Reporter {
 public:
     struct Message { std::string caption, line; bool clear; };
-    struct Box { std::string text, caption; BoxIcon icon; };
+    struct Box { std::string text, caption; BoxIcon icon; bool default_yes = false; };   // default_yes: questions only
 
     RecordingReporter();
     ~RecordingReporter() override;
@@ -25,7 +25,7 @@ public:
     void error_beep() override;
     void default_beep() override;
     void message_box(const std::string& text, const std::string& caption, BoxIcon icon) override;
-    bool ask_yes_no(const std::string& text, const std::string& caption) override;
+    bool ask_yes_no(const std::string& text, const std::string& caption, BoxIcon icon, bool default_yes) override;
     void set_busy_cursor(bool busy) override;
 
     // Answers for the next questions, in order; after them every question gets `default_answer`.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "support/hub_blocks.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -52,6 +54,10 @@ const char* status_state_name(StatusState state)
     case StatusState::modules_troubled: return "modules_troubled";
     case StatusState::service: return "service";
     case StatusState::net_monitor: return "net_monitor";
+    case StatusState::hub_s: return "hub_s";
+    case StatusState::hub_f: return "hub_f";
+    case StatusState::hub_old: return "hub_old";
+    case StatusState::hub_missing: return "hub_missing";
     }
     return "?";
 }
@@ -107,6 +113,22 @@ std::vector<std::uint8_t> status_frame_bytes(StatusState state)
         break;
     case StatusState::net_monitor:
         frame[186] = 0x09;
+        break;
+    case StatusState::hub_s:
+        hub_s_block().into(frame);
+        put_hub_slot(frame, 0x01, 0x02, 26);
+        break;
+    case StatusState::hub_f:
+        hub_f_block().into(frame);
+        put_hub_slot(frame, 0x01, 0x02, 26);
+        break;
+    case StatusState::hub_old:
+        hub_old_block().into(frame);
+        put_hub_slot(frame, 0x01, 0x02, 25);
+        break;
+    case StatusState::hub_missing:
+        hub_s_block().into(frame);
+        put_hub_slot(frame, 0x01, 0x01, 26);
         break;
     }
     return frame;

@@ -20,11 +20,16 @@ enum class StatusState {
     modules_troubled,   // slots 1 and 13 without a connection, slot 7 tamper, 69.6
     service,            // service mode
     net_monitor,        // a 25-byte cell report follows the frame
+    hub_s,              // wireless hub connected (version 2.6), a state report (hub_blocks.h)
+    hub_f,              // wireless hub connected (version 2.6), a full report
+    hub_old,            // wireless hub connected with version 2.5, the old sensor report
+    hub_missing,        // wireless hub installed without a connection, the state report of hub_s
 };
 inline constexpr StatusState all_status_states[] = {
     StatusState::quiet, StatusState::inputs_mixed, StatusState::outputs_on,
     StatusState::zones_alarm, StatusState::troubles, StatusState::modules_online,
     StatusState::modules_troubled, StatusState::service, StatusState::net_monitor,
+    StatusState::hub_s, StatusState::hub_f, StatusState::hub_old, StatusState::hub_missing,
 };
 
 const char* status_state_name(StatusState state);

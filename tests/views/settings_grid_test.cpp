@@ -190,12 +190,12 @@ TEST(SettingsGrid, PictureCellShowsItsPictureAndOpensNoEditor)
     GridFixture f;
     QPixmap red(8, 8);
     red.fill(Qt::red);
-    f.grid.set_picture_list({QPixmap(), red});
-    f.grid.set_picture_cell(1, 1, 1);
-    f.grid.set_picture_cell(1, 3, 5);   // beyond the list: nothing drawn
+    f.grid.set_pictures({QPixmap(), red});
+    f.grid.set_picture(1, 1, 1);
+    f.grid.set_picture(1, 3, 5);   // beyond the list: nothing drawn
     EXPECT_EQ(f.grid.picture(1, 1), 1);
     EXPECT_EQ(f.grid.picture(1, 2), std::nullopt);
-    EXPECT_TRUE(f.grid.picture_of(5).isNull());
+    EXPECT_EQ(f.grid.picture_at(5), nullptr);
     f.grid.setCurrentCell(1, 1);
     QTest::keyClick(&f.grid, Qt::Key_F2);
     EXPECT_FALSE(f.grid.editing());
@@ -316,6 +316,46 @@ TEST(SettingsGrid, ButtonCellRunsActionWithItsCell)
     QTest::keyClick(&f.grid, Qt::Key_Space);
     EXPECT_EQ(pressed, (std::vector<std::pair<int, int>>{{1, 3}, {0, 4}}));
     EXPECT_FALSE(f.grid.editing());
+}
+
+// A picture cell paints its picture centred on the cell's colour and opens no editor; a text
+// written to it makes it a text cell again; an index outside the list paints no picture.
+TEST(SettingsGrid, PictureCellsShowTheirPictureOnTheCellsColour)
+{
+    GridFixture f;
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    QPixmap blue(10, 10);
+    blue.fill(Qt::blue);
+    f.grid.set_pictures({red, blue});
+    f.grid.set_colour_query([](int column, int row) -> std::optional<CellColours> {
+        if (column == 1 && row == 2) return CellColours{Qt::black, Qt::yellow};
+        return std::nullopt;
+    });
+    f.grid.set_cell(1, 2, "text");
+    f.grid.set_picture(1, 2, 1);
+    f.grid.set_picture(1, 3, 7);
+    EXPECT_EQ(f.grid.picture(1, 2), 1);
+    EXPECT_EQ(f.grid.cell(1, 2), "");
+    EXPECT_EQ(f.grid.picture(1, 3), 7);
+    EXPECT_FALSE(f.grid.picture(1, 4));
+    EXPECT_FALSE(f.grid.picture(9, 9));
+    EXPECT_EQ(f.open<QLineEdit>(1, 2), nullptr);
+    EXPECT_FALSE(f.grid.editing());
+    f.grid.clearSelection();   // a selected cell shows the highlight instead
+
+    QImage image(f.grid.viewport()->size(), QImage::Format_ARGB32);
+    f.grid.viewport()->render(&image);
+    const QRect cell = f.grid.visualRect(f.grid.model()->index(2, 1));
+    EXPECT_EQ(image.pixelColor(cell.center()), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(cell.left() + 2, cell.center().y()), QColor(Qt::yellow));
+    const QRect none = f.grid.visualRect(f.grid.model()->index(3, 1));
+    EXPECT_NE(image.pixelColor(none.center()), QColor(Qt::red));
+    EXPECT_NE(image.pixelColor(none.center()), QColor(Qt::blue));
+
+    f.grid.set_cell(1, 2, "again");
+    EXPECT_FALSE(f.grid.picture(1, 2));
+    EXPECT_EQ(f.grid.cell(1, 2), "again");
 }
 
 // A sized button takes only its size, centred in its cell; beside it the cell is a plain cell.

@@ -89,7 +89,7 @@ SettingsGrid* simulator_grid(QWidget* parent, const char* name, int columns, int
     const int shown_rows = scrolled ? simulator_visible_rows : rows;
     grid->setMinimumHeight(shown_rows * simulator_row_height + 2 * grid->frameWidth());
     if (!scrolled) grid->setFixedHeight(shown_rows * simulator_row_height + 2 * grid->frameWidth());
-    grid->set_picture_list(state_pictures());
+    grid->set_pictures(state_pictures());
     return grid;
 }
 
@@ -207,11 +207,11 @@ void LogicPage::init_simulator_grids()
     for (int r = 1; r <= simulated_output_count; ++r) {
         outputs->set_cell(0, r, number_text(r));
         outputs->set_check_box(1, r, false);
-        outputs->set_picture_cell(2, r, 0);
+        outputs->set_picture(2, r, 0);
     }
     for (int r = 1; r <= simulator_marker_count; ++r) {
         markers->set_cell(0, r, QStringLiteral("M") + number_text(r));
-        markers->set_picture_cell(1, r, 0);
+        markers->set_picture(1, r, 0);
     }
     for (int r = 1; r <= simulator_counter_count; ++r) {
         intgrid->set_cell(0, r, number_text(r));
@@ -307,11 +307,11 @@ void LogicPage::update_view(const SimulatorSnapshot& snapshot)
         if (const auto& value = snapshot.counters[static_cast<std::size_t>(i)])
             intgrid->set_cell(1, i + 1, number_text(*value));
     for (int i = 0; i < simulator_marker_count; ++i)
-        if (const auto& on = snapshot.markers[static_cast<std::size_t>(i)]) markers->set_picture_cell(1, i + 1, *on ? 1 : 0);
+        if (const auto& on = snapshot.markers[static_cast<std::size_t>(i)]) markers->set_picture(1, i + 1, *on ? 1 : 0);
     const auto changed = refresh_simulated_outputs(snapshot.simulated_outputs, shown_outputs);
     for (int i = 0; i < simulated_output_count; ++i)
         if (changed[static_cast<std::size_t>(i)])
-            outputs->set_picture_cell(2, i + 1, shown_outputs[static_cast<std::size_t>(i)]);
+            outputs->set_picture(2, i + 1, shown_outputs[static_cast<std::size_t>(i)]);
     plabel->setText(qstr(snapshot.print_text));
     for (int i = 0; i < schedule_flag_count; ++i)
         if (const int state = snapshot.schedule_states[static_cast<std::size_t>(i)]; state >= 0)

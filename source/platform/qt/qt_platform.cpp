@@ -73,11 +73,12 @@ void qt_message_box(QWidget* parent, const std::string& text, const std::string&
     box.exec();
 }
 
-bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& caption)
+bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& caption, BoxIcon icon,
+                   bool default_yes)
 {
-    QMessageBox box(QMessageBox::Question, qstr(caption), qstr(text), QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox box(to_qt_icon(icon), qstr(caption), qstr(text), QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(default_yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -21,7 +21,8 @@ public:
 inline QString qstr(const std::string& s) { return QString::fromStdString(s); }
 
 void qt_message_box(QWidget* parent, const std::string& text, const std::string& caption, BoxIcon icon);
-bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& caption);
+bool qt_ask_yes_no(QWidget* parent, const std::string& text, const std::string& caption, BoxIcon icon,
+                   bool default_yes);
 void qt_info_beep();
 void qt_error_beep();
 void qt_default_beep();

@@ -1,0 +1,139 @@
+// wireless_hub_link_test.cpp - the wireless hub's sheet against the panel emulator on a
+// pseudo-terminal, in real time on the Qt window thread: the sheet follows the hub's reports from
+// the sixth poll on, a hub command reaches the panel with its bytes and the panel's answer is
+// shown, a configuration write is followed by the hub's settings, and closing the link while a
+// hub result is on the status line completes.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "editor_fixture.h"
+#include "panel/comm_task.h"
+#include "panel/panel_commands.h"
+#include "platform/qt/qt_platform.h"
+#include "settings/wireless_hub.h"
+#include "support/configuration_state.h"
+#include "support/fd_transport.h"
+#include "support/panel_emulator.h"
+#include "support/pseudo_terminal.h"
+#include "support/status_states.h"
+#include "views/signal_graph.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int wait_ms = 20000;   // an upper bound only; each wait ends as soon as the page shows it
+
+struct HubOnTheLink : EditorTestWithData {
+    ~HubOnTheLink() override { window.reset(); }
+
+    // Opens the cable link with the emulator in `state`; its first frame gives the hub's slot.
+    void open_link(StatusState state)
+    {
+        window->Porty->setCurrentText(qstr(pty.slave_path()));
+        panel_state = state;
+        window->open_comm->click();
+        panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
+        panel->set_status_reply(status_reply(state));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, wait_ms));
+    }
+    void close_link() { window->open_comm->click(); }
+    static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
+    QString status_line() const { return window->status_panel->text(); }
+    std::vector<Bytes> hub_requests() const { return panel->panel().hub_requests; }
+
+    ConfigurationState state;
+    ShortLinkPauses pauses;
+    WindowsWithRecordedBoxes windows_reporter{reporter};
+    PseudoTerminal pty;
+    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<PanelEmulator> panel;
+    StatusState panel_state = StatusState::quiet;
+};
+
+TEST_F(HubOnTheLink, SheetFollowsTheHubFromTheSixthPoll)
+{
+    open_link(StatusState::hub_s);
+    ASSERT_TRUE(shows([&] { return window->qxstat->cell(1, 0) == "Jest"; }));
+    EXPECT_GE(panel->count_of(cmd_status), 6u);
+    EXPECT_EQ(window->qxstat->cell(1, 2), "13.8");
+    EXPECT_EQ(window->qxtable->cell(8, 2), "Brak");
+    EXPECT_EQ(window->pilotygrid->cell(0, 1), "3");
+    EXPECT_EQ(window->pilotygrid->picture(1, 1), 1);
+    EXPECT_TRUE(window->qxprogram->isChecked());
+
+    panel->set_status_reply(status_reply(StatusState::hub_f));
+    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
+    EXPECT_EQ(window->qxtable->cell(5, 1), "-60");
+    EXPECT_EQ(window->qxtable->cell(10, 1), "PULSE 3");
+    const std::size_t steps = window->rssigraph->values(0).size();
+    EXPECT_TRUE(shows([&] { return window->rssigraph->values(0).size() >= steps + 2; }));   // the lines move
+    EXPECT_TRUE(panel->panel().hub_requests.empty());   // reports send nothing
+    close_link();
+}
+
+TEST_F(HubOnTheLink, DeletingASensorReachesThePanelAndItsAnswerIsShown)
+{
+    open_link(StatusState::hub_f);
+    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
+    window->sensorid->setValue(3);
+    window->delsensoridbutton->click();
+    ASSERT_TRUE(shows([&] { return hub_requests().size() == 1; }));
+    const Bytes sent = hub_requests()[0];
+    ASSERT_EQ(sent.size(), 24u);
+    EXPECT_EQ(sent[0], 0x05);
+    EXPECT_EQ(sent[1], 0x03);
+    EXPECT_TRUE(shows([&] { return status_line() == qstr(text("IDS_591")); }));
+
+    panel->set_answer(cmd_hub, EmulatorAnswer::failure);
+    window->qx_pilot_nr->setValue(2);
+    window->qx_del_pilot->click();
+    ASSERT_TRUE(shows([&] { return hub_requests().size() == 2; }));
+    EXPECT_EQ(hub_requests()[1][0], 0x08);
+    EXPECT_EQ(hub_requests()[1][1], 0x02);
+    EXPECT_TRUE(shows([&] { return status_line() == qstr(text("IDS_592")); }));
+    close_link();
+}
+
+TEST_F(HubOnTheLink, AConfigurationWriteIsFollowedByTheHubsSettings)
+{
+    open_link(StatusState::hub_f);
+    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
+    ASSERT_TRUE(window->module_write->isEnabled());
+    window->module_write->click();
+    ASSERT_TRUE(shows([&] { return !hub_requests().empty(); }));
+    Bytes expected = {0x06, 0x3C, 0x36};   // "60s" in the form; sensor 1 as reported
+    expected.insert(expected.end(), 15, 0x07);
+    for (std::uint8_t b : {0x25, 0x00, 0x00, 0x00, 0x00, 0x01}) expected.push_back(b);
+    EXPECT_EQ(hub_requests()[0], expected);
+    const std::vector<std::uint8_t> codes = panel->codes();
+    const auto write = std::find(codes.begin(), codes.end(), static_cast<std::uint8_t>(cmd_write_config));
+    const auto hub = std::find(codes.begin(), codes.end(), static_cast<std::uint8_t>(cmd_hub));
+    EXPECT_LT(write, hub);
+    close_link();
+}
+
+TEST_F(HubOnTheLink, ClosingTheLinkWhileAResultIsShownCompletes)
+{
+    open_link(StatusState::hub_s);   // every state report carries result 4
+    ASSERT_TRUE(shows([&] { return status_line().toStdString() == hub_result_text(4); }));
+    const std::size_t polls = panel->count_of(cmd_status);
+    EXPECT_TRUE(shows([&] { return panel->count_of(cmd_status) > polls; }));   // polling goes on meanwhile
+    close_link();
+    EXPECT_EQ(panel->count_of(cmd_restart_panel), 1u);
+    EXPECT_EQ(comm_task, nullptr);   // joined and released before the close returned
+}
+
+} // namespace

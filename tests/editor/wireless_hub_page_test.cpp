@@ -1,0 +1,464 @@
+// wireless_hub_page_test.cpp - the wireless hub's sheet offscreen with the configuration hub
+// wired: the pinned requests of its commands, QXCFG in a pack, the status view on the sheet's
+// controls, the questions, the switches, the cells and the graph. Controls are found by name or
+// taken from the window; the queue is read with take_command.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "image/config_hooks.h"
+#include "image/config_image.h"
+#include "image/text_field.h"
+#include "panel/command_queue.h"
+#include "settings/config_hub.h"
+#include "settings/wireless_hub.h"
+#include "support/configuration_state.h"
+#include "support/hub_blocks.h"
+#include "support/image_builder.h"
+#include "support/live_view_frames.h"
+#include "views/signal_graph.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Queued {
+    std::int32_t code;
+    Bytes request;
+};
+
+std::vector<Queued> drain_queue()
+{
+    std::vector<Queued> out;
+    CommandRequestBytes request;
+    while (const std::int32_t code = take_command(nullptr, &request))
+        out.push_back({code, Bytes(request.view().begin(), request.view().end())});
+    return out;
+}
+
+Bytes request_of(std::uint8_t code, std::uint8_t parameter, std::uint8_t sensor_byte, const Bytes& buttons)
+{
+    Bytes bytes = {code, parameter};
+    bytes.insert(bytes.end(), 16, sensor_byte);
+    bytes.insert(bytes.end(), buttons.begin(), buttons.end());
+    return bytes;
+}
+
+Bytes part(const Bytes& bytes, std::size_t at, std::size_t count)
+{
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + count));
+}
+
+const Bytes no_buttons(6, 0x00);
+
+struct WirelessHubPage : EditorTestWithData {
+    WirelessHubPage()
+    {
+        clear_commands();
+        window = start_main_window();
+        put_hub(0x01, 2);
+    }
+    ~WirelessHubPage() override
+    {
+        clear_commands();
+        window.reset();
+    }
+
+    static void put_hub(std::uint8_t flags, std::uint8_t state)
+    {
+        module_table.entries[6].flags = flags;
+        module_table.entries[6].state = state;
+        module_table.entries[6].software_version = 26;
+    }
+    void view(const StatusFrame& frame, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) window->show_hub_status(frame);
+    }
+    void choose_interval(int item) { window->qx_comm_buttons->button(item)->click(); }
+    QString table(int column, int row) const { return window->qxtable->cell(column, row); }
+
+    ConfigurationState state;
+    WindowsWithRecordedBoxes boxes{reporter};
+    std::unique_ptr<Tokno> window;
+};
+
+TEST_F(WirelessHubPage, CommandsSendTheirPinnedRequests)
+{
+    choose_interval(2);   // "90s"
+    queue_command(cmd_status, 0);
+    window->sendqxconfig->click();
+    std::vector<Queued> queued = drain_queue();
+    ASSERT_EQ(queued.size(), 1u);   // after a clear
+    EXPECT_EQ(queued[0].code, cmd_hub);
+    EXPECT_EQ(queued[0].request, request_of(0x06, 0x5A, 0x07, no_buttons));
+    EXPECT_EQ(window->wireless_hub.hub_mode_poll_count, 0);
+
+    window->sendqxconfig->click();
+    window->qxtable->set_cell(1, 3, QStringLiteral("PIR"));
+    window->sensorid->setValue(3);
+    window->delsensoridbutton->click();
+    queued = drain_queue();
+    ASSERT_EQ(queued.size(), 2u);   // no clear
+    EXPECT_EQ(queued[1].request, request_of(0x05, 0x03, 0x07, no_buttons));
+    EXPECT_EQ(table(1, 3), "");     // row 3 emptied before the hub confirms
+    EXPECT_EQ(window->wireless_hub.hub_poll_count, 0);
+
+    queue_command(cmd_status, 0);
+    window->qxprogram->click();     // "Tryb nauki" on
+    queued = drain_queue();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].request, request_of(0x01, 0x03, 0x07, no_buttons));
+}
+
+TEST_F(WirelessHubPage, EachHandlerQueuesItsCode)
+{
+    struct Case {
+        const char* name;
+        std::function<void(WirelessHubPage&)> act;
+        std::uint8_t code;
+        std::uint8_t parameter;
+        bool clears;
+        int poll_count;        // after it, from 3
+        int mode_poll_count;   // after it, from 20
+    };
+    const Case cases[] = {
+        {"learn mode on", [](WirelessHubPage& t) { t.window->qxprogram->click(); }, 1, 0x5A, true, 3, 0},
+        {"learn mode off", [](WirelessHubPage& t) { t.window->qxprogram->click(); }, 0, 0x5A, true, 3, 0},
+        {"walk test on", [](WirelessHubPage& t) { t.window->walk->click(); }, 3, 0x5A, true, 3, 0},
+        {"walk test off", [](WirelessHubPage& t) { t.window->walk->click(); }, 2, 0x5A, true, 3, 0},
+        {"delete sensor 16", [](WirelessHubPage& t) { t.window->sensorid->setValue(16); t.window->delsensoridbutton->click(); },
+         5, 16, false, 0, 20},
+        {"delete remote 8", [](WirelessHubPage& t) { t.window->qx_pilot_nr->setValue(8); t.window->qx_del_pilot->click(); },
+         8, 8, false, 3, 20},
+        {"delete all sensors", [](WirelessHubPage& t) { t.window->deleteallsensors->click(); }, 4, 8, false, 0, 20},
+        {"delete all remotes", [](WirelessHubPage& t) { t.window->qx_del_all->click(); }, 9, 8, false, 3, 20},
+    };
+    choose_interval(2);
+    window->sendqxconfig->click();
+    reporter.set_default_answer(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_commands();
+        queue_command(cmd_status, 0);
+        window->wireless_hub.hub_poll_count = 3;
+        window->wireless_hub.hub_mode_poll_count = 20;
+        c.act(*this);
+        const std::vector<Queued> queued = drain_queue();
+        ASSERT_EQ(queued.size(), c.clears ? 1u : 2u);
+        EXPECT_EQ(queued.back().code, cmd_hub);
+        EXPECT_EQ(part(queued.back().request, 0, 2), (Bytes{c.code, c.parameter}));
+        EXPECT_EQ(window->wireless_hub.hub_poll_count, c.poll_count);
+        EXPECT_EQ(window->wireless_hub.hub_mode_poll_count, c.mode_poll_count);
+    }
+}
+
+TEST_F(WirelessHubPage, DeletingEverythingAsksFirstAndNoDoesNothing)
+{
+    view(live_view_frames::hub_s(), 6);
+    for (QPushButton* button : {window->deleteallsensors, window->qx_del_all}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        reporter.clear();
+        window->wireless_hub.hub_poll_count = 7;
+        reporter.answer_next(false);
+        button->click();
+        EXPECT_TRUE(drain_queue().empty());
+        EXPECT_EQ(table(8, 1), "Jest");
+        EXPECT_EQ(window->wireless_hub.hub_poll_count, 7);
+        ASSERT_EQ(reporter.questions().size(), 1u);
+        const RecordingReporter::Box q = reporter.questions()[0];
+        EXPECT_EQ(q.text, text(button == window->deleteallsensors ? "IDS_450" : "IDS_451"));
+        EXPECT_EQ(q.caption, "Pytanie");
+        EXPECT_EQ(q.icon, BoxIcon::error);
+        EXPECT_FALSE(q.default_yes);
+    }
+    reporter.answer_next(true);
+    window->deleteallsensors->click();
+    EXPECT_EQ(drain_queue().size(), 1u);
+    for (int row = 1; row <= 16; ++row) EXPECT_EQ(table(8, row), "") << row;
+    EXPECT_FALSE(window->qxtable->picture(2, 1));
+}
+
+TEST_F(WirelessHubPage, AFrameWhileAskedUpdatesBehindTheQuestionAndYesStillQueues)
+{
+    view(live_view_frames::hub_s(), 5);
+    QuestionHook asking([this] {
+        view(live_view_frames::hub_s());   // a status frame arrives while the question is open
+        return true;
+    });
+    window->qx_del_all->click();
+    EXPECT_EQ(window->qxstat->cell(1, 2), "13.8");   // the sixth view ran behind the question
+    const std::vector<Queued> queued = drain_queue();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].request[0], 0x09);
+}
+
+TEST_F(WirelessHubPage, WithoutTheHubInstalledNothingIsSent)
+{
+    put_hub(0x00, 2);
+    reporter.set_default_answer(true);
+    for (QAbstractButton* control : std::initializer_list<QAbstractButton*>{
+             window->qxprogram, window->walk, window->deleteallsensors, window->delsensoridbutton, window->qx_del_pilot,
+             window->qx_del_all, window->sendqxconfig, window->readsensorsbutton})
+        control->click();
+    EXPECT_TRUE(drain_queue().empty());
+    EXPECT_TRUE(reporter.questions().empty());
+    EXPECT_EQ(reporter.default_beeps(), 2);   // sendqxconfig and readsensorsbutton
+    EXPECT_TRUE(window->qxprogram->isChecked());   // a switch moved stays moved
+}
+
+TEST_F(WirelessHubPage, SixthViewOfAStateReportOnTheSheet)
+{
+    view(live_view_frames::hub_s(), 5);
+    EXPECT_EQ(window->qxstat->cell(1, 0), "");
+    view(live_view_frames::hub_s());
+    const QStringList stat = {"Jest", "", "13.8", "Zamknięty", "Włączony", "Włączony", "-80"};
+    for (int row = 0; row < 7; ++row)
+        if (row != 1) {
+            EXPECT_EQ(window->qxstat->cell(1, row), stat[row]) << row;
+        }
+    EXPECT_EQ(window->qxstat->cell_colours(1, 6)->background, QColor(Qt::yellow));
+    EXPECT_EQ(window->qxstat->cell_colours(1, 5)->background, QColor(Qt::red));
+    EXPECT_EQ(window->qxstat->cell_colours(1, 4)->background, QColor(0, 255, 0));
+    EXPECT_EQ(table(8, 1), "Jest");
+    EXPECT_EQ(table(8, 2), "Brak");
+    EXPECT_EQ(window->qxtable->cell_colours(3, 2)->background, QColor(Qt::red));
+    EXPECT_EQ(window->qxtable->cell_colours(3, 3)->background, QColor(Qt::yellow));
+    for (int row = 4; row <= 16; ++row) EXPECT_EQ(window->qxtable->cell_colours(5, row)->background, QColor(128, 128, 128));
+    EXPECT_EQ(window->qxtable->picture(2, 1), 0);
+    EXPECT_EQ(window->pilotygrid->cell(0, 1), "3");
+    EXPECT_EQ(window->pilotygrid->picture(1, 1), 1);
+    for (int b = 2; b <= 5; ++b) EXPECT_EQ(window->pilotygrid->picture(b, 1), 0);
+    EXPECT_EQ(window->pilotygrid->cell(6, 1), "Dobry");
+    EXPECT_EQ(window->pilotygrid->cell(7, 1), "Słaba");
+    EXPECT_FALSE(window->pilotygrid->cell_colours(1, 1));   // sensor 1 is programmed, linked, charged
+    EXPECT_TRUE(window->qxprogram->isChecked());
+    EXPECT_TRUE(window->walk->isChecked());
+    EXPECT_EQ(reporter.info_beeps(), 1);
+    EXPECT_EQ(window->status_panel->text().toStdString(), hub_result_text(4));
+    EXPECT_TRUE(drain_queue().empty());   // a report that moves the switches queues nothing
+    EXPECT_TRUE(window->qxeditgroup->isEnabled());
+
+    put_hub(0x01, 1);   // the first frame after an identification left it unconnected
+    view(live_view_frames::hub_missing());
+    EXPECT_EQ(window->qxstat->cell(1, 0), "Brak");
+    EXPECT_EQ(window->qxstat->cell(1, 6), "???");
+    EXPECT_FALSE(window->qxeditgroup->isEnabled());
+}
+
+TEST_F(WirelessHubPage, SixthViewOfAFullReportAndReadingTheSettings)
+{
+    view(live_view_frames::hub_f(), 6);
+    EXPECT_EQ(table(1, 1), "PIR");
+    EXPECT_EQ(table(1, 2), "Kontaktron");
+    EXPECT_EQ(table(1, 3), "???");
+    EXPECT_EQ(table(1, 4), "Brak");
+    const QStringList row1 = {"Dobry", "-60", "80", "3.10", "", "6", "PULSE 3", "30kg"};
+    for (int c = 4; c <= 11; ++c)
+        if (c != 8) {
+            EXPECT_EQ(table(c, 1), row1[c - 4]) << c;
+        }
+    EXPECT_EQ(table(4, 2), "Znikomy");
+    EXPECT_EQ(table(7, 2), "<3V");
+    for (int c = 9; c <= 11; ++c) {
+        EXPECT_EQ(table(c, 2), "") << c;
+        EXPECT_TRUE(window->qxtable->is_fixed(c, 2)) << c;
+    }
+    EXPECT_EQ(window->qx_fun[0]->currentText(), "wył.czuwanie/alarm");
+    EXPECT_EQ(window->qx_strefa[0]->currentText(), "Strefa 3");
+    EXPECT_TRUE(window->qx_buzzer->isChecked());
+    const std::vector<std::optional<int>> sensor1 = window->rssigraph->values(0);
+    ASSERT_EQ(sensor1.size(), 1u);
+    EXPECT_EQ(sensor1[0], 60);
+    EXPECT_EQ(window->rssigraph->values(1)[0], 25);
+    EXPECT_EQ(window->rssigraph->values(16)[0], 120);   // drawn at the top edge
+    EXPECT_FALSE(window->rssigraph->values(2)[0]);
+
+    // Later reports leave the user's settings; "Odczytaj ustawienia z QX" brings the hub's back.
+    window->qxtable->set_cell(9, 1, QStringLiteral("2"));
+    view(live_view_frames::hub_f());
+    EXPECT_EQ(table(9, 1), "2");
+    window->wireless_hub.hub_mode_poll_count = 10;
+    window->readsensorsbutton->click();
+    EXPECT_EQ(table(9, 1), "2");
+    EXPECT_TRUE(window->qx_comm_buttons->button(1)->isChecked());
+    window->wireless_hub.hub_mode_poll_count = 11;
+    window->readsensorsbutton->click();
+    EXPECT_EQ(table(9, 1), "6");
+    EXPECT_TRUE(window->qx_comm_buttons->button(2)->isChecked());   // "90s" as reported
+    window->sendqxconfig->click();
+    const std::vector<Queued> queued = drain_queue();
+    ASSERT_EQ(queued.size(), 1u);
+    Bytes expected = {0x06, 0x5A, 0x36};
+    expected.insert(expected.end(), 15, 0x07);
+    for (std::uint8_t b : {0x25, 0x00, 0x00, 0x00, 0x00, 0x01}) expected.push_back(b);
+    EXPECT_EQ(queued[0].request, expected);
+}
+
+TEST_F(WirelessHubPage, OnlyAPirRowsSettingsOpenAnEditor)
+{
+    view(live_view_frames::hub_f(), 6);
+    SettingsGrid* grid = window->qxtable;
+    struct Case { int column, row; bool opens; };
+    for (const Case& c : {Case{9, 1, true}, Case{10, 1, true}, Case{11, 1, true}, Case{9, 2, false}, Case{10, 3, false},
+                          Case{11, 4, false}, Case{0, 1, false}, Case{5, 1, false}, Case{9, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << c.column << "," << c.row);
+        grid->setCurrentCell(c.row, c.column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        EXPECT_EQ(grid->editing(), c.opens);
+        grid->end_editing();
+    }
+    const CellEditor sensitivity = window->qxtableGetEditorType(9, 1);
+    EXPECT_EQ(sensitivity.kind, CellEditor::Kind::spin);
+    EXPECT_EQ(sensitivity.minimum, 1);
+    EXPECT_EQ(sensitivity.maximum, 8);
+    EXPECT_EQ(window->qxtableGetEditorType(10, 1).items, (QStringList{"PULSE 1", "PULSE 2", "PULSE 3", "PULSE 4"}));
+    EXPECT_EQ(window->qxtableGetEditorType(11, 1).items, (QStringList{"12kg", "30kg"}));
+    // The remote grid edits nothing.
+    window->pilotygrid->setCurrentCell(1, 0);
+    QTest::keyClick(window->pilotygrid, Qt::Key_F2);
+    EXPECT_FALSE(window->pilotygrid->editing());
+}
+
+TEST_F(WirelessHubPage, SwitchesFollowAReportOnlyAboveTenModePolls)
+{
+    window->wireless_hub.hub_poll_count = 10;
+    window->wireless_hub.hub_mode_poll_count = 0;
+    view(live_view_frames::hub_s(), 10);
+    EXPECT_FALSE(window->qxprogram->isChecked());
+    EXPECT_FALSE(window->walk->isChecked());
+    view(live_view_frames::hub_s());
+    EXPECT_TRUE(window->qxprogram->isChecked());
+    EXPECT_TRUE(window->walk->isChecked());
+    EXPECT_TRUE(drain_queue().empty());
+    window->walk->click();   // the user's click sends
+    const std::vector<Queued> queued = drain_queue();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].request[0], 0x02);
+}
+
+TEST_F(WirelessHubPage, PackRightAfterStartUpHoldsTheButtonBytesShown)
+{
+    ASSERT_EQ(pack_config_image(), 52412);
+    Bytes expected(362, 0);
+    expected[320] = 0x01;
+    EXPECT_EQ(image_section("QXCFG"), expected);
+}
+
+TEST_F(WirelessHubPage, ControlsGiveTheRecordsBytes)
+{
+    window->qx_fun[0]->setCurrentIndex(5);
+    window->qx_strefa[0]->setCurrentIndex(2);
+    window->add_id[0]->setChecked(true);
+    QTest::keyClicks(window->qx_sms_on[0], "ALARM");
+    QTest::keyClicks(window->qx_sms_off[0], "KONIEC");
+    QTest::keyClicks(window->qx_lowbat, "BATERIA");
+    window->qx_lowbat_add_id->setChecked(true);
+    window->qx_buzzer->setChecked(true);
+    window->qx_sendmask->item(0)->setCheckState(Qt::Checked);
+    window->qx_sendmask->item(2)->setCheckState(Qt::Checked);
+    ASSERT_EQ(pack_config_image(), 52412);
+    const Bytes qxcfg = image_section("QXCFG");
+    EXPECT_EQ(part(qxcfg, 0, 8), (Bytes{0x25, 0x01, 0x41, 0x4C, 0x41, 0x52, 0x4D, 0x00}));
+    EXPECT_EQ(part(qxcfg, 33, 7), (Bytes{0x4B, 0x4F, 0x4E, 0x49, 0x45, 0x43, 0x00}));
+    EXPECT_EQ(part(qxcfg, 320, 2), (Bytes{0x05, 0x03}));
+    EXPECT_EQ(part(qxcfg, 322, 8), (Bytes{0x42, 0x41, 0x54, 0x45, 0x52, 0x49, 0x41, 0x00}));
+    EXPECT_EQ(window->wireless_hub.hub_button_bytes, (HubButtonBytes{0x25, 0x00, 0x00, 0x00, 0x00, 0x01}));
+}
+
+TEST_F(WirelessHubPage, LoadedConfigGoesThroughShowCollectAndPackUnchanged)
+{
+    for (int b = 0; b < 5; ++b) {
+        hub_config.buttons[b].function_zone = static_cast<std::uint8_t>(b | (3 - b % 4) << 4);
+        hub_config.buttons[b].add_number = static_cast<std::uint8_t>(b % 2);
+        text_to_field("Włącz " + std::to_string(b), hub_config.buttons[b].sms_on);
+        text_to_field(std::string(29, 'z') + std::to_string(b), hub_config.buttons[b].sms_off);   // 30 characters
+    }
+    hub_config.send_mask = 0xA5;
+    hub_config.options = 0x03;
+    std::memcpy(hub_config.low_battery_sms, "Slaba bateria w czujce nr 12", 29);   // 28: above the typing limit
+    hub_config.reserved_353[8] = 0x44;
+    HubConfig loaded;
+    std::memcpy(&loaded, &hub_config, sizeof loaded);
+
+    show_config();
+    EXPECT_EQ(window->qx_lowbat->text(), "Slaba bateria w czujce nr 12");
+    ASSERT_EQ(pack_config_image(), 52412);
+    const ConfigImage first = config_image;
+    show_config();
+    ASSERT_EQ(pack_config_image(), 52412);
+    EXPECT_EQ(std::memcmp(&first, &config_image, sizeof first), 0);
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&loaded);
+    EXPECT_EQ(image_section("QXCFG"), Bytes(p, p + sizeof loaded));
+}
+
+TEST_F(WirelessHubPage, LowBatteryTypingStopsAtTwentyButALoadedTextMayBeShortened)
+{
+    QTest::keyClicks(window->qx_lowbat, QString(25, QLatin1Char('a')));
+    EXPECT_EQ(window->qx_lowbat->text().size(), 20);
+    text_to_field(std::string(25, 'b'), hub_config.low_battery_sms);
+    show_config();
+    EXPECT_EQ(window->qx_lowbat->text().size(), 25);
+    window->qx_lowbat->end(false);
+    QTest::keyClick(window->qx_lowbat, Qt::Key_Backspace);
+    EXPECT_EQ(window->qx_lowbat->text().size(), 24);
+    QTest::keyClick(window->qx_lowbat, Qt::Key_B);
+    EXPECT_EQ(window->qx_lowbat->text().size(), 24);
+}
+
+TEST_F(WirelessHubPage, ColourBoxRecolorsTheClickedLineOnly)
+{
+    window->draw_enable->setCurrentRow(3);
+    EXPECT_EQ(window->wireless_hub.hub_graph_line, 3);
+    EXPECT_EQ(window->colorbox->currentIndex(), static_cast<int>(StandardColour::yellow));
+    emit window->colorbox->activated(static_cast<int>(StandardColour::navy));
+    EXPECT_EQ(window->rssigraph->line_colour(3), QColor(0, 0, 128));
+    EXPECT_EQ(window->rssigraph->line_colour(15), QColor(Qt::yellow));   // the same colour before, not changed
+    EXPECT_EQ(window->wireless_hub.hub_graph_colors[3], StandardColour::navy);
+
+    // Unticking a sensor only decides whether its line is drawn.
+    window->draw_enable->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(drain_queue().empty());
+    view(live_view_frames::hub_f(), 6);
+    EXPECT_FALSE(window->rssigraph->values(0)[0]);
+    EXPECT_EQ(window->rssigraph->values(1)[0], 25);
+}
+
+TEST_F(WirelessHubPage, SheetHoldsEachControlOnceAndMovedPircommlost)
+{
+    QWidget* sheet = window->modulytab->widget(Tokno::wireless_hub_sheet);
+    EXPECT_EQ(sheet->objectName(), "wisppage");
+    for (const char* name : {"qxtable", "qxeditgroup", "sensorid", "qx_comm", "qx_funa", "qx_fune", "qx_smsc2", "add_id_e",
+                             "pilotygrid", "qx_pilot_nr", "rssigraph", "draw_enable", "colorbox", "qxstat", "qx_sendmask",
+                             "qx_lowbat", "qxprogram", "walk", "qxstrefatamper", "pircommlost"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(window->findChildren<QWidget*>(QString::fromLatin1(name)).size(), 1u);
+        EXPECT_TRUE(sheet->isAncestorOf(window->findChild<QWidget*>(QString::fromLatin1(name))));
+    }
+    EXPECT_EQ(window->qx_fun[0]->count(), 8);
+    EXPECT_EQ(window->qx_fun[0]->itemText(7), "sprawdź status");
+    EXPECT_EQ(window->draw_enable->count(), 17);
+    EXPECT_EQ(window->draw_enable->item(16)->text(), "Szum");
+    EXPECT_EQ(window->draw_enable->item(15)->checkState(), Qt::Checked);
+    EXPECT_EQ(window->qxtable->cell(0, 16), "16.");
+    EXPECT_EQ(window->qxtable->cell(8, 0), "Połączony z QX");
+}
+
+} // namespace
