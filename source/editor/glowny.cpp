@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "editor/input_ip_box.h"
 #include "editor/option_lists.h"
 #include "editor/page_layout.h"
 #include "editor/pick_dialog.h"
@@ -41,6 +42,8 @@
 #include "image/program_values.h"
 #include "panel/status_views.h"
 #include "platform/texts.h"
+#include "remote/bridge_client.h"
+#include "remote/bridge_server.h"
 #include "views/control_texts.h"
 #include "views/page_fit.h"
 
@@ -107,6 +110,9 @@ Tokno::Tokno(QWidget* parent) : QMainWindow(parent)
     okno = this;   // valid while the start-up runs
     build_controls();
     install_comm_window(this);
+    install_remote_window(this);
+    input_ip_box = new InputIpBox(this);
+    install_address_prompt(input_ip_box);
     make_config_hub();
     FormCreate();
 }
@@ -115,6 +121,10 @@ Tokno::~Tokno()
 {
     stop_all_workers();
     install_simulator_ticker(nullptr);
+    bridge_server.reset();
+    bridge_client.reset();
+    if (&remote_window() == static_cast<RemoteWindow*>(this)) install_remote_window(nullptr);
+    if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
@@ -273,6 +283,12 @@ void Tokno::build_toolbar()
     connect(open_comm, &QToolButton::clicked, this, &Tokno::open_commClick);
     remoteconnect = add_tool_button("remoteconnect", QStyle::SP_DriveNetIcon);
     connect(remoteconnect, &QToolButton::clicked, this, &Tokno::remoteconnectClick);
+    connection_mode = new QComboBox(pasek);
+    connection_mode->setObjectName(QStringLiteral("connection_mode"));
+    set_item_keys(connection_mode, numbered_keys(QStringLiteral("Tokno.connection_mode."), 0, 3));
+    set_tip_key(connection_mode, key_of(connection_mode));
+    connection_mode->setCurrentIndex(0);
+    pasek->addWidget(connection_mode);
     module_read = add_tool_button("module_read", QStyle::SP_ArrowDown);
     connect(module_read, &QToolButton::clicked, this, &Tokno::module_readClick);
     module_read->setEnabled(false);

@@ -11,6 +11,7 @@
 
 #include "image/basic_sections.h"
 #include "panel/comm_window.h"
+#include "remote/remote_window.h"
 #include "panel/event_rows.h"
 #include "image/config_hooks.h"
 #include "views/file_dialog.h"
@@ -21,12 +22,15 @@
 class AnalogGauge;
 class CircularProgress;
 class ConfigHub;
+class InputIpBox;
 class LiveIoGrid;
 class LogicPage;
 class IoPageHook;
 class NetModulePageHook;
 class NotificationGrids;
 class QtStatusViews;
+class TCPBridgeServer;
+struct ServerConnection;
 class QPixmap;
 class RoundShape;
 class SignalGraph;
@@ -67,7 +71,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class Tokno : public QMainWindow, public CommWindow, public WirelessHubView {
+class Tokno : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow {
     Q_OBJECT
 public:
     explicit Tokno(QWidget* parent = nullptr);
@@ -557,6 +561,7 @@ public:
     void show_link_lost() override;
     void show_remote_link_stopped() override;
     void show_remote_gave_up() override;
+    void remote_link_given_up() override;
     void stop_link_indicator() override;
     void show_progress(ProgressColour colour) override;
     void hide_progress() override;
@@ -570,6 +575,30 @@ public:
 
     // Stops and joins every worker thread that exists; safe to call more than once.
     void stop_all_workers();
+
+    // Remote connection (toolbar): the mode choice beside remoteconnect; on page
+    // "Komunikacja,testy,liczniki" the TCP/IP key's "Generuj" and the listen port; the address
+    // dialog of the LAN mode.
+    QComboBox* connection_mode = nullptr;
+    QPushButton* generate = nullptr;
+    QSpinBox* tcp_port = nullptr;
+    InputIpBox* input_ip_box = nullptr;
+    void generateClick();
+    void set_mode_choice_enabled(bool enabled) override;
+    void show_status_line(const std::string& text) override;
+
+    // Remote links (toolbar remoteconnect): the bridge server's events, thin over the engine's,
+    // and the controls the remote links drive (RemoteWindow).
+    void tcpServerConnect(TCPBridgeServer& server, ServerConnection& connection);
+    void tcpServerExecute(TCPBridgeServer& server, ServerConnection& connection);
+    void tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& connection);
+    void set_cable_button_enabled(bool enabled) override;
+    bool cable_button_enabled() const override;
+    void set_remote_button_image(int image) override;
+    void hide_remote_indicators() override;
+    void start_remote_task() override;
+    void end_remote_task() override;
+    std::string board_identity() const override;
 
     // Binders of the basic settings sections.
     void test_settings_to_form(const TestSettings& test);
@@ -885,6 +914,7 @@ private:
     void open_settings_ini();
     void load_texts();
     void read_sms_centre_table();
+    void create_bridge_objects();
     void tick_active_language();
 
     void choose_language(int language, QAction* item);

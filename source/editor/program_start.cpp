@@ -24,6 +24,7 @@
 #include "image/settings_file.h"
 #include "panel/panel_commands.h"
 #include "settings/net_module.h"
+#include "remote/remote_settings.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ int run_configuration_program(int argc, char** argv)
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
         report_unusable_key_settings();
+        report_unusable_remote_settings();
         report_missing_factory_user_code();
         report_missing_wifi_passphrase();
         ProgramWindows windows;

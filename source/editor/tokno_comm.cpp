@@ -22,19 +22,24 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
 #include "platform/texts.h"
+#include "remote/bridge_client.h"
+#include "remote/bridge_server.h"
+#include "remote/remote_session.h"
 
 namespace {
 
 // The pictures of the toolbar's link buttons, by their number in the button images.
 constexpr int image_cable_closed = 2;
-constexpr int image_remote_idle = 3;
+constexpr int image_remote_idle = remote_image_idle;
 constexpr int image_cable_open = 7;
+constexpr int image_remote_busy = remote_image_busy;
 
 QStyle::StandardPixmap picture_of(int image)
 {
     switch (image) {
     case image_cable_open: return QStyle::SP_BrowserStop;
     case image_remote_idle: return QStyle::SP_DriveNetIcon;
+    case image_remote_busy: return QStyle::SP_MediaStop;
     default: return QStyle::SP_ComputerIcon;
     }
 }
@@ -64,8 +69,17 @@ void Tokno::refreshcommbuttonClick() { list_com_ports(true); }
 
 void Tokno::stop_all_workers()
 {
+    // The remote-link thread first, so it starts no link after this.
+    stop_remote_session_for_exit();
     if (comm_task) stop_comm_task(true);
     stop_simulator_for_program_end();
+    // After the task: the server's threads end (a linked peer's disconnect event finds the task
+    // gone) and are joined, then the client's connection closes.
+    stop_bridge_server_for_exit();
+    if (bridge_client) bridge_client_disconnect(*bridge_client);
+    set_link_kind(LinkKind::cable);   // no link is left
+    link_state().bridge_client_connection.clear();
+    link_state().bridge_server_connection.clear();
 }
 
 bool Tokno::comm_task_is_running() const { return comm_task_running; }
@@ -151,6 +165,8 @@ void Tokno::show_remote_link_stopped()
 }
 
 void Tokno::show_remote_gave_up() { set_button_image(remoteconnect, image_remote_idle); }
+
+void Tokno::set_remote_button_image(int image) { set_button_image(remoteconnect, image); }
 
 void Tokno::stop_link_indicator() { ball_timer->stop(); }
 

@@ -6,7 +6,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -109,13 +111,29 @@ void Tokno::build_comm_options(QWidget* page, QBoxLayout* row)
     commpassword = secret_edit(commgroup, "commpassword", comm_password_length);
     servicepassword = secret_edit(commgroup, "servicepassword", service_password_length);
     tcpippassword = secret_edit(commgroup, "tcpippassword", tcp_key_length);
-    for (QLineEdit* edit : {commpassword, servicepassword, tcpippassword}) {
+    const auto labelled = [this, form](QWidget* field, QWidget* buddy, QWidget* beside) {
         auto* label = new QLabel(commgroup);
-        label->setObjectName(edit->objectName() + QStringLiteral("_label"));
+        label->setObjectName(buddy->objectName() + QStringLiteral("_label"));
         set_text_key(label, key_of(label));
-        label->setBuddy(edit);
-        form->addRow(label, edit);
-    }
+        label->setBuddy(buddy);
+        if (!beside) return form->addRow(label, field);
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        row->addWidget(beside);
+        form->addRow(label, row);
+    };
+    generate = new QPushButton(commgroup);
+    generate->setObjectName(QStringLiteral("generate"));
+    set_text_key(generate, key_of(generate));
+    connect(generate, &QPushButton::clicked, this, &Tokno::generateClick);
+    labelled(commpassword, commpassword, nullptr);
+    labelled(servicepassword, servicepassword, nullptr);
+    labelled(tcpippassword, tcpippassword, generate);
+    // The listen mode's port; its start value comes from the settings at start-up.
+    tcp_port = new QSpinBox(commgroup);
+    tcp_port->setObjectName(QStringLiteral("tcp_port"));
+    tcp_port->setRange(1, 65535);
+    labelled(tcp_port, tcp_port, nullptr);
 
     commreveal = new QCheckBox(commgroup);
     commreveal->setObjectName(QStringLiteral("commreveal"));

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "editor/custombox.h"
 #include "editor/glowny.h"
+#include "remote/remote_session.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/process_start.h"
 #include "platform/program_folder.h"
@@ -150,6 +151,7 @@ void Tokno::flasherClick()
     if (start_program(updater, {}) != StartResult::started) {
         error_beep();
         set_status(text("Tokno.updater_not_started"));
+        reset_remote_session();   // the program stays open: remote links may start again
         return;
     }
     emit program_end();

@@ -15,6 +15,7 @@
 #include "platform/report.h"
 #include "panel/status_texts.h"
 #include "platform/texts.h"
+#include "remote/remote_session.h"
 
 namespace {
 const QString language_key = QStringLiteral("LANGID/ID");
@@ -33,6 +34,7 @@ void Tokno::FormCreate()
     create_status_lists();
     fill_option_lists();
     fill_sms_centre_combo();
+    create_bridge_objects();
     load_module_names();
     install_live_views();
     install_module_routines();
@@ -89,6 +91,7 @@ void Tokno::FormClose(QCloseEvent* event)
         error_beep();
         show_message(text("IDS_610"), text("IDS_611"), true);
     }
+    stop_remote_session_for_exit();   // no link starts while the link closes
     close_link_for_exit();
     stop_all_workers();
     settings_ini.reset();

@@ -113,6 +113,9 @@ Komunikacja::IdentifyOutcome Komunikacja::identify_step()
             show(text("IDS_568"));
             error_beep();
             run_on_window_thread([this] { show_remote_give_up(); });
+            // Ending the link waits for this task, so it is posted, and only now that the
+            // blocking call above has returned.
+            post_to_window_thread([window = &window_] { window->remote_link_given_up(); });
             return IdentifyOutcome::gave_up;
         }
         show(text("IDS_569") + std::to_string(attempts_) + "/" +

@@ -17,6 +17,7 @@ public:
     void show_link_lost() override {}
     void show_remote_link_stopped() override {}
     void show_remote_gave_up() override {}
+    void remote_link_given_up() override {}
     void stop_link_indicator() override {}
     void show_progress(ProgressColour) override {}
     void hide_progress() override {}

@@ -46,6 +46,10 @@ public:
     virtual void show_remote_link_stopped() = 0;
     // The remote link gave up identifying the panel: remoteconnect image 3.
     virtual void show_remote_gave_up() = 0;
+    // After that give-up, posted by the task from its own thread: ends the remote link that the
+    // task gave up (a server link stops listening). Posted, not run blocking, since ending the
+    // link waits for the task.
+    virtual void remote_link_given_up() = 0;
     // ball_timer stopped (the last step of every stop of the task).
     virtual void stop_link_indicator() = 0;
 

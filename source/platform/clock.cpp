@@ -34,3 +34,23 @@ std::uint32_t ticks_since(std::uint32_t since)
 {
     return static_cast<std::uint32_t>(current_clock().tick_ms() - since);
 }
+
+void StopRequest::request()
+{
+    std::lock_guard l(lock_);
+    requested_ = true;
+    changed_.notify_all();
+}
+
+bool StopRequest::requested() const
+{
+    std::lock_guard l(lock_);
+    return requested_;
+}
+
+bool wait_for(std::chrono::milliseconds duration, StopRequest& stop)
+{
+    std::unique_lock l(stop.lock_);
+    if (!stop.requested_) current_clock().sleep_until_woken(duration, stop.changed_, l, [&] { return stop.requested_; });
+    return stop.requested_;
+}

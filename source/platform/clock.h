@@ -23,6 +23,23 @@ public:
     }
 };
 
+// A request to stop that a worker's waits notice at once. Any thread.
+class StopRequest {
+public:
+    void request();
+    bool requested() const;
+
+private:
+    friend bool wait_for(std::chrono::milliseconds duration, StopRequest& stop);
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool requested_ = false;
+};
+
+// Waits `duration` on current_clock() (a virtual clock counts it and returns), ending early once
+// `stop` is requested. True when the stop was requested, before or during the wait.
+bool wait_for(std::chrono::milliseconds duration, StopRequest& stop);
+
 Clock& current_clock();
 void install_clock(Clock* clock);   // nullptr: back to the system clock
 

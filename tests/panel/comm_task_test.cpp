@@ -249,7 +249,11 @@ TEST_F(CommTaskTest, RemoteLinkGivesUpAfterTwentyFailedIdentifications)
     EXPECT_EQ(task_statuses(), expected);
     EXPECT_EQ(sends_of(cmd_identify), 21u);
     EXPECT_EQ(reporter.error_beeps(), 1);
-    EXPECT_EQ(journal.texts().back(), "gave up");
+    const auto texts = journal.texts();
+    ASSERT_GE(texts.size(), 2u);
+    // The link's end is posted after the blocking give-up call has returned.
+    EXPECT_EQ(std::vector<std::string>(texts.end() - 2, texts.end()),
+              (std::vector<std::string>{"gave up", "link given up"}));
     EXPECT_FALSE(task.stop_requested());
     EXPECT_FALSE(comm_task_running);
 }

@@ -31,6 +31,7 @@ void FakeCommWindow::show_link_identified() { journal_.add("identified"); }
 void FakeCommWindow::show_link_lost() { journal_.add("lost"); }
 void FakeCommWindow::show_remote_link_stopped() { journal_.add("remote stopped"); }
 void FakeCommWindow::show_remote_gave_up() { journal_.add("gave up"); }
+void FakeCommWindow::remote_link_given_up() { journal_.add("link given up"); }
 void FakeCommWindow::stop_link_indicator() { journal_.add("indicator stopped"); }
 
 void FakeCommWindow::show_progress(ProgressColour colour)

@@ -26,6 +26,7 @@ public:
     void show_link_lost() override;
     void show_remote_link_stopped() override;
     void show_remote_gave_up() override;
+    void remote_link_given_up() override;   // "link given up"
     void stop_link_indicator() override;
     void show_progress(ProgressColour colour) override;
     void hide_progress() override;

@@ -1,0 +1,116 @@
+// tokno_remote.cpp - the main window's side of the remote links: the button remoteconnect and
+// "Generuj", thin over the engine's routines; the bridge objects made at start-up and ended with
+// the workers; the bridge server's thin event handlers; and the controls the remote links drive
+// (Tokno as RemoteWindow). Window thread only, except the event handlers, which run on the
+// server's connection thread and hand every window change to the window thread inside the
+// engine's events.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <cstring>
+
+#include "editor/glowny.h"
+#include "image/section_structures.h"
+#include "link/link_state.h"
+#include "platform/code_page.h"
+#include "platform/program_settings.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/report.h"
+#include "platform/texts.h"
+#include "remote/bridge_client.h"
+#include "remote/bridge_server.h"
+#include "remote/remote_session.h"
+#include "settings/tcp_key.h"
+
+namespace {
+constexpr int board_identity_characters = 16;
+}
+
+void Tokno::remoteconnectClick()
+{
+    RemoteClick click;
+    click.chosen_mode = connection_mode->currentIndex();
+    click.board_identity = board_identity();
+    click.service_code = servicepassword->text().toStdString();
+    click.tcp_key = tcpippassword->text().toStdString();
+    click.tcp_port = tcp_port->value();
+    remote_connect_click(click);
+}
+
+// A new key into comm_settings and the page; when no random bytes can be had, nothing changes.
+void Tokno::generateClick()
+{
+    if (!generate_tcp_key(comm_settings.tcp_key)) {
+        error_beep();
+        message_box(text("TcpKey.failed"), text("IDS_4"), BoxIcon::error);
+        return;
+    }
+    const QSignalBlocker quiet(tcpippassword);
+    tcpippassword->setText(QString::fromLatin1(comm_settings.tcp_key, static_cast<int>(::strnlen(comm_settings.tcp_key, sizeof comm_settings.tcp_key))));
+}
+
+// Start-up step 10: the client, and the server, which does not listen yet.
+void Tokno::create_bridge_objects()
+{
+    reset_remote_session();
+    const RemoteSettings settings = read_remote_settings(program_settings());
+    if (settings.panel_default_port > 0) tcp_port->setValue(settings.panel_default_port);
+    bridge_client = std::make_unique<TCPBridgeClient>(settings, remote_timings());
+    BridgeServerEvents events;
+    events.on_connect = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerConnect(s, c); };
+    events.on_execute = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerExecute(s, c); };
+    events.on_disconnect = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerDisconnect(s, c); };
+    bridge_server = std::make_unique<TCPBridgeServer>(settings, remote_timings(), std::move(events));
+}
+
+void Tokno::tcpServerConnect(TCPBridgeServer& server, ServerConnection& connection)
+{
+    bridge_server_connect_event(server, connection);
+}
+
+void Tokno::tcpServerExecute(TCPBridgeServer& server, ServerConnection& connection)
+{
+    bridge_server_execute_event(server, connection);
+}
+
+void Tokno::tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& connection)
+{
+    bridge_server_disconnect_event(server, connection);
+}
+
+void Tokno::set_cable_button_enabled(bool enabled) { open_comm->setEnabled(enabled); }
+
+bool Tokno::cable_button_enabled() const { return open_comm->isEnabled(); }
+
+void Tokno::set_mode_choice_enabled(bool enabled) { connection_mode->setEnabled(enabled); }
+
+void Tokno::show_status_line(const std::string& text) { show_status_text(qstr(text)); }
+
+void Tokno::hide_remote_indicators()
+{
+    antena1->hide();
+    antena2->hide();
+}
+
+void Tokno::start_remote_task() { RunCommTask(); }
+
+void Tokno::end_remote_task() { StopCommTask(); }
+
+std::string Tokno::board_identity() const
+{
+    return to_code_page(boardID->text().left(board_identity_characters).toStdString()).bytes;
+}
+
+// A link that the task gave up ends as the button would end it: a server link by a listen
+// stop, a client link by the close of its mode.
+void Tokno::remote_link_given_up()
+{
+    if (link_state().remote_link_server)
+        bridge_listen_stop();
+    else if (link_state().remote_link_client)
+        close_given_up_client_link();
+}
