@@ -10,17 +10,18 @@
 #   scripts/fuzz.sh --list                   the targets
 #
 # Targets: settings_file panel_reply link_receive status_frame event_log firmware data_files
-# logic_generator script_interpreter (the _fuzz suffix may be given or left off).
+# logic_generator script_interpreter bridge_handshake (the _fuzz suffix may be given or left off).
 # LUMEXA_BUILD_JOBS sets the build's parallel jobs. Exits 1 when a target found a crash.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 targets=(settings_file panel_reply link_receive status_frame event_log firmware data_files
-         logic_generator script_interpreter)
+         logic_generator script_interpreter bridge_handshake)
 # The longest input each target takes (a whole settings file or image where one is read).
 declare -A max_len=([settings_file]=53000 [panel_reply]=53000 [link_receive]=8192 [status_frame]=2048
                     [event_log]=20000 [firmware]=16384 [data_files]=65536 [logic_generator]=12000
-                    [script_interpreter]=4096)
+                    [script_interpreter]=4096
+                    [bridge_handshake]=1024)
 
 smoke=false
 case "${1:-}" in

@@ -20,6 +20,7 @@
 #include "logic/vocabulary_loader.h"
 #include "panel/command_table.h"
 #include "panel/event_log.h"
+#include "remote/bridge_handshake.h"
 #include "platform/program_folder.h"
 #include "support/configuration_state.h"
 #include "support/event_fixtures.h"
@@ -163,6 +164,29 @@ void link_receive_seeds()
     }
 }
 
+// The client's peer: the challenge, then a verdict line; the server's: the challenge's random
+// half, the identity and the right answer (the loopback settings' constant).
+void bridge_handshake_seeds()
+{
+    const Bytes challenge = {0xD4, 0xC3, 0xB2, 0xA1, 0x00, 0x00, 0x00, 0x00};
+    for (const char* verdict : {"OK\n", "LIMIT\n", "DEVICE_NOT_FOUND\n", "OK"}) {
+        Bytes s{0};
+        put(s, challenge);
+        const std::string line = verdict;
+        s.insert(s.end(), line.begin(), line.end());
+        seed("bridge_handshake", std::string("client_") + (line.back() == '\n' ? line.substr(0, line.size() - 1) : "cut"), s);
+    }
+    const BridgeIdentifier identifier = {'0', '1', '0', '2', '0', '3', '0', '4', '0', '5', '0', '6', '0', '7', '0', '8'};
+    Bytes s{1};
+    put(s, std::span(challenge).first(4));
+    put(s, identifier);
+    put(s, bridge_answer(identifier, challenge_from_bytes(std::span<const std::uint8_t, 8>(challenge.data(), 8)),
+                         0x0123456789ABCDEFull));
+    seed("bridge_handshake", "server_right_answer", s);
+    s.back() ^= 1;
+    seed("bridge_handshake", "server_wrong_answer", s);
+}
+
 void status_frame_seeds()
 {
     int n = 0;
@@ -247,5 +271,6 @@ int main(int argc, char** argv)
     firmware_seeds();
     data_file_seeds();
     logic_generator_seeds();
+    bridge_handshake_seeds();
     return 0;
 }
