@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders every window of both programs, every page and sheet of them, in Polish and in English,
-# at the size each opens at and on a 1024x600 screen, into build/screenshots/ (offscreen, on a
-# 1600x1000 screen). The walk is the layout test's, so it also names any window that breaks the
+# Renders every window of both programs, every page and sheet of them (the configuration program
+# in each of its seven languages), at the size each opens at and on a 1024x600 screen, into
+# build/screenshots/ (offscreen, on a 1600x1000 screen). The walk is the layout test's, so it also names any window that breaks the
 # layout rules; the pictures are written either way.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -32,6 +32,7 @@ constexpr double gauge_maximum = 10000;
 constexpr int zone_rows = frame_zone_count + 1;
 constexpr int zone_columns = 4;            // number, "Nazwa", "Stan", "Pamięć alarmu"
 constexpr int trouble_lines_shown = 3;
+constexpr int expander_caption_width = 120;   // the captions in every language ("Hardware version")
 
 // Row captions in column 0 under "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
 // when end_row is -1).
@@ -152,7 +153,7 @@ void Tokno::build_module_status_grids()
         {&expi1online, "expi1online", 10}, {&expi2online, "expi2online", 11},
     };
     for (const Expander& e : expanders) {
-        *e.grid = caption_value_grid(sheet(e.sheet), e.name, 5);
+        *e.grid = caption_value_grid(sheet(e.sheet), e.name, 5, expander_caption_width);
         place(e.sheet, *e.grid);
     }
     caption_rows(lcdonline, "lcdonline");

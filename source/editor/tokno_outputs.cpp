@@ -32,6 +32,7 @@ constexpr int time_maximum = 16777215;
 constexpr int clip_columns = 1 + clip_items;
 constexpr int clip_row = 1;
 constexpr int clip_column_width = 44;
+constexpr int clip_caption_width = 64;   // the caption "Telefon" in every language ("Telefono")
 
 bool is_check_row(int row) { return row == output_row_code || row >= output_row_first_zone; }
 
@@ -83,6 +84,7 @@ void Tokno::build_output_page(QWidget* page)
     set_cell_key(telclip, 0, clip_row, QStringLiteral("Tokno.telclip.row1"));
     set_cell_key(telclip, clip_items, 0, QStringLiteral("Tokno.telclip.col9"));
     telclip->resizeColumnToContents(0);
+    telclip->setColumnWidth(0, std::max(telclip->columnWidth(0), clip_caption_width));
     show_all_rows(telclip);
     telclip->setFixedWidth(telclip->horizontalHeader()->length() + 2 * telclip->frameWidth());
 

@@ -41,7 +41,7 @@
 namespace {
 
 constexpr std::array<const char*, hub_button_count> button_letters = {"a", "b", "c", "d", "e"};
-constexpr std::array<int, qxtable_columns> qxtable_widths = {40, 90, 80, 60, 80, 75, 45, 65, 110, 85, 80, 95};
+constexpr std::array<int, qxtable_columns> qxtable_widths = {40, 90, 80, 70, 80, 75, 45, 65, 110, 85, 80, 95};
 constexpr int qxstat_caption_width = 110;
 constexpr int qxstat_value_width = 90;
 constexpr int pilotygrid_width = 60;

@@ -48,3 +48,20 @@ std::string fill_text(std::string_view pattern, std::initializer_list<std::strin
     }
     return out;
 }
+
+std::vector<std::string_view> text_placeholders(std::string_view pattern)
+{
+    std::vector<std::string_view> found;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        if (const std::size_t length = conversion_length(pattern, i); length > 0) {
+            found.push_back(pattern.substr(i, length));
+            i += length - 1;
+        }
+    }
+    return found;
+}

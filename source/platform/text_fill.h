@@ -6,5 +6,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+// The conversions of a pattern that fill_text replaces, in order ("%%" is none).
+std::vector<std::string_view> text_placeholders(std::string_view pattern);

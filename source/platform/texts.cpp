@@ -60,46 +60,17 @@ std::vector<std::string_view> split_tabs(std::string_view line)
     }
 }
 
-// Fills `table` from the file content; the header line and blank lines are skipped.
+// Fills `table` from the file content; returns the number of bad lines.
 int parse_language_file(std::string_view content, Table& table, int keep_languages)
 {
-    int skipped = 0;
-    bool header = true;
-    std::size_t pos = 0;
-    while (pos < content.size()) {
-        std::size_t end = content.find('\n', pos);
-        if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (header) {
-            header = false;
-            if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
-            if (line.substr(0, 4) == "key\t") continue;
-        }
-        if (line.empty()) continue;
-        const std::vector<std::string_view> fields = split_tabs(line);
-        if (fields.size() < 2 || fields[0].empty()) {
-            ++skipped;
-            continue;
-        }
+    LanguageFileRows read = read_language_rows(content);
+    for (LanguageFileRow& r : read.rows) {
         Row row;
-        bool good = true;
-        for (std::size_t i = 1; i < fields.size() && i <= static_cast<std::size_t>(keep_languages); ++i) {
-            std::optional<std::string> value = unescape(fields[i]);
-            if (!value) {
-                good = false;
-                break;
-            }
-            row[i - 1] = std::move(*value);
-        }
-        if (!good) {
-            ++skipped;
-            continue;
-        }
-        table[std::string(fields[0])] = std::move(row);
+        for (std::size_t i = 0; i < r.texts.size() && i < static_cast<std::size_t>(keep_languages); ++i)
+            row[i] = std::move(r.texts[i]);
+        table[std::move(r.key)] = std::move(row);
     }
-    return skipped;
+    return static_cast<int>(read.bad_lines.size());
 }
 
 void ensure_builtin_locked()
@@ -118,6 +89,45 @@ const std::string* find_in(const Table& table, std::string_view key, int languag
 }
 
 } // namespace
+
+LanguageFileRows read_language_rows(std::string_view content)
+{
+    LanguageFileRows read;
+    bool header = true;   // the first line that is not a comment may be the header
+    int number = 0;
+    std::size_t pos = 0;
+    if (content.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+    while (pos < content.size()) {
+        std::size_t end = content.find('\n', pos);
+        if (end == std::string_view::npos) end = content.size();
+        std::string_view line = content.substr(pos, end - pos);
+        pos = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (header) {
+            header = false;
+            if (line.substr(0, 4) == "key\t") continue;
+        }
+        const std::vector<std::string_view> fields = split_tabs(line);
+        if (fields.size() < 2 || fields.size() > language_count + 1 || fields[0].empty()) {
+            read.bad_lines.push_back(number);
+            continue;
+        }
+        LanguageFileRow row{number, std::string(fields[0]), {}};
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            std::optional<std::string> value = unescape(fields[i]);
+            if (!value) break;
+            row.texts.push_back(std::move(*value));
+        }
+        if (row.texts.size() + 1 != fields.size()) {
+            read.bad_lines.push_back(number);
+            continue;
+        }
+        read.rows.push_back(std::move(row));
+    }
+    return read;
+}
 
 std::string text_in(int language, std::string_view key)
 {

@@ -1,6 +1,7 @@
 // texts.h - user-visible texts by key in the active language.
 // The table comes from data/lang_strings.sil (UTF-8, tab-separated, header
-// "key pl en it de cs sv sk", escapes \t \n \\); the Polish and English texts are also built in.
+// "key pl en it de cs sv sk", escapes \t \n \\, '#' comment lines); the Polish and English texts
+// are also built in.
 // A text missing in a language falls back to English, then Polish, then the key itself.
 // Reads are thread-safe; loading and switching language happen on the window thread.
 #pragma once
@@ -32,4 +33,17 @@ struct LanguageFileResult {
 LanguageFileResult load_language_file(const std::filesystem::path& path);
 // Parses one language file's content into the table (used for the built-in copy and by tests).
 LanguageFileResult load_language_text(std::string_view content);
+
+// One text line of a language file: its key and its texts, unescaped, Polish first (as many as the
+// line holds). Lines starting with '#', blank lines and the header line are not rows.
+struct LanguageFileRow {
+    int line = 0;   // counted from 1
+    std::string key;
+    std::vector<std::string> texts;
+};
+struct LanguageFileRows {
+    std::vector<LanguageFileRow> rows;   // in file order; a key defined twice is here twice
+    std::vector<int> bad_lines;          // no key, no text, more texts than languages or a bad escape
+};
+LanguageFileRows read_language_rows(std::string_view content);
 void reset_texts_to_builtin();

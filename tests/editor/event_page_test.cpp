@@ -157,7 +157,7 @@ TEST_F(EventPage, TextsArePlainAndNamesKeepTheFirstDisplaysLanguage)
     window->ShowEvents();
     // The names were fetched in Polish; source and details follow the active language.
     EXPECT_EQ(row_of(*grid, 0).mid(2), (QStringList{"Programowanie", "local", ""}));
-    EXPECT_EQ(row_of(*grid, 1).mid(3), (QStringList{" CLIP signal ", "output no:5"}));
+    EXPECT_EQ(row_of(*grid, 1).mid(3), (QStringList{" CLIP signal", "output no:5"}));
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "Date and time");
 
     // A text is shown as the characters it holds; a stray placeholder fills nothing.

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -15,9 +16,12 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
 
 #include "editor/option_lists.h"
+#include "editor/program_start.h"
 #include "editor_fixture.h"
+#include "views/control_texts.h"
 #include "views/page_fit.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
@@ -44,6 +48,15 @@ struct MainWindowStart : EditorTestWithData {};
 using MainWindowStartWithoutData = EditorTest;
 
 std::string config_ini_of(const TempProgramFolder& folder) { return read_file_bytes(folder.path() / "config.ini"); }
+
+// The shipped language file's texts by key, Polish first.
+std::map<QString, std::vector<std::string>> shipped_language_file()
+{
+    std::map<QString, std::vector<std::string>> texts;
+    for (LanguageFileRow& row : read_language_rows(read_file_bytes(source_dir() / "data" / "lang_strings.sil")).rows)
+        texts.emplace(qstr(row.key), std::move(row.texts));
+    return texts;
+}
 
 } // namespace
 
@@ -129,18 +142,42 @@ TEST_F(MainWindowStart, ASecondCloseRequestDuringTheCloseDoesNothing)
     EXPECT_EQ(ended.count(), 1);
 }
 
-TEST_F(MainWindowStart, LanguageHandlersSetTheirNumberAndTickTheirItem)
+// Each language handler sets its number and ticks its item; the main window then shows that
+// language's menu titles, menu items and toolbar hints: the shipped file's texts of that
+// language, none of them a fallback to another language's.
+TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
 {
     auto window = start_main_window();
-    struct LanguageCase { const char* item; void (Tokno::*handler)(); int language; const char* sim_page; };
+    struct LanguageCase {
+        const char* item;
+        void (Tokno::*handler)();
+        int language;
+        const char* sim_page;
+        QStringList menu_titles;
+        const char* file_read_hint;
+    };
     const LanguageCase cases[] = {
-        {"Polish", &Tokno::PolishClick, 1, "Ustawienia karty SIM"},
-        {"English", &Tokno::EnglishClick, 2, "SIM card settings"},
-        {"Italian", &Tokno::ItalianClick, 3, "Impostazioni scheda SIM"},
-        {"Deutsch", &Tokno::DeutschClick, 4, "SIM-Karten-Einstellungen"},
-        {"czech", &Tokno::czechClick, 5, "Nastavení SIM karty"},
-        {"szwed", &Tokno::szwedClick, 6, "SIM-kortinställningar"},
-        {"Slovak", &Tokno::SlovakClick, 7, "Nastavenia SIM karty"},
+        {"Polish", &Tokno::PolishClick, 1, "Ustawienia karty SIM", {"Plik", "Centrala", "Język", "Pomoc"},
+         "Odczyt ustawień z pliku"},
+        {"English", &Tokno::EnglishClick, 2, "SIM card settings", {"File", "Panel", "Language", "Help"},
+         "Read settings from a file"},
+        {"Italian", &Tokno::ItalianClick, 3, "Impostazioni scheda SIM", {"File", "Centrale", "Lingua", "Guida"},
+         "Leggi le impostazioni da file"},
+        {"Deutsch", &Tokno::DeutschClick, 4, "SIM-Karten-Einstellungen", {"Datei", "Zentrale", "Sprache", "Hilfe"},
+         "Einstellungen aus Datei lesen"},
+        {"czech", &Tokno::czechClick, 5, "Nastavení SIM karty", {"Soubor", "Ústředna", "Jazyk", "Nápověda"},
+         "Čtení nastavení ze souboru"},
+        {"szwed", &Tokno::szwedClick, 6, "SIM-kortinställningar", {"Arkiv", "Central", "Språk", "Hjälp"},
+         "Läs inställningar från fil"},
+        {"Slovak", &Tokno::SlovakClick, 7, "Nastavenia SIM karty", {"Súbor", "Ústredňa", "Jazyk", "Pomocník"},
+         "Čítanie nastavení zo súboru"},
+    };
+    const std::map<QString, std::vector<std::string>> shipped = shipped_language_file();
+    const auto file_text = [&shipped](const QString& key, int language) {
+        const auto it = shipped.find(key);
+        return it == shipped.end() || it->second.size() < static_cast<std::size_t>(language)
+                   ? QStringLiteral("(no text of %1)").arg(key)
+                   : qstr(it->second[static_cast<std::size_t>(language - 1)]);
     };
     for (const LanguageCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -150,10 +187,53 @@ TEST_F(MainWindowStart, LanguageHandlersSetTheirNumberAndTickTheirItem)
         EXPECT_EQ(active_language(), c.language);
         EXPECT_EQ(window->language_group->checkedAction(), item);
         EXPECT_EQ(window->pager_list->item(0)->text(), c.sim_page);
+        QStringList titles;
+        for (QAction* title : window->MainMenu1->actions()) {
+            titles << title->text();
+            ASSERT_NE(title->menu(), nullptr);
+            for (QAction* entry : title->menu()->actions())
+                EXPECT_EQ(entry->text(), file_text(text_key(entry), c.language)) << entry->objectName().toStdString();
+        }
+        EXPECT_EQ(titles, c.menu_titles);
+        EXPECT_EQ(window->file_read->toolTip(), c.file_read_hint);
+        int hints = 0;
+        for (QWidget* w : window->pasek->findChildren<QWidget*>()) {
+            if (tip_key(w).isEmpty()) continue;
+            ++hints;
+            EXPECT_EQ(w->toolTip(), file_text(tip_key(w), c.language)) << w->objectName().toStdString();
+        }
+        EXPECT_GE(hints, 8);
         window->PolishClick();
         (window.get()->*c.handler)();
         EXPECT_EQ(active_language(), c.language);
         EXPECT_TRUE(item->isChecked());
+    }
+}
+
+// Every key that a control of any window declares, on any page, sheet, grid or list, has its
+// seven texts in the shipped file: keys made from a control's name are checked here, the keys
+// that the sources spell out by the platform's file test.
+TEST_F(MainWindowStart, EveryKeyTheWindowsDeclareIsInTheShippedFile)
+{
+    const ProgramWindows program;
+    const std::map<QString, std::vector<std::string>> shipped = shipped_language_file();
+    std::map<QString, QString> declared;   // key -> a control that declares it
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QObject*> objects = window->findChildren<QObject*>();
+        objects.prepend(window);
+        for (const QObject* o : objects) {
+            QStringList keys = item_keys(o) + header_keys(o);
+            keys << text_key(o) << tip_key(o);
+            for (const CellKey& cell : cell_keys(o)) keys << cell.key;
+            for (const QString& key : keys)
+                if (!key.isEmpty()) declared.emplace(key, window->objectName() + QLatin1Char('/') + o->objectName());
+        }
+    }
+    EXPECT_GT(declared.size(), 700u);
+    for (const auto& [key, where] : declared) {
+        const auto it = shipped.find(key);
+        EXPECT_TRUE(it != shipped.end() && it->second.size() == static_cast<std::size_t>(language_count))
+            << key.toStdString() << " of " << where.toStdString();
     }
 }
 

@@ -1,6 +1,6 @@
 // window_layout_test.cpp - every window of the configuration program, every page and sheet of it,
-// in Polish and in English, at the size it opens at and on a 1024x600 screen, keeps the rules of
-// support/qt/layout_check.h. Windows, pages and sheets are found by walking the widgets, so
+// in each of the seven languages, at the size it opens at and on a 1024x600 screen, keeps the
+// rules of support/qt/layout_check.h. Windows, pages and sheets are found by walking the widgets, so
 // those made later are covered as they come. With LUMEXA_SCREENSHOT_DIR set the same walk writes
 // the pictures (scripts/screenshots.sh).
 #include <gtest/gtest.h>
@@ -118,6 +118,15 @@ void fill_hub_sheet()
     okno->show_status_text(QString());
 }
 
+// The seven languages of the language menu, by their handlers; the pictures go into a folder of
+// each language's name.
+struct LanguageChoice { const char* name; void (Tokno::*choose)(); };
+constexpr LanguageChoice languages[] = {
+    {"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}, {"it", &Tokno::ItalianClick},
+    {"de", &Tokno::DeutschClick}, {"cs", &Tokno::czechClick}, {"sv", &Tokno::szwedClick},
+    {"sk", &Tokno::SlovakClick},
+};
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -128,10 +137,8 @@ struct WindowLayout : EditorTestWithData {
 TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
 {
     ProgramWindows program;
-    struct Language { const char* name; void (Tokno::*choose)(); };
-    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
     std::vector<std::pair<QString, LayoutFault>> seen;
-    for (const Language& language : languages) {
+    for (const LanguageChoice& language : languages) {
         (okno->*language.choose)();
         fill_event_page();
         fill_hub_sheet();
@@ -177,11 +184,9 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
     ASSERT_EQ(page->plabel->text(), QStringLiteral("T=21"));
     page->show_simulation_time(12);
 
-    struct Language { const char* name; void (Tokno::*choose)(); };
-    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
     std::vector<std::pair<QString, LayoutFault>> seen;
     const QSize opened = okno->size();
-    for (const Language& language : languages) {
+    for (const LanguageChoice& language : languages) {
         (okno->*language.choose)();
         page->show_simulation_time(12);
         for (const bool small : {false, true}) {
@@ -208,20 +213,18 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
 }
 
 // The hub's sheet in each state the hub leaves it: before any report, without a connection, after
-// reports; every tab, in both languages at both sizes.
+// reports; every tab, in every language at both sizes.
 TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
 {
     ProgramWindows program;
     struct State { const char* name; std::uint8_t connection; };
     const State states[] = {{"start", 0}, {"missing", 1}, {"reports", 2}};
-    struct Language { const char* name; void (Tokno::*choose)(); };
-    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
     std::vector<std::pair<QString, LayoutFault>> seen;
     okno->pager_pages->setCurrentWidget(okno->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
     okno->modulytab->setCurrentIndex(Tokno::wireless_hub_sheet);
     const QSize opened = okno->size();
     for (const State& state : states) {
-        for (const Language& language : languages) {
+        for (const LanguageChoice& language : languages) {
             (okno->*language.choose)();
             if (state.connection == 2) fill_hub_sheet();
             if (state.connection == 1) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/temp_program_folder.h"
 #include "platform/texts.h"
 
@@ -56,6 +58,44 @@ TEST_F(Texts, BadLinesAreSkippedAndTheRestLoads)
     EXPECT_EQ(text_in(language_polish, "GOOD"), "linia\tdruga\n\\");
     EXPECT_EQ(text_in(language_polish, "BAD"), "BAD");
     EXPECT_EQ(text_in(language_polish, "IDS_4"), "Błąd");   // built-in text stands
+}
+
+// Comment lines and blank lines may stand anywhere, before the header too; a '#' inside a text
+// is text.
+TEST_F(Texts, CommentAndBlankLinesAreSkippedAnywhere)
+{
+    const LanguageFileResult r = load_language_text("\xEF\xBB\xBF# the texts\n"
+                                                    "#\twith a tab\n"
+                                                    "\n"
+                                                    "key\tpl\ten\n"
+                                                    "# same: A\r\n"
+                                                    "A\t#1 pa\t#1 ea\n"
+                                                    "\r\n");
+    EXPECT_EQ(r.lines_skipped, 0);
+    EXPECT_EQ(text_in(language_english, "A"), "#1 ea");
+    const std::vector<std::string> keys = text_keys();
+    for (const char* not_a_key : {"key", "# the texts", "#", "# same: A"})
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), not_a_key), 0) << not_a_key;
+}
+
+// The rows as the loader reads them, with the line of each, and the lines it cannot use.
+TEST_F(Texts, RowsNameTheirLinesAndTheBadOnes)
+{
+    const LanguageFileRows read = read_language_rows("# c\n"
+                                                     "key\tpl\ten\tit\tde\tcs\tsv\tsk\n"
+                                                     "A\tpa\tea\n"
+                                                     "A\tagain\n"
+                                                     "B\t1\t2\t3\t4\t5\t6\t7\tan eighth\n"
+                                                     "\tno key\n"
+                                                     "C\tzły \\q\n"
+                                                     "D\t\t\\n\n");
+    ASSERT_EQ(read.rows.size(), 3u);
+    EXPECT_EQ(read.rows[0].line, 3);
+    EXPECT_EQ(read.rows[0].texts, (std::vector<std::string>{"pa", "ea"}));
+    EXPECT_EQ(read.rows[1].key, "A");
+    EXPECT_EQ(read.rows[2].key, "D");
+    EXPECT_EQ(read.rows[2].texts, (std::vector<std::string>{"", "\n"}));
+    EXPECT_EQ(read.bad_lines, (std::vector<int>{5, 6, 7}));
 }
 
 TEST_F(Texts, MissingFileKeepsBuiltIn)

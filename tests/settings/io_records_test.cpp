@@ -10,6 +10,8 @@
 #include "support/configuration_state.h"
 #include "support/field_text.h"
 #include "support/sha256.h"
+#include "support/temp_program_folder.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -104,11 +106,17 @@ TEST_F(IoRecords, DefaultsGiveTheGoldenBytes)
     EXPECT_EQ(sha256_hex(bytes_of(input_records)), "83812d14108997a30e1d1720e51644d5366206b74dc2160a29165377acff355b");
     EXPECT_EQ(sha256_hex(bytes_of(output_records)), "0371ef36f522ba61b26ab37d0ce7ddd3ae6e9baa2e285538c04b7081feae4d52");
 
-    set_active_language(language_english);
-    input_record_set_defaults(4, input);
-    output_record_set_defaults(31, output);
-    EXPECT_EQ(input_record_view(input).name, "Input 5");
-    EXPECT_EQ(output_record_view(output).name, "Output 32");
+    // The panel stores the names: they are the same whatever language the program shows.
+    ASSERT_TRUE(load_language_file(source_dir() / "data" / "lang_strings.sil").loaded);
+    for (const int language : {int{language_english}, int{language_german}, int{language_swedish}}) {
+        set_active_language(language);
+        input_record_set_defaults(4, input);
+        output_record_set_defaults(31, output);
+        EXPECT_EQ(input_record_view(input).name, "Wejscie 5") << language;
+        EXPECT_EQ(output_record_view(output).name, "Wyjscie 32") << language;
+    }
+    reset_texts_to_builtin();
+    set_active_language(language_polish);
 }
 
 TEST_F(IoRecords, ATranslationWithOtherPlaceholdersGivesAStrangeNameNeverACrash)

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <set>
@@ -112,6 +113,34 @@ TEST_F(LayoutCheck, OverlapOutsideAndCutText)
     EXPECT_EQ(rules_on(faults, "narrow").count("text cut"), 1u);
     EXPECT_TRUE(rules_on(faults, "picture").empty());
     EXPECT_TRUE(rules_on(faults, "frame").empty());
+}
+
+// A grid's caption cells keep their text whole; a value cell (no key) may be cut.
+TEST_F(LayoutCheck, CaptionCellsThatCutTheirText)
+{
+    load_language_text("key\tpl\ten\n"
+                       "G.short\tID\tID\n"
+                       "G.word\tCzułość\tEmpfindlichkeitsschwelle\n"
+                       "G.lines\ta b\tone two three four five six seven\n"
+                       "G.spanned\tdwie kolumny\ttwo columns\n");
+    set_active_language(language_english);
+    Window w({400, 200});
+    auto* grid = w.add<QTableWidget>("grid");
+    grid->setGeometry(0, 0, 400, 200);
+    grid->setRowCount(2);
+    grid->setColumnCount(4);
+    for (int c = 0; c < 4; ++c) grid->setColumnWidth(c, 60);
+    grid->setRowHeight(0, 20);
+    set_cell_key(grid, 0, 0, "G.short");
+    set_cell_key(grid, 1, 0, "G.word");
+    set_cell_key(grid, 2, 0, "G.lines");
+    grid->setSpan(1, 0, 1, 2);
+    set_cell_key(grid, 0, 1, "G.spanned");
+    grid->setItem(1, 3, new QTableWidgetItem(QStringLiteral("a value far too long for its cell")));
+    std::set<QString> cut;
+    for (const LayoutFault& f : w.geometry())
+        if (f.rule == QLatin1String("cell cut")) cut.insert(f.control.section(QLatin1Char(':'), 1));
+    EXPECT_EQ(cut, (std::set<QString>{"G.word", "G.lines"}));
 }
 
 TEST_F(LayoutCheck, ScrollContentMayBeLargerThanItsArea)

@@ -9,6 +9,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -176,6 +177,35 @@ void check_one(QWidget* window, QWidget* w, std::vector<LayoutFault>& faults)
                           QStringLiteral("%1, needs %2").arg(size_text(w->size()), size_text(need))});
 }
 
+// A grid's caption cells (those with a declared key) show their text whole: on the lines the row
+// is tall enough for, no word wider than the column. A cell that spans columns has their width.
+void check_caption_cells(QWidget* window, QTableWidget* grid, std::vector<LayoutFault>& faults)
+{
+    const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    for (const CellKey& cell : cell_keys(grid)) {
+        if (cell.column >= grid->columnCount() || cell.row >= grid->rowCount()) continue;
+        if (grid->isColumnHidden(cell.column) || grid->isRowHidden(cell.row)) continue;
+        const QTableWidgetItem* item = grid->item(cell.row, cell.column);
+        if (!item || item->text().trimmed().isEmpty()) continue;
+        const QFontMetrics metrics(item->data(Qt::FontRole).isValid() ? item->font() : grid->font());
+        int width = 0;
+        for (int c = cell.column; c < cell.column + grid->columnSpan(cell.row, cell.column); ++c) width += grid->columnWidth(c);
+        width -= margin;
+        const QString t = item->text();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(width, 1), 10000),
+                                                  grid->wordWrap() ? int(Qt::TextWordWrap) : 0, t);
+        bool word_too_wide = false;
+        for (const QString& word : t.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            word_too_wide = word_too_wide || metrics.horizontalAdvance(word) > width;
+        if (word_too_wide || needed.width() > width || needed.height() > grid->rowHeight(cell.row))
+            faults.push_back({window->objectName(), path_of(window, grid) + QLatin1Char(':') + cell.key,
+                              QStringLiteral("cell cut"),
+                              QStringLiteral("\"%1\" needs %2x%3 in a cell of %4x%5")
+                                  .arg(t).arg(needed.width() + margin).arg(needed.height())
+                                  .arg(width + margin).arg(grid->rowHeight(cell.row))});
+    }
+}
+
 // --- texts ---
 
 struct ShownText {
@@ -302,6 +332,7 @@ std::vector<LayoutFault> check_layout(QWidget* window)
     visit_visible(window, [&](QWidget* w) {
         check_one(window, w, faults);
         check_siblings(window, w, faults);
+        if (auto* grid = qobject_cast<QTableWidget*>(w)) check_caption_cells(window, grid, faults);
     });
     return faults;
 }

@@ -3,7 +3,7 @@
 // - a visible control lies inside its parent (a scroll area's content may be larger than the area);
 // - it is not smaller than its minimum size hint (a squashed group, a 2-px spin);
 // - it does not overlap a visible sibling, unless marked with allow_overlap;
-// - a label's, button's, check box's or group's text fits it;
+// - a label's, button's, check box's or group's text fits it, and so does a grid's caption cell;
 // - no visible text is a raw key, and no control with a declared key shows an empty text;
 // - under a language other than Polish, no text shows its Polish form where the language has
 //   another one.
@@ -18,7 +18,7 @@ class QWidget;
 struct LayoutFault {
     QString window;    // object name of the window
     QString control;   // object path inside it, "page/group/control"
-    QString rule;      // "outside", "squashed", "overlap", "text cut", "raw key", "empty", "not translated"
+    QString rule;      // "outside", "squashed", "overlap", "text cut", "cell cut", "raw key", "empty", "not translated"
     QString detail;
 };
 
