@@ -209,7 +209,7 @@ TEST_F(Keypads, HostileRadioReceiverRecordsShowNoSelectionAndComeBackAs15)
     std::memset(record.low_battery_sms, 'b', 32);
     record.send_mask = 0x81;
     record.reserved_290[3] = 0x77;
-    const RadioReceiverView view = radio_receiver_view(record);
+    const RadioReceiverForm view = radio_receiver_form(record);
     EXPECT_FALSE(view.buttons[0].function);
     EXPECT_FALSE(view.buttons[0].zone);
     EXPECT_EQ(view.buttons[1].function, 2);
