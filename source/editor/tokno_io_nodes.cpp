@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -46,7 +47,7 @@ constexpr int event_column = 7;
 constexpr int local_control_column = 8;
 constexpr int ber_column = 9;
 constexpr int value_column = 1;
-constexpr std::array<int, plcgrid_columns> plcgrid_widths = {28, 40, 118, 52, 54, 50, 54, 96, 70, 36};
+constexpr std::array<int, plcgrid_columns> plcgrid_widths = {28, 62, 128, 62, 62, 58, 62, 124, 90, 40};
 constexpr int plcgateway_caption_width = 100;
 constexpr int plcgateway_value_width = 90;
 constexpr int io_row_height = 24;           // 20 x 20 pictures with a margin
@@ -76,6 +77,7 @@ void Tokno::build_io_node_sheet()
     QWidget* sheet = modulytab->widget(plc_hub_sheet);
     zantotitle = heading_label(sheet, "zantotitle");
     zantotabs = named(new QTabWidget(sheet), QStringLiteral("zantotabs"));
+    zantotabs->tabBar()->setUsesScrollButtons(false);   // one tab: its bar is as wide as its caption
     auto* tab = named(new QWidget, QStringLiteral("zantomodulestab"));
     set_text_key(tab, QStringLiteral("Tokno.zantomodulestab"));
     zantotabs->addTab(tab, QString());
@@ -110,6 +112,7 @@ void Tokno::build_io_node_sheet()
     set_row_keys(plcgateway, 0, numbered_keys(QStringLiteral("Tokno.plcgateway."), 0, plcgateway_rows));
     plcgateway->setColumnWidth(0, plcgateway_caption_width);
     plcgateway->setColumnWidth(value_column, plcgateway_value_width);
+    plcgateway->horizontalHeader()->setStretchLastSection(true);
     plcgateway->set_editor_query([](int, int) { return CellEditor::none(); });
     plcgateway->set_colour_query([this](int c, int r) { return plcgatewayGetCellColor(c, r); });
     show_all_rows(plcgateway);

@@ -46,6 +46,7 @@ constexpr int lcdstrefy_columns = 1 + keypad_count;   // captions, zones 1..4
 constexpr int lcdstrefy_rows = 4;                     // heading, quick arming, times, state
 constexpr int lcdoptions_caption_width = 270;
 constexpr int lcdoptions_value_width = 150;
+constexpr int lcdoptions_row_height = 24;
 constexpr int lcdstrefy_caption_width = 180;
 constexpr int lcdstrefy_zone_width = 62;
 constexpr int output_mask_columns = 8;
@@ -127,6 +128,7 @@ QWidget* Tokno::build_keypad_settings_tab()
     LCDoptions->setColumnWidth(0, lcdoptions_caption_width);
     LCDoptions->setColumnWidth(value_column, lcdoptions_value_width);
     LCDoptions->set_editor_query([this](int c, int r) { return LCDoptionsGetEditorType(c, r); });
+    LCDoptions->verticalHeader()->setDefaultSectionSize(lcdoptions_row_height);
     show_all_rows(LCDoptions);
     row->addWidget(LCDoptions, 0, Qt::AlignTop);
 
@@ -142,6 +144,7 @@ QWidget* Tokno::build_keypad_settings_tab()
         for (int r = 1; r < lcdstrefy_rows; ++r) lcdstrefy->set_check_box(z, r, false);
     }
     lcdstrefy->set_editor_query([](int, int) { return CellEditor::none(); });
+    lcdstrefy->verticalHeader()->setDefaultSectionSize(lcdoptions_row_height);
     show_all_rows(lcdstrefy);
     column->addWidget(lcdstrefy, 0, Qt::AlignLeft);
 
@@ -174,7 +177,8 @@ QWidget* Tokno::build_keypad_display_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qmvdisplaytab"));
     set_text_key(tab, QStringLiteral("Tokno.qmvdisplaytab"));
-    auto* column = new QVBoxLayout(tab);
+    auto* row = new QHBoxLayout(tab);
+    auto* column = new QVBoxLayout;
     outsster_mask = captioned_mask(tab, column, "outsster_mask", keypad_output_items, output_mask_columns);
     gong_mask = captioned_mask(tab, column, "gong_mask", keypad_input_items, input_mask_columns);
     backlight_mask = captioned_mask(tab, column, "backlight_mask", keypad_input_items, input_mask_columns);
@@ -185,8 +189,10 @@ QWidget* Tokno::build_keypad_display_tab()
     for (QWidget* part : std::initializer_list<QWidget*>{inputs_list->left_caption(), inputs_list->right_caption(),
                                                          inputs_list->to_right(), inputs_list->to_left()})
         set_text_key(part, QStringLiteral("Tokno.") + part->objectName());
-    column->addWidget(inputs_list, 0, Qt::AlignLeft);
     column->addStretch(1);
+    row->addLayout(column);
+    row->addWidget(inputs_list, 0, Qt::AlignTop);
+    row->addStretch(1);
     return tab;
 }
 

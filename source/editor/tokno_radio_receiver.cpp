@@ -127,9 +127,8 @@ QWidget* Tokno::build_kv4_remote_tab()
     column->addLayout(outputs);
     sendoutsconfig = named_and_captioned(new QPushButton(tab), "sendoutsconfig");
     connect(sendoutsconfig, &QPushButton::clicked, this, &Tokno::sendoutsconfigClick);
-    column->addWidget(sendoutsconfig, 0, Qt::AlignLeft);
 
-    auto* pilots = new QGridLayout;
+    auto* pilots = new QGridLayout;   // the four commands one below the other, as wide as the widest
     addnewpilot = named_and_captioned(new QPushButton(tab), "addnewpilot");
     connect(addnewpilot, &QPushButton::clicked, this, &Tokno::addnewpilotClick);
     deletepilotnb = named_and_captioned(new QPushButton(tab), "deletepilotnb");
@@ -138,10 +137,11 @@ QWidget* Tokno::build_kv4_remote_tab()
     pilotnb->setRange(1, radio_pilot_count);
     deleteallpilots = named_and_captioned(new QPushButton(tab), "deleteallpilots");
     connect(deleteallpilots, &QPushButton::clicked, this, &Tokno::deleteallpilotsClick);
-    pilots->addWidget(addnewpilot, 0, 0);
-    pilots->addWidget(deletepilotnb, 1, 0);
-    pilots->addWidget(pilotnb, 1, 1);
-    pilots->addWidget(deleteallpilots, 2, 0);
+    pilots->addWidget(sendoutsconfig, 0, 0);
+    pilots->addWidget(addnewpilot, 1, 0);
+    pilots->addWidget(deletepilotnb, 2, 0);
+    pilots->addWidget(pilotnb, 2, 1);
+    pilots->addWidget(deleteallpilots, 3, 0);
     pilots->setColumnStretch(2, 1);
     column->addLayout(pilots);
     column->addStretch(1);
