@@ -31,34 +31,17 @@
 #include "support/image_builder.h"
 #include "support/module_record_fixtures.h"
 #include "support/qt/grid_typing.h"
+#include "support/record_bytes.h"
 #include "support/qt/scripted_picker.h"
 #include "support/settings_file_builder.h"
 #include "views/dual_list.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 const QString keypad_1 = QStringLiteral("Panel dotykowy QMV:1");
 const QString keypad_2 = QStringLiteral("Panel dotykowy QMV:2");
 const QString keypad_3 = QStringLiteral("Panel dotykowy QMV:3");
 constexpr std::size_t dev_byte_24 = 19321;   // image offset: slot 2 of the stored table, byte 2
-
-template <class T>
-Bytes bytes(const T& record)
-{
-    const auto span = bytes_of(record);
-    return {span.begin(), span.end()};
-}
-
-Bytes at(const Bytes& b, std::size_t offset, std::size_t n) { return {b.begin() + offset, b.begin() + offset + n}; }
-
-Bytes one_to(int n)
-{
-    Bytes b;
-    for (int i = 1; i <= n; ++i) b.push_back(static_cast<std::uint8_t>(i));
-    return b;
-}
 
 std::vector<int> numbers(int first, int last)
 {

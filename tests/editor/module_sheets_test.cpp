@@ -24,26 +24,12 @@
 #include "settings/radio_receiver.h"
 #include "support/configuration_state.h"
 #include "support/module_record_fixtures.h"
+#include "support/queued_commands.h"
 #include "support/status_states.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Queued {
-    std::int32_t code;
-    Bytes request;
-};
-
-// Everything waiting, oldest first; a cmd_status queued before an action shows whether it cleared.
-std::vector<Queued> drain_queue()
-{
-    std::vector<Queued> out;
-    CommandRequestBytes request;
-    while (const std::int32_t code = take_command(nullptr, &request))
-        out.push_back({code, Bytes(request.view().begin(), request.view().end())});
-    return out;
-}
 
 Bytes padded(Bytes head, std::size_t size)
 {
@@ -156,7 +142,7 @@ TEST_F(ModuleSheets, EachButtonQueuesItsRequestAsPinned)
         clear_commands();
         queue_command(cmd_status, 0);
         c.act(*this);
-        const std::vector<Queued> queued = drain_queue();
+        const std::vector<QueuedCommand> queued = take_queued_commands();
         ASSERT_FALSE(queued.empty());
         EXPECT_EQ(queued[0].code, cmd_status);   // no handler clears the queue
         ASSERT_EQ(queued.size(), c.code ? 2u : 1u);
@@ -192,7 +178,7 @@ TEST_F(ModuleSheets, EachQueuedCommandKeepsItsOwnRequest)
     window->deletepilotnb->click();
     window->pilotnb->setValue(40);
     window->deletepilotnb->click();
-    const std::vector<Queued> queued = drain_queue();
+    const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0].request[1], 11);
     EXPECT_EQ(queued[1].request[1], 39);
@@ -326,7 +312,7 @@ TEST_F(ModuleSheets, LearningOnOnOffChangesTheCaptionTwice)
     // The learn button asks for the opposite of what the last frame said.
     status_views().ShowIoNodes(on);
     window->learn_node->click();
-    const std::vector<Queued> queued = drain_queue();
+    const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ((Bytes{queued[0].request[0], queued[0].request[1]}), (Bytes{0xF4, 0x00}));
     EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");

@@ -16,28 +16,11 @@
 #include "settings/io_nodes.h"
 #include "settings/radio_receiver.h"
 #include "support/configuration_state.h"
+#include "support/record_bytes.h"
 #include "support/sha256.h"
 #include "support/status_states.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-template <class T>
-Bytes bytes(const T& record)
-{
-    const auto span = bytes_of(record);
-    return {span.begin(), span.end()};
-}
-
-Bytes at(const Bytes& b, std::size_t offset, std::size_t n) { return {b.begin() + offset, b.begin() + offset + n}; }
-
-Bytes one_to(int n)
-{
-    Bytes b;
-    for (int i = 1; i <= n; ++i) b.push_back(static_cast<std::uint8_t>(i));
-    return b;
-}
 
 struct Keypads : testing::Test {
     ConfigurationState state;
