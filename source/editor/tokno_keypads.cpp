@@ -254,13 +254,12 @@ void Tokno::LCDToGrid(int k)
     if (!keypad_index_valid(k)) return;
     KeypadSettings& keypad = keypad_settings[k];
     if (keypad_needs_completion(keypad)) complete_keypad_settings(k, keypad);                      // 1
-    LCDoptions->setUpdatesEnabled(false);                                                          // 2
+    qmvtabs->setUpdatesEnabled(false);                                                             // 2-5: one update
     LCDoptions->set_cell(value_column, name_row, field_qstring(keypad.name, keypad_name_characters));
     const std::uint16_t loud_alarm = keypad.loud_alarm_time;
     LCDoptions->set_cell(value_column, loud_alarm_row, QString::number(loud_alarm));
     for (int r = 0; r < keypad_option_rows; ++r)
         LCDoptions->set_check_box(value_column, keypad_first_option_row + r, keypad.options[r] != 0);
-    LCDoptions->setUpdatesEnabled(true);
     const KeypadZoneTicks ticks = keypad_zone_ticks(keypad);                                       // 3
     for (int r = 1; r < lcdstrefy_rows; ++r)
         for (int z = 1; z < lcdstrefy_columns; ++z)
@@ -271,6 +270,7 @@ void Tokno::LCDToGrid(int k)
     show_mask(templista_mask, keypad.temp_sensor_mask);
     const KeypadDisplayList list = keypad_display_list(keypad);                                    // 5
     inputs_list->set_items(values_of(list.shown), values_of(list.hidden));
+    qmvtabs->setUpdatesEnabled(true);
     show_choice(qmv_tamper_strefa, keypad_tamper_zone(k));                                         // 6
 }
 

@@ -112,6 +112,8 @@ void fill_hostile_module_records()
     std::memcpy(analog_input.unit, "ABCDE", 5);
     keypad_settings[0].shown_input_count = 60;
     keypad_settings[1].shown_input_count = -3;
+    keypad_settings[1].shown_inputs[5] = 200;                                // no input
+    keypad_settings[1].shown_inputs[6] = 48;                                 // twice in the list
     keypad_settings[2].shown_inputs[0] = 0;                                  // completed when shown
     radio_receiver_settings.buttons[0].function_zone = 0x27;                   // function 7
     radio_receiver_settings.buttons[1].function_zone = 0x96;                   // zone 9

@@ -6,8 +6,8 @@
 //   their reserved bytes filled so that a lost byte shows; the KV-4 record with a low-battery
 //   text longer than the typing limit;
 // - hostile: the valid ones with the faults of a damaged file or panel: unterminated names, a
-//   23-character zone name, an analog unit without its NUL, counts 60 and -3, a keypad whose
-//   byte 72 is 0, a function nibble 7, a zone nibble 9 and a tamper byte 7.
+//   23-character zone name, an analog unit without its NUL, counts 60 and -3, list entries 200
+//   and a second 48, a keypad whose byte 72 is 0, a function nibble 7, a zone nibble 9 and a tamper byte 7.
 // Window thread; call it on globals at program start (ConfigurationState).
 #pragma once
 #include <cstdint>
