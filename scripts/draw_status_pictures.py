@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # draw_status_pictures.py - draws the 20x20 pictures of the live views (balls, triangle, call
-# and message signs, button states) as PNG files into source/views/pictures. Run it again after a change;
+# and message signs, button states, the absent sign) as PNG files into source/views/pictures. Run it again after a change;
 # the PNGs are shipped as Qt resources. Standard library only.
 import math
 import os
@@ -165,6 +165,16 @@ def dash(x, y):
     return None
 
 
+def absent(x, y):
+    """Absent: a grey ring crossed by a slash, the sign of no value at all."""
+    d = math.hypot(x - 10.0, y - 10.0)
+    ring = 5.6 <= d <= 7.2
+    slash = d <= 7.2 and abs((x - 10.0) - (y - 10.0)) <= 1.1
+    if ring or slash:
+        return (0.45, 0.45, 0.45, 1.0)
+    return None
+
+
 PICTURES = {
     "kulkionline_0.png": ball((0.1, 0.75, 0.1)),
     "kulkionline_1.png": ball((0.85, 0.08, 0.08)),
@@ -178,6 +188,7 @@ PICTURES = {
     "button_states_0.png": lamp(False),
     "button_states_1.png": lamp(True),
     "button_states_2.png": dash,
+    "button_states_3.png": absent,
 }
 
 if __name__ == "__main__":

@@ -35,6 +35,14 @@ int chosen_item(const QButtonGroup* buttons) { return buttons->checkedId(); }
 
 int chosen_item(const QComboBox* combo) { return combo->currentIndex(); }
 
+void show_choice(QComboBox* combo, std::optional<int> item) { show_choice(combo, item.value_or(-1)); }
+
+std::optional<int> current_choice(const QComboBox* combo)
+{
+    const int index = combo->currentIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
 void show_spin(QSpinBox* spin, int value)
 {
     const QSignalBlocker blocker(spin);

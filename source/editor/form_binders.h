@@ -4,6 +4,7 @@
 #pragma once
 #include <QString>
 #include <cstddef>
+#include <optional>
 #include <span>
 
 #include "image/text_field.h"
@@ -38,6 +39,9 @@ void show_choice(QButtonGroup* buttons, int index);
 void show_choice(QComboBox* combo, int index);
 int chosen_item(const QButtonGroup* buttons);
 int chosen_item(const QComboBox* combo);
+// The same for choices that the rules give as an optional item.
+void show_choice(QComboBox* combo, std::optional<int> item);
+std::optional<int> current_choice(const QComboBox* combo);
 template <class Choice, class Byte>
 void store_choice(const Choice* control, Byte& byte)
 {

@@ -129,6 +129,8 @@ Tokno::~Tokno()
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
+    if (keypad_page_ && &keypad_page_hook() == keypad_page_.get()) install_keypad_page_hook(nullptr);
+    if (io_node_sheet() == static_cast<IoNodeSheet*>(this)) install_io_node_sheet(nullptr);
     install_comm_window(nullptr);
     if (okno == this) okno = nullptr;
 }
@@ -175,6 +177,9 @@ void Tokno::build_controls()
     build_analog_page(analogpage);
     build_thermostat_page(termostatypage);
     build_command_controls();
+    build_keypad_sheet();
+    build_radio_receiver_sheet();
+    build_io_node_sheet();
     build_module_page();
     build_input_page(wejsciapage);
     build_output_page(wyjsciapage);

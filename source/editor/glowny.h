@@ -16,10 +16,14 @@
 #include "image/config_hooks.h"
 #include "views/file_dialog.h"
 #include "views/settings_grid.h"
+#include "editor/remote_buttons.h"
+#include "settings/io_nodes.h"
 #include "settings/mms_centres.h"
 #include "settings/wireless_hub_view.h"
 
 class AnalogGauge;
+class DualList;
+class KeypadPageHook;
 class CircularProgress;
 class ConfigHub;
 class InputIpBox;
@@ -71,7 +75,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
-class Tokno : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow {
+class Tokno : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow, public IoNodeSheet {
     Q_OBJECT
 public:
     explicit Tokno(QWidget* parent = nullptr);
@@ -248,6 +252,7 @@ public:
     static constexpr int radio_receiver_sheet = 4;
     static constexpr int intercom_sheet = 5;
     static constexpr int power_supply_sheet = 6;
+    static constexpr int plc_hub_sheet = 7;
     static constexpr int net_module_sheet = 12;
     static constexpr int idle_sheet = 13;
     PickDialog* dialog = nullptr;          // "Dodaj moduł"
@@ -827,6 +832,72 @@ public:
     void draw_enableClick(int item);
     void colorboxChange(int index);
 
+    // Sheet "Qmv" of modulytab: the touch keypads' page, one page for keypad current_keypad
+    // (tokno_keypads.cpp).
+    QTabWidget* qmvtabs = nullptr;                // "Ustawienia", "Opcje wyświetlania"
+    SettingsGrid* LCDoptions = nullptr;
+    SettingsGrid* lcdstrefy = nullptr;
+    QComboBox* qmv_tamper_strefa = nullptr;
+    QGroupBox* qmvoptions = nullptr;              // "Opcje"
+    QPushButton* AdvGlassButton8 = nullptr;
+    QPushButton* resetqmv = nullptr;
+    QListWidget* outsster_mask = nullptr;
+    QListWidget* gong_mask = nullptr;
+    QListWidget* backlight_mask = nullptr;
+    QListWidget* templista_mask = nullptr;
+    DualList* inputs_list = nullptr;
+    void GridToLCD(int k);
+    void LCDToGrid(int k);
+    CellEditor LCDoptionsGetEditorType(int column, int row);
+    void resetqmvClick();
+    void AdvGlassButton8Click();
+    // Sheet 4 of modulytab: the radio receiver KV-4 (tokno_radio_receiver.cpp).
+    QLabel* kv4title = nullptr;
+    QTabWidget* kv4tabs = nullptr;                // "Ustawienia", "Edycja pilotów"
+    std::array<RemoteButtonControls, 4> kv4_buttons{};   // funa, kv4_strefaa, smsa1, smsa2, addbuta ..
+    QListWidget* kv4sendmask = nullptr;
+    QCheckBox* addbutlbat = nullptr;
+    QLineEdit* smslowbat = nullptr;
+    QComboBox* kv4strefatamper = nullptr;
+    std::array<QComboBox*, 4> kv4_outmode{};      // kv4_outmode1..kv4_outmode4, only on the page
+    std::array<QSpinBox*, 4> kv4_outtime{};       // kv4_outtime1..kv4_outtime4
+    QPushButton* sendoutsconfig = nullptr;
+    QPushButton* addnewpilot = nullptr;
+    QPushButton* deletepilotnb = nullptr;
+    QSpinBox* pilotnb = nullptr;
+    QPushButton* deleteallpilots = nullptr;
+    void reset_radio_receiver();
+    void radio_receiver_to_form();
+    void radio_receiver_from_form();
+    void send_radio_receiver_command(int type);
+    void sendoutsconfigClick();
+    void addnewpilotClick();
+    void deletepilotnbClick();
+    void deleteallpilotsClick();
+    // Sheet 7 of modulytab: the PLC hub's I/O nodes (tokno_io_nodes.cpp).
+    QLabel* zantotitle = nullptr;
+    QTabWidget* zantotabs = nullptr;              // "Moduły"
+    QGroupBox* ioeditgroup = nullptr;             // "Edycja modułów I/O"
+    QPushButton* learn_node = nullptr;
+    QPushButton* delIOmodule = nullptr;
+    QSpinBox* node_ID = nullptr;
+    QPushButton* del_all_nodes = nullptr;
+    QPushButton* sendIO_settings = nullptr;
+    SettingsGrid* plcgateway = nullptr;
+    SettingsGrid* plcgrid = nullptr;
+    QComboBox* plcstrefatamper = nullptr;
+    void show_io_node_flags();
+    // Komunikacja::ShowIoNodes.
+    void show_io_nodes(const StatusFrame& frame) override;
+    void delIOmoduleClick();
+    void delallnodesClick();
+    void learn_nodeClick();
+    void sendIO_settingsClick();
+    std::optional<CellColours> plcgridGetCellColor(int column, int row);
+    bool plcgridCanEditCell(int column, int row);
+    bool plcgridIsFixedCell(int column, int row);
+    std::optional<CellColours> plcgatewayGetCellColor(int column, int row);
+
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
     void program_end();
@@ -850,6 +921,18 @@ private:
     QWidget* build_hub_graph_tab();
     QWidget* build_hub_status_panel();
     void register_wireless_hub(ConfigHub& hub);
+    RemoteButtonControls hub_button_controls(int b) const;
+    void build_keypad_sheet();
+    QWidget* build_keypad_settings_tab();
+    QWidget* build_keypad_display_tab();
+    void register_keypad_page(ConfigHub& hub);
+    void install_keypad_page();
+    void build_radio_receiver_sheet();
+    QWidget* build_kv4_settings_tab();
+    QWidget* build_kv4_remote_tab();
+    void register_radio_receiver(ConfigHub& hub);
+    void build_io_node_sheet();
+    void register_io_nodes(ConfigHub& hub);
     void queue_hub_command(HubCommand code, int parameter, bool clear_first);
     void empty_sensor_row(int row);
     void install_live_views();
@@ -951,6 +1034,7 @@ private:
     void show_analog_row_caption();
     void relabel_sensor_pages();
     std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
+    std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (Tokno::*handler)());
     void show_test_mode_controls();

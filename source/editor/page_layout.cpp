@@ -24,7 +24,9 @@ QBoxLayout* page_layout(QWidget* page)
     return column;
 }
 
-QListWidget* check_list(QWidget* parent, const char* name, int items, int columns)
+namespace {
+
+QListWidget* unticked_list(QWidget* parent, const char* name, int items)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -33,7 +35,23 @@ QListWidget* check_list(QWidget* parent, const char* name, int items, int column
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    return list;
+}
+
+} // namespace
+
+QListWidget* check_list(QWidget* parent, const char* name, int items, int columns)
+{
+    QListWidget* list = unticked_list(parent, name, items);
     set_item_keys(list, numbered_keys(QStringLiteral("Tokno.") + list->objectName() + QLatin1Char('.'), 0, items));
+    show_all_items(list, columns);
+    return list;
+}
+
+QListWidget* number_check_list(QWidget* parent, const char* name, int items, int columns)
+{
+    QListWidget* list = unticked_list(parent, name, items);
+    for (int k = 0; k < items; ++k) list->item(k)->setText(QString::number(k + 1));
     show_all_items(list, columns);
     return list;
 }
@@ -57,12 +75,27 @@ QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGrou
 
 QLabel* caption_label(QWidget* parent, QWidget* control)
 {
+    return caption_label(parent, control, QStringLiteral("Tokno.") + control->objectName() + QStringLiteral("_label"));
+}
+
+QLabel* caption_label(QWidget* parent, QWidget* control, const QString& key)
+{
     auto* label = new QLabel(parent);
     label->setObjectName(control->objectName() + QStringLiteral("_label"));
     label->setTextFormat(Qt::PlainText);
     label->setBuddy(control);
-    set_text_key(label, QStringLiteral("Tokno.") + label->objectName());
+    set_text_key(label, key);
     return label;
+}
+
+QLabel* heading_label(QWidget* parent, const char* name)
+{
+    auto* heading = named_and_captioned(new QLabel(parent), name);
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    return heading;
 }
 
 QLineEdit* text_edit(QWidget* parent, const char* name, int max_length, int shown_characters)

@@ -21,6 +21,14 @@ struct SpinRange;
 // The page's vertical layout, made on first use; each section adds its controls below the others.
 QBoxLayout* page_layout(QWidget* page);
 
+// The widget named `name`.
+template <class W>
+W* named(W* widget, const QString& name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
 // A control of the main window named `name` and captioned under "Tokno.<name>".
 template <class Control>
 Control* named_and_captioned(Control* control, const char* name)
@@ -33,14 +41,21 @@ Control* named_and_captioned(Control* control, const char* name)
 // A list of `items` check boxes named `name`, item k captioned "Tokno.<name>.<k>", as tall as
 // its items; `columns` items to a row.
 QListWidget* check_list(QWidget* parent, const char* name, int items, int columns = 1);
+// The same with items "1" .. "<items>", numbers in every language.
+QListWidget* number_check_list(QWidget* parent, const char* name, int items, int columns = 1);
 
 // A radio group: a group box named `name` and captioned "Tokno.<name>", holding one button per
 // item, named "<name>_<k>" and captioned "Tokno.<name>.<k>", the item index as its id.
 QGroupBox* radio_group(QWidget* parent, const char* name, int items, QButtonGroup*& buttons,
                        Qt::Orientation orientation = Qt::Vertical);
 
-// A caption label for `control` under "Tokno.<control>_label", the control its buddy.
+// A caption label for `control` under "Tokno.<control>_label", or under `key`, the control its
+// buddy; it is named "<control>_label".
 QLabel* caption_label(QWidget* parent, QWidget* control);
+QLabel* caption_label(QWidget* parent, QWidget* control, const QString& key);
+
+// A bold heading named `name` and captioned under "Tokno.<name>".
+QLabel* heading_label(QWidget* parent, const char* name);
 
 // A one-line edit named `name` for at most `max_length` characters, wide enough for about
 // `shown_characters` of them.

@@ -65,6 +65,9 @@ void Tokno::make_config_hub()
     register_io_pages(hub);
     register_sensor_pages(hub);
     register_wireless_hub(hub);
+    register_keypad_page(hub);
+    register_radio_receiver(hub);
+    register_io_nodes(hub);
     hub.install();
 }
 

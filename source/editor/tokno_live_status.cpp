@@ -120,13 +120,13 @@ void Tokno::build_live_status_controls()
     column->insertLayout(0, row, 2);
 }
 
-// Each grid on its module's sheet; the keypad sheet serves all four keypads.
+// Each grid on its module's sheet; the keypad sheet serves all four keypads. The keypad and radio
+// receiver sheets place theirs on their tabs.
 void Tokno::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };
     auto place = [&](int index, QWidget* control) { page_layout(sheet(index))->addWidget(control); };
     lcdonline = caption_value_grid(sheet(keypad_sheet), "lcdonline", 7);
-    place(keypad_sheet, lcdonline);
     peloqstat = caption_value_grid(sheet(photo_sheet), "peloqstat", 3);
     mms_status = make_live_grid(sheet(photo_sheet), QStringLiteral("mms_status"), 5, 3);
     auto* photo_states = new QHBoxLayout;
@@ -135,16 +135,11 @@ void Tokno::build_module_status_grids()
     photo_states->addStretch(1);
     page_layout(sheet(photo_sheet))->addLayout(photo_states);
     kv4stat = caption_value_grid(sheet(radio_receiver_sheet), "kv4stat", 10);
-    place(radio_receiver_sheet, kv4stat);
-    auto* buttons = new QHBoxLayout;
     const char* const shape_names[] = {"guzika", "guzikb", "guzikc", "guzikd"};
     for (std::size_t b = 0; b < guzik.size(); ++b) {
         guzik[b] = new RoundShape(sheet(radio_receiver_sheet));
         guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
-        buttons->addWidget(guzik[b]);
     }
-    buttons->addStretch(1);
-    page_layout(sheet(radio_receiver_sheet))->addLayout(buttons);
     tovra = caption_value_grid(sheet(power_supply_sheet), "tovra", 8);
     place(power_supply_sheet, tovra);
     struct Expander { QTableWidget** grid; const char* name; int sheet; };
@@ -174,6 +169,7 @@ void Tokno::install_live_views()
     live_views = std::make_unique<QtStatusViews>(this);
     live_views->set_hub_view(this);
     install_status_views(live_views.get());
+    install_io_node_sheet(this);
 }
 
 void Tokno::attach_live_input_grid(LiveIoGrid* grid)

@@ -40,6 +40,7 @@ void Tokno::FormCreate()
     install_module_routines();
     install_io_pages();
     install_net_module_page();
+    install_keypad_page();
     config_hub->start_new_configuration();
     init_simulator_grids();
     tick_active_language();

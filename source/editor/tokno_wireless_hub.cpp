@@ -23,8 +23,12 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "editor/colour_cells.h"
+#include "editor/form_binders.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
+#include "editor/remote_buttons.h"
+#include "editor/typing_limit.h"
 #include "panel/command_queue.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
@@ -45,79 +49,12 @@ constexpr std::array<int, qxtable_columns> qxtable_widths = {40, 90, 80, 70, 80,
 constexpr int qxstat_caption_width = 110;
 constexpr int qxstat_value_width = 90;
 constexpr int pilotygrid_width = 60;
-constexpr QSize swatch_size{14, 14};
 constexpr int hub_row_height = 24;
-
-QColor qcolour(StandardColour colour)
-{
-    const Rgb rgb = rgb_of(colour);
-    return {rgb.red, rgb.green, rgb.blue};
-}
-
-std::optional<CellColours> cell_colours(std::optional<StandardColour> colour)
-{
-    if (!colour) return std::nullopt;
-    return CellColours{Qt::black, qcolour(*colour)};
-}
-
-QPixmap swatch(const QColor& colour)
-{
-    QPixmap picture(swatch_size);
-    picture.fill(colour);
-    QPainter painter(&picture);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, swatch_size.width() - 1, swatch_size.height() - 1);
-    return picture;
-}
-
-template <class W>
-W* named(W* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
 
 QString name_of(const char* stem, int button, const char* tail = "")
 {
     return QLatin1String(stem) + QLatin1String(button_letters[static_cast<std::size_t>(button)]) + QLatin1String(tail);
 }
-
-// A caption for a control without one of its own, under `key`.
-QLabel* caption_for(QWidget* parent, QWidget* control, const QString& key)
-{
-    auto* label = named(new QLabel(parent), control->objectName() + QStringLiteral("_label"));
-    label->setTextFormat(Qt::PlainText);
-    label->setBuddy(control);
-    set_text_key(label, key);
-    return label;
-}
-
-// Limits typing to `limit` characters while a longer text that was loaded stays whole and may
-// still be shortened: an edit is refused only when it leaves more than `limit` characters and more
-// than the text had before. The edit sees the changed text when it asks, so the length before is
-// kept here: from each change the user makes, and from show() for the binder's texts.
-class TypingLimit final : public QValidator {
-public:
-    TypingLimit(QLineEdit* edit, int limit) : QValidator(edit), limit_(limit)
-    {
-        connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) { shown_ = text.size(); });
-    }
-    State validate(QString& input, int&) const override
-    {
-        return input.size() <= limit_ || input.size() <= shown_ ? Acceptable : Invalid;
-    }
-    // Sets the text with the edit's signals blocked.
-    static void show(QLineEdit* edit, const QString& text)
-    {
-        const QSignalBlocker blocker(edit);
-        edit->setText(text);
-        if (const auto* limit = dynamic_cast<const TypingLimit*>(edit->validator())) limit->shown_ = text.size();
-    }
-
-private:
-    int limit_;
-    mutable qsizetype shown_ = 0;   // the length before the edit that asks
-};
 
 SettingsGrid* hub_grid(QWidget* parent, const char* name, int columns, int rows)
 {
@@ -125,18 +62,6 @@ SettingsGrid* hub_grid(QWidget* parent, const char* name, int columns, int rows)
     grid->set_pictures(button_state_pictures());
     grid->verticalHeader()->setDefaultSectionSize(hub_row_height);   // 20 x 20 pictures with a margin
     return grid;
-}
-
-std::optional<int> current_item(const QComboBox* combo)
-{
-    const int index = combo->currentIndex();
-    return index >= 0 ? std::optional<int>(index) : std::nullopt;
-}
-
-void show_item(QComboBox* combo, std::optional<int> item)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(item ? *item : -1);
 }
 
 } // namespace
@@ -175,22 +100,8 @@ QWidget* Tokno::build_hub_sensor_tab()
     show_all_rows(qxtable);
     column->addWidget(qxtable);
 
-    // The legend of the row colours.
-    auto* legend = new QHBoxLayout;
-    struct Legend { const char* name; StandardColour colour; };
-    for (const Legend& l : {Legend{"qxlegend_grey", StandardColour::grey}, Legend{"qxlegend_red", StandardColour::red},
-                            Legend{"qxlegend_yellow", StandardColour::yellow}}) {
-        auto* mark = named(new QLabel(tab), QLatin1String(l.name) + QStringLiteral("_mark"));
-        mark->setPixmap(swatch(qcolour(l.colour)));
-        auto* label = named(new QLabel(tab), QLatin1String(l.name));
-        label->setTextFormat(Qt::PlainText);
-        set_text_key(label, QStringLiteral("Tokno.") + label->objectName());
-        legend->addWidget(mark);
-        legend->addWidget(label);
-        legend->addSpacing(12);
-    }
-    legend->addStretch(1);
-    column->addLayout(legend);
+    column->addLayout(colour_legend(tab, {{"qxlegend_grey", StandardColour::grey}, {"qxlegend_red", StandardColour::red},
+                                          {"qxlegend_yellow", StandardColour::yellow}}));
 
     auto* edits = new QHBoxLayout;
     qxeditgroup = named_and_captioned(new QGroupBox(tab), "qxeditgroup");
@@ -224,25 +135,17 @@ QWidget* Tokno::build_hub_remote_tab()
 
     auto* groups = new QGridLayout;
     for (int b = 0; b < hub_button_count; ++b) {
-        auto* group = named(new QGroupBox(tab), name_of("qx_button", b));
-        set_text_key(group, QStringLiteral("Tokno.") + group->objectName());
-        auto* form = new QFormLayout(group);
+        const RemoteButtonControls controls = make_remote_button(
+            tab, {name_of("qx_button", b), name_of("qx_fun", b), name_of("qx_strefa", b), name_of("qx_sms", b, "1"),
+                  name_of("qx_sms", b, "2"), name_of("add_id_", b)},
+            hub_function_items);
         const auto i = static_cast<std::size_t>(b);
-        qx_fun[i] = named(new QComboBox(group), name_of("qx_fun", b));
-        set_item_keys(qx_fun[i], numbered_keys(QStringLiteral("Tokno.qx_fun."), 0, hub_function_items));
-        qx_strefa[i] = named(new QComboBox(group), name_of("qx_strefa", b));
-        set_item_keys(qx_strefa[i], numbered_keys(QStringLiteral("Tokno.tamperzone."), 1, hub_zone_items));
-        qx_sms_on[i] = named(new QLineEdit(group), name_of("qx_sms", b, "1"));
-        qx_sms_off[i] = named(new QLineEdit(group), name_of("qx_sms", b, "2"));
-        for (QLineEdit* edit : {qx_sms_on[i], qx_sms_off[i]}) edit->setMaxLength(static_cast<int>(hub_sms_length));
-        add_id[i] = named(new QCheckBox(group), name_of("add_id_", b));
-        set_text_key(add_id[i], QStringLiteral("Tokno.add_id"));
-        form->addRow(caption_for(group, qx_fun[i], QStringLiteral("Tokno.qx_fun")), qx_fun[i]);
-        form->addRow(caption_for(group, qx_strefa[i], QStringLiteral("Tokno.qx_strefa")), qx_strefa[i]);
-        form->addRow(caption_for(group, qx_sms_on[i], QStringLiteral("Tokno.qx_sms1")), qx_sms_on[i]);
-        form->addRow(caption_for(group, qx_sms_off[i], QStringLiteral("Tokno.qx_sms2")), qx_sms_off[i]);
-        form->addRow(add_id[i]);
-        groups->addWidget(group, b / 3, b % 3);
+        qx_fun[i] = controls.function;
+        qx_strefa[i] = controls.zone;
+        qx_sms_on[i] = controls.sms_on;
+        qx_sms_off[i] = controls.sms_off;
+        add_id[i] = controls.add_number;
+        groups->addWidget(controls.group, b / 3, b % 3);
     }
     qx_buzzer = named_and_captioned(new QCheckBox(tab), "qx_buzzer");
     groups->addWidget(qx_buzzer, 1, 2, Qt::AlignTop);
@@ -296,7 +199,7 @@ QWidget* Tokno::build_hub_graph_tab()
     set_item_keys(colorbox, numbered_keys(QStringLiteral("Tokno.colorbox."), 0, standard_colour_count));
     colorbox->setCurrentIndex(static_cast<int>(wireless_hub.hub_graph_colors[0]));
     connect(colorbox, &QComboBox::activated, this, &Tokno::colorboxChange);
-    side->addWidget(caption_for(tab, colorbox, QStringLiteral("Tokno.colorbox")));
+    side->addWidget(caption_label(tab, colorbox, QStringLiteral("Tokno.colorbox")));
     side->addWidget(colorbox);
     side->addStretch(1);
     row->addLayout(side);
@@ -328,11 +231,11 @@ QWidget* Tokno::build_hub_status_panel()
     column->addWidget(readsensorsbutton);
 
     qx_sendmask = check_list(panel, "qx_sendmask", hub_send_items, hub_send_items);
-    column->addWidget(caption_for(panel, qx_sendmask, QStringLiteral("Tokno.qx_sendmask")));
+    column->addWidget(caption_label(panel, qx_sendmask, QStringLiteral("Tokno.qx_sendmask")));
     column->addWidget(qx_sendmask);
     qx_lowbat = named(new QLineEdit(panel), QStringLiteral("qx_lowbat"));
     qx_lowbat->setValidator(new TypingLimit(qx_lowbat, hub_low_battery_typing_limit));
-    column->addWidget(caption_for(panel, qx_lowbat, QStringLiteral("Tokno.qx_lowbat")));
+    column->addWidget(caption_label(panel, qx_lowbat, QStringLiteral("Tokno.qx_lowbat")));
     column->addWidget(qx_lowbat);
     qx_lowbat_add_id = named_and_captioned(new QCheckBox(panel), "qx_lowbat_add_id");
     column->addWidget(qx_lowbat_add_id);
@@ -347,7 +250,7 @@ QWidget* Tokno::build_hub_status_panel()
     // The two controls of other records that this panel shows.
     qxstrefatamper = make_tamper_zone_combo(panel, QStringLiteral("qxstrefatamper"), true);
     auto* tamper = new QHBoxLayout;
-    auto* tamper_label = caption_for(panel, qxstrefatamper, QStringLiteral("Tokno.tamperzone.caption"));
+    auto* tamper_label = caption_label(panel, qxstrefatamper, QStringLiteral("Tokno.tamperzone.caption"));
     tamper->addWidget(tamper_label);
     tamper->addWidget(qxstrefatamper);
     tamper->addStretch(1);
@@ -356,6 +259,12 @@ QWidget* Tokno::build_hub_status_panel()
     column->addWidget(pircommlost);
     column->addStretch(1);
     return panel;
+}
+
+RemoteButtonControls Tokno::hub_button_controls(int b) const
+{
+    const auto i = static_cast<std::size_t>(b);
+    return {nullptr, qx_fun[i], qx_strefa[i], qx_sms_on[i], qx_sms_off[i], add_id[i]};
 }
 
 void Tokno::register_wireless_hub(ConfigHub& hub)
@@ -383,18 +292,7 @@ void Tokno::hub_set_defaults()
 void Tokno::hub_config_to_form()
 {
     const HubConfigView view = hub_config_view(hub_config);
-    for (int b = 0; b < hub_button_count; ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        const RadioButtonView& button = view.buttons[i];
-        show_item(qx_fun[i], button.function);
-        show_item(qx_strefa[i], button.zone);
-        for (auto [edit, shown] : {std::pair{qx_sms_on[i], &button.sms_on}, std::pair{qx_sms_off[i], &button.sms_off}}) {
-            const QSignalBlocker blocker(edit);
-            edit->setText(qstr(*shown));
-        }
-        const QSignalBlocker blocker(add_id[i]);
-        add_id[i]->setChecked(button.add_number);
-    }
+    for (int b = 0; b < hub_button_count; ++b) show_remote_button(hub_button_controls(b), view.buttons[static_cast<std::size_t>(b)]);
     const QSignalBlocker mask_blocker(qx_sendmask);
     for (int k = 0; k < hub_send_items; ++k)
         qx_sendmask->item(k)->setCheckState(view.send_to[static_cast<std::size_t>(k)] ? Qt::Checked : Qt::Unchecked);
@@ -408,15 +306,7 @@ void Tokno::hub_config_to_form()
 void Tokno::hub_config_from_form()
 {
     HubConfigView cells;
-    for (int b = 0; b < hub_button_count; ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        RadioButtonView& button = cells.buttons[i];
-        button.function = current_item(qx_fun[i]);
-        button.zone = current_item(qx_strefa[i]);
-        button.add_number = add_id[i]->isChecked();
-        button.sms_on = qx_sms_on[i]->text().toStdString();
-        button.sms_off = qx_sms_off[i]->text().toStdString();
-    }
+    for (int b = 0; b < hub_button_count; ++b) cells.buttons[static_cast<std::size_t>(b)] = read_remote_button(hub_button_controls(b));
     for (int k = 0; k < hub_send_items; ++k)
         cells.send_to[static_cast<std::size_t>(k)] = qx_sendmask->item(k)->checkState() == Qt::Checked;
     cells.low_battery_add_number = qx_lowbat_add_id->isChecked();
@@ -436,8 +326,8 @@ void Tokno::hub_sensors_to_form(bool include_empty)
         qxtable->set_cell(qxtable_pet, i + 1, qstr(row->pet));
     }
     for (int b = 0; b < hub_button_count; ++b) {
-        show_item(qx_fun[static_cast<std::size_t>(b)], form.functions[static_cast<std::size_t>(b)]);
-        show_item(qx_strefa[static_cast<std::size_t>(b)], form.zones[static_cast<std::size_t>(b)]);
+        show_choice(qx_fun[static_cast<std::size_t>(b)], form.functions[static_cast<std::size_t>(b)]);
+        show_choice(qx_strefa[static_cast<std::size_t>(b)], form.zones[static_cast<std::size_t>(b)]);
     }
     const QSignalBlocker blocker(qx_buzzer);
     qx_buzzer->setChecked(form.buzzer);
@@ -454,8 +344,8 @@ void Tokno::hub_sensors_from_form()
         row.pet = qxtable->cell(qxtable_pet, i + 1).toStdString();
     }
     for (int b = 0; b < hub_button_count; ++b) {
-        cells.functions[static_cast<std::size_t>(b)] = current_item(qx_fun[static_cast<std::size_t>(b)]);
-        cells.zones[static_cast<std::size_t>(b)] = current_item(qx_strefa[static_cast<std::size_t>(b)]);
+        cells.functions[static_cast<std::size_t>(b)] = current_choice(qx_fun[static_cast<std::size_t>(b)]);
+        cells.zones[static_cast<std::size_t>(b)] = current_choice(qx_strefa[static_cast<std::size_t>(b)]);
     }
     cells.buzzer = qx_buzzer->isChecked();
     read_hub_sensors(cells, wireless_hub);

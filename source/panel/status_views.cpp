@@ -16,6 +16,7 @@ public:
     void ShowPowerSupplyStatus(const StatusFrame&) override {}
     void ShowHubStatus(const StatusFrame&) override {}
     void ShowCameraStatus(const StatusFrame&) override {}
+    void ShowIoNodes(const StatusFrame&) override {}
     void ShowKeypadStatus(const StatusFrame&, int) override {}
     void ShowOutputExpander1(const StatusFrame&) override {}
     void ShowOutputExpander2(const StatusFrame&) override {}

@@ -21,7 +21,7 @@ public:
     virtual void ShowPowerSupplyStatus(const StatusFrame& frame) = 0;     // slot 7
     virtual void ShowHubStatus(const StatusFrame& frame) = 0;             // slot 6
     virtual void ShowCameraStatus(const StatusFrame& frame) = 0;          // slot 8
-    virtual void ShowIoNodes(const StatusFrame& frame) { (void)frame; }    // slot 9, a later view
+    virtual void ShowIoNodes(const StatusFrame& frame) = 0;               // slot 9
     // Any of slots 1..4 installed: the keypad whose page is shown, 1..4 (show_keypad_status).
     virtual void ShowKeypadStatus(const StatusFrame& frame, int keypad) = 0;
     virtual void ShowOutputExpander1(const StatusFrame& frame) = 0;       // slot 13

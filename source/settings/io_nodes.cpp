@@ -71,6 +71,13 @@ void set_io_node_settings_request(const std::array<bool, io_node_count>& local_c
     std::memcpy(io_node_request.data() + 1, io_node_settings, io_node_request.size() - 1);
 }
 
+std::array<bool, io_node_count> io_node_setting_ticks()
+{
+    std::array<bool, io_node_count> ticks{};
+    for (int n = 0; n < io_node_count; ++n) ticks[n] = io_node_settings[n][0] != 0;
+    return ticks;
+}
+
 bool plc_hub_installed() { return module_is_installed(module_table.entries[io_node_slot]); }
 
 IoNodeShow show_io_nodes(const StatusFrame& frame)
@@ -99,6 +106,7 @@ IoNodeShow show_io_nodes(const StatusFrame& frame)
         const IoNodeRecord& node = io_node_view.nodes[i];
         IoNodeRow& row = show.rows[i];
         row.present = present(node);
+        row.local_control = node.local_control != 0;   // every row, when the ticks are set at all
         if (!row.present) {
             row.id = text("IDS_186");
             continue;
@@ -115,7 +123,6 @@ IoNodeShow show_io_nodes(const StatusFrame& frame)
         }
         row.event_picture = (node.flags & event_bit) != 0 ? 1 : 0;
         row.press = node.press == press_long ? text("IDS_539") : node.press == press_short ? text("IDS_540") : "";
-        row.local_control = node.local_control != 0;
         row.ber = i == io_node_count - 1 ? no_value : format_number(node.ber, 3, 0);
     }
     return show;

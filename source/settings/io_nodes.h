@@ -61,6 +61,9 @@ void set_io_node_learn_request(bool start);
 // Byte 0 of each node's settings := its tick, then the request with the first 31 bytes.
 void set_io_node_settings_request(const std::array<bool, io_node_count>& local_control);
 
+// Column 8 of plcgrid as the settings give it: node n + 1 ticked when byte 0 of its record is not 0.
+std::array<bool, io_node_count> io_node_setting_ticks();
+
 // True when bit 0 of slot 9 of module_table is set: the I/O-node buttons act only then.
 bool plc_hub_installed();
 
@@ -74,7 +77,7 @@ struct IoNodeRow {
     std::string mac, voltage, current, power, press, ber;
     int output_picture = io_picture_absent;
     int event_picture = 0;
-    bool local_control = false;      // column 8, set only on the first frame after a reset
+    bool local_control = false;      // column 8 (byte 15 of every node), set only when set_local_control
 };
 struct IoNodeShow {
     bool connected = false;          // false: only plcgateway row 0 ("Brak") is written

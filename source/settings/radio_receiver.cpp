@@ -17,9 +17,9 @@ std::string text_of(const char (&field)[Size])
 
 } // namespace
 
-RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record)
+RadioReceiverForm radio_receiver_form(const RadioReceiverSettings& record)
 {
-    RadioReceiverView view;
+    RadioReceiverForm view;
     for (int b = 0; b < radio_button_count; ++b)
         view.buttons[b] = hub_button_view(record.buttons[b], radio_function_items, radio_zone_items);
     for (int j = 0; j < radio_send_items; ++j) view.send_to[j] = (record.send_mask >> j & 1u) != 0;
@@ -28,7 +28,7 @@ RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record)
     return view;
 }
 
-void read_radio_receiver(const RadioReceiverView& cells, RadioReceiverSettings& record)
+void read_radio_receiver(const RadioReceiverForm& cells, RadioReceiverSettings& record)
 {
     for (int b = 0; b < radio_button_count; ++b) read_hub_button(cells.buttons[b], record.buttons[b]);
     std::uint8_t mask = 0;

@@ -21,15 +21,15 @@ inline constexpr int radio_output_count = 4;
 inline constexpr int radio_output_mode_items = 4;   // "Wyłączone", "Monostabilne", "Bistabilne", "Real"
 inline constexpr int radio_pilot_count = 40;
 
-struct RadioReceiverView {
+struct RadioReceiverForm {
     std::array<RadioButtonView, radio_button_count> buttons;
     std::array<bool, radio_send_items> send_to{};
     bool low_battery_number = false;
     std::string low_battery_sms;
 };
-RadioReceiverView radio_receiver_view(const RadioReceiverSettings& record);
+RadioReceiverForm radio_receiver_form(const RadioReceiverSettings& record);
 // The fields of the table; texts cut to 30 and 31 characters; the flags 0/1; reserved bytes kept.
-void read_radio_receiver(const RadioReceiverView& cells, RadioReceiverSettings& record);
+void read_radio_receiver(const RadioReceiverForm& cells, RadioReceiverSettings& record);
 
 // The request data of command 21. Bytes a type does not write keep their last values.
 inline constexpr std::uint8_t radio_learn_pilot = 1;

@@ -19,6 +19,7 @@
 #include "panel/panel_status.h"
 #include "platform/report.h"
 #include "panel/status_texts.h"
+#include "settings/io_nodes.h"
 
 namespace {
 
@@ -173,6 +174,11 @@ void QtStatusViews::ShowHubStatus(const StatusFrame& frame)
 }
 
 void QtStatusViews::ShowCameraStatus(const StatusFrame& frame) { put(camera_texts(frame, module_table)); }
+
+void QtStatusViews::ShowIoNodes(const StatusFrame& frame)
+{
+    if (IoNodeSheet* sheet = io_node_sheet()) sheet->show_io_nodes(frame);
+}
 
 void QtStatusViews::ShowKeypadStatus(const StatusFrame& frame, int keypad)
 {

@@ -34,6 +34,8 @@ public:
     void ShowPowerSupplyStatus(const StatusFrame& frame) override;
     void ShowHubStatus(const StatusFrame& frame) override;
     void ShowCameraStatus(const StatusFrame& frame) override;
+    // Forwarded to the I/O-node sheet that the main window installed (settings/io_nodes.h).
+    void ShowIoNodes(const StatusFrame& frame) override;
     void ShowKeypadStatus(const StatusFrame& frame, int keypad) override;
     void ShowOutputExpander1(const StatusFrame& frame) override;
     void ShowOutputExpander2(const StatusFrame& frame) override;

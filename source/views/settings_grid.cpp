@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -260,6 +261,14 @@ void SettingsGridDelegate::initStyleOption(QStyleOptionViewItem* option, const Q
         option->palette.setColor(QPalette::HighlightedText, colours->text);
     }
     option->text = grid_->shown_text(index.column(), index.row());
+    // A picture with a text stands before it; alone it is centred by paint().
+    if (const QVariant picture = index.data(picture_role); picture.isValid() && !option->text.isEmpty()) {
+        if (const QPixmap* shown = grid_->picture_at(picture.toInt()); shown && !shown->isNull()) {
+            option->features |= QStyleOptionViewItem::HasDecoration;
+            option->icon = QIcon(*shown);
+            option->decorationSize = shown->deviceIndependentSize().toSize();
+        }
+    }
 }
 
 void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -268,7 +277,8 @@ void SettingsGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const QVariant caption = index.data(button_role);
     if (!caption.isValid()) {
         QStyledItemDelegate::paint(painter, option, index);
-        if (const QVariant picture = index.data(picture_role); picture.isValid()) {
+        const QVariant picture = index.data(picture_role);
+        if (picture.isValid() && index.data(Qt::DisplayRole).toString().isEmpty()) {
             if (const QPixmap* shown = grid_->picture_at(picture.toInt()); shown && !shown->isNull()) {
                 QRect place(QPoint(), shown->deviceIndependentSize().toSize().boundedTo(option.rect.size()));
                 place.moveCenter(option.rect.center());
@@ -310,10 +320,10 @@ bool SettingsGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
         return true;   // a double click is two clicks; it opens no editor
     }
     if (!act) return false;
-    if (check)
-        grid_->toggle_check(column, row);
-    else
+    if (!check)
         grid_->press_button(column, row);
+    else if (!grid_->is_fixed(column, row))   // a fixed check box shows its state only
+        grid_->toggle_check(column, row);
     return true;
 }
 
@@ -432,13 +442,13 @@ void SettingsGrid::set_pictures(const QList<QPixmap>& pictures)
     viewport()->update();
 }
 
-void SettingsGrid::set_picture(int column, int row, int index)
+void SettingsGrid::set_picture(int column, int row, int index, const QString& text)
 {
     QTableWidgetItem* it = item_at(column, row);
     if (!it) return;
     if (open_editor_ && open_column_ == column && open_row_ == row)
         closeEditor(open_editor_, QAbstractItemDelegate::NoHint);
-    it->setText(QString());
+    it->setText(text);
     it->setData(picture_role, index);
 }
 

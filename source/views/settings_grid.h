@@ -8,8 +8,9 @@
 //   may depend on other controls (a protocol chosen elsewhere decides how a cell is edited).
 // - Check-box cells and button cells are made by set_check_box and set_button_cell; password
 //   cells are answered by the password query and are painted as bullets.
-// - Picture cells show one of the grid's pictures (set_pictures) centred and are never edited;
-//   set_cell makes a picture cell a text cell again.
+// - Picture cells show one of the grid's pictures (set_pictures), centred or before a text, and
+//   are never edited; set_cell makes a picture cell a text cell again.
+// - A check box in a fixed cell shows its state and is not toggled by the user.
 // - A store routine calls end_editing() before it reads the grid. A show routine may write cells
 //   at any time: writing a cell closes an editor open on it without committing it.
 #pragma once
@@ -91,8 +92,9 @@ public:
 
     // The pictures that picture cells show by index.
     void set_pictures(const QList<QPixmap>& pictures);
-    // Makes the cell show picture `index` and no text; an index outside the pictures shows none.
-    void set_picture(int column, int row, int index);
+    // Makes the cell show picture `index`, centred, or before `text` when one is given; an index
+    // outside the pictures shows none.
+    void set_picture(int column, int row, int index, const QString& text = {});
     std::optional<int> picture(int column, int row) const;      // none for a cell without one
     const QPixmap* picture_at(int index) const;                 // nullptr outside the pictures
 

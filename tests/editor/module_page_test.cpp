@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "platform/qt/qt_platform.h"
 #include "settings/io_totals.h"
 #include "settings/keypad_rules.h"
+#include "settings/keypads.h"
 #include "settings/module_lists.h"
 #include "settings/module_table_rules.h"
 #include "settings/tamper_zones.h"
@@ -407,6 +409,7 @@ TEST_F(ModulePageTest, ALoadedFileKeepsItsKeypadsOverTheShownPage)
     add(keypad_2);
     std::memset(&keypad_settings[0], 0x11, sizeof(KeypadSettings));
     std::memset(&keypad_settings[1], 0x22, sizeof(KeypadSettings));
+    show_config();   // the records on the pages, as a load leaves them; the save collects them
     save_file("keypads.tvq");
     select_node(keypad_2);                                // the page shows keypad 2
     std::memset(&keypad_page.page, 0x77, sizeof(KeypadSettings));   // and the user edits it
@@ -416,9 +419,14 @@ TEST_F(ModulePageTest, ALoadedFileKeepsItsKeypadsOverTheShownPage)
     EXPECT_TRUE(std::none_of(keypad_page.calls.begin(), keypad_page.calls.end(),
                              [](const std::string& c) { return c.rfind("GridToLCD", 0) == 0; }));
     ASSERT_EQ(pack_config_image(), 52412);
-    // Every collect writes the thermostats' heads into bytes 2578..2641 of all keypads.
+    // Every collect refreshes the name copies of all keypads and writes the thermostats' heads
+    // into their bytes 2578..2641.
     const auto loaded_keypad = [](std::uint8_t fill) {
-        Bytes keypad(2920, fill);
+        KeypadSettings record;
+        std::memset(&record, fill, sizeof record);
+        copy_keypad_names(record);
+        Bytes keypad(2920);
+        std::memcpy(keypad.data(), &record, keypad.size());
         const auto* heads = reinterpret_cast<const std::uint8_t*>(thermostats);
         std::copy(heads, heads + 32, keypad.begin() + 2578);
         std::copy(heads + 144, heads + 176, keypad.begin() + 2610);
@@ -530,6 +538,10 @@ TEST_F(ModulePageTest, StatusGridsLiveOnTheirSheets)
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->isAncestorOf(control));
         window->modulytab->setCurrentWidget(sheet);
+        // A control on a tab of its sheet shows with its tab.
+        for (auto* tabs : sheet->findChildren<QTabWidget*>())
+            for (int t = 0; t < tabs->count(); ++t)
+                if (tabs->widget(t)->isAncestorOf(control)) tabs->setCurrentIndex(t);
         EXPECT_TRUE(control->isVisible());
     }
     EXPECT_EQ(window->findChild<QWidget*>("module_status_host"), nullptr);

@@ -23,6 +23,7 @@
 #include "support/fake_serial_ports.h"
 #include "support/hub_blocks.h"
 #include "support/live_view_frames.h"
+#include "support/status_states.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/settle_until.h"
 #include "support/qt/window_tour.h"
@@ -127,6 +128,17 @@ constexpr LanguageChoice languages[] = {
     {"sk", &Tokno::SlovakClick},
 };
 
+// The I/O nodes' sheet as a frame of the PLC hub with its nodes leaves it; the hub's slot is put
+// back afterwards.
+void fill_io_node_sheet()
+{
+    const ModuleEntry kept = module_table.entries[io_node_slot];
+    module_table.entries[io_node_slot].flags = 0x01;
+    module_table.entries[io_node_slot].state = 2;
+    okno->show_io_nodes(status_frame_of(StatusState::io_nodes));
+    module_table.entries[io_node_slot] = kept;
+}
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -142,6 +154,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
         (okno->*language.choose)();
         fill_event_page();
         fill_hub_sheet();
+        fill_io_node_sheet();
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();

@@ -34,25 +34,12 @@
 #include "support/hub_blocks.h"
 #include "support/image_builder.h"
 #include "support/live_view_frames.h"
+#include "support/queued_commands.h"
 #include "views/signal_graph.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-struct Queued {
-    std::int32_t code;
-    Bytes request;
-};
-
-std::vector<Queued> drain_queue()
-{
-    std::vector<Queued> out;
-    CommandRequestBytes request;
-    while (const std::int32_t code = take_command(nullptr, &request))
-        out.push_back({code, Bytes(request.view().begin(), request.view().end())});
-    return out;
-}
 
 Bytes request_of(std::uint8_t code, std::uint8_t parameter, std::uint8_t sensor_byte, const Bytes& buttons)
 {
@@ -105,7 +92,7 @@ TEST_F(WirelessHubPage, CommandsSendTheirPinnedRequests)
     choose_interval(2);   // "90s"
     queue_command(cmd_status, 0);
     window->sendqxconfig->click();
-    std::vector<Queued> queued = drain_queue();
+    std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);   // after a clear
     EXPECT_EQ(queued[0].code, cmd_hub);
     EXPECT_EQ(queued[0].request, request_of(0x06, 0x5A, 0x07, no_buttons));
@@ -115,7 +102,7 @@ TEST_F(WirelessHubPage, CommandsSendTheirPinnedRequests)
     window->qxtable->set_cell(1, 3, QStringLiteral("PIR"));
     window->sensorid->setValue(3);
     window->delsensoridbutton->click();
-    queued = drain_queue();
+    queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 2u);   // no clear
     EXPECT_EQ(queued[1].request, request_of(0x05, 0x03, 0x07, no_buttons));
     EXPECT_EQ(table(1, 3), "");     // row 3 emptied before the hub confirms
@@ -123,7 +110,7 @@ TEST_F(WirelessHubPage, CommandsSendTheirPinnedRequests)
 
     queue_command(cmd_status, 0);
     window->qxprogram->click();     // "Tryb nauki" on
-    queued = drain_queue();
+    queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].request, request_of(0x01, 0x03, 0x07, no_buttons));
 }
@@ -161,7 +148,7 @@ TEST_F(WirelessHubPage, EachHandlerQueuesItsCode)
         window->wireless_hub.hub_poll_count = 3;
         window->wireless_hub.hub_mode_poll_count = 20;
         c.act(*this);
-        const std::vector<Queued> queued = drain_queue();
+        const std::vector<QueuedCommand> queued = take_queued_commands();
         ASSERT_EQ(queued.size(), c.clears ? 1u : 2u);
         EXPECT_EQ(queued.back().code, cmd_hub);
         EXPECT_EQ(part(queued.back().request, 0, 2), (Bytes{c.code, c.parameter}));
@@ -179,7 +166,7 @@ TEST_F(WirelessHubPage, DeletingEverythingAsksFirstAndNoDoesNothing)
         window->wireless_hub.hub_poll_count = 7;
         reporter.answer_next(false);
         button->click();
-        EXPECT_TRUE(drain_queue().empty());
+        EXPECT_TRUE(take_queued_commands().empty());
         EXPECT_EQ(table(8, 1), "Jest");
         EXPECT_EQ(window->wireless_hub.hub_poll_count, 7);
         ASSERT_EQ(reporter.questions().size(), 1u);
@@ -191,7 +178,7 @@ TEST_F(WirelessHubPage, DeletingEverythingAsksFirstAndNoDoesNothing)
     }
     reporter.answer_next(true);
     window->deleteallsensors->click();
-    EXPECT_EQ(drain_queue().size(), 1u);
+    EXPECT_EQ(take_queued_commands().size(), 1u);
     for (int row = 1; row <= 16; ++row) EXPECT_EQ(table(8, row), "") << row;
     EXPECT_FALSE(window->qxtable->picture(2, 1));
 }
@@ -205,7 +192,7 @@ TEST_F(WirelessHubPage, AFrameWhileAskedUpdatesBehindTheQuestionAndYesStillQueue
     });
     window->qx_del_all->click();
     EXPECT_EQ(window->qxstat->cell(1, 2), "13.8");   // the sixth view ran behind the question
-    const std::vector<Queued> queued = drain_queue();
+    const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].request[0], 0x09);
 }
@@ -218,7 +205,7 @@ TEST_F(WirelessHubPage, WithoutTheHubInstalledNothingIsSent)
              window->qxprogram, window->walk, window->deleteallsensors, window->delsensoridbutton, window->qx_del_pilot,
              window->qx_del_all, window->sendqxconfig, window->readsensorsbutton})
         control->click();
-    EXPECT_TRUE(drain_queue().empty());
+    EXPECT_TRUE(take_queued_commands().empty());
     EXPECT_TRUE(reporter.questions().empty());
     EXPECT_EQ(reporter.default_beeps(), 2);   // sendqxconfig and readsensorsbutton
     EXPECT_TRUE(window->qxprogram->isChecked());   // a switch moved stays moved
@@ -253,7 +240,7 @@ TEST_F(WirelessHubPage, SixthViewOfAStateReportOnTheSheet)
     EXPECT_TRUE(window->walk->isChecked());
     EXPECT_EQ(reporter.info_beeps(), 1);
     EXPECT_EQ(window->status_panel->text().toStdString(), hub_result_text(4));
-    EXPECT_TRUE(drain_queue().empty());   // a report that moves the switches queues nothing
+    EXPECT_TRUE(take_queued_commands().empty());   // a report that moves the switches queues nothing
     EXPECT_TRUE(window->qxeditgroup->isEnabled());
 
     put_hub(0x01, 1);   // the first frame after an identification left it unconnected
@@ -304,7 +291,7 @@ TEST_F(WirelessHubPage, SixthViewOfAFullReportAndReadingTheSettings)
     EXPECT_EQ(table(9, 1), "6");
     EXPECT_TRUE(window->qx_comm_buttons->button(2)->isChecked());   // "90s" as reported
     window->sendqxconfig->click();
-    const std::vector<Queued> queued = drain_queue();
+    const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     Bytes expected = {0x06, 0x5A, 0x36};
     expected.insert(expected.end(), 15, 0x07);
@@ -347,9 +334,9 @@ TEST_F(WirelessHubPage, SwitchesFollowAReportOnlyAboveTenModePolls)
     view(live_view_frames::hub_s());
     EXPECT_TRUE(window->qxprogram->isChecked());
     EXPECT_TRUE(window->walk->isChecked());
-    EXPECT_TRUE(drain_queue().empty());
+    EXPECT_TRUE(take_queued_commands().empty());
     window->walk->click();   // the user's click sends
-    const std::vector<Queued> queued = drain_queue();
+    const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].request[0], 0x02);
 }
@@ -435,7 +422,7 @@ TEST_F(WirelessHubPage, ColourBoxRecolorsTheClickedLineOnly)
 
     // Unticking a sensor only decides whether its line is drawn.
     window->draw_enable->item(0)->setCheckState(Qt::Unchecked);
-    EXPECT_TRUE(drain_queue().empty());
+    EXPECT_TRUE(take_queued_commands().empty());
     view(live_view_frames::hub_f(), 6);
     EXPECT_FALSE(window->rssigraph->values(0)[0]);
     EXPECT_EQ(window->rssigraph->values(1)[0], 25);

@@ -1,7 +1,8 @@
 // status_frame_fuzz.cpp - libFuzzer entry point: one status frame shown as the communication
 // task shows it (show_status_frame on the window thread), with views that run every rule the
 // live views run on their copy of the frame: texts by row, pictures, zones, the trouble lists,
-// the module grids and versions; then the network-monitor report that may follow the frame.
+// the module grids and versions, the I/O-node view and its cell rules; then the network-monitor
+// report that may follow the frame.
 // The input is the 1100 frame bytes, a flag byte (adopt the module block, analog scaling), the
 // stored module table and the report with its length.
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "panel/status_texts.h"
 #include "panel/status_view_rules.h"
 #include "panel/status_views.h"
+#include "settings/io_nodes.h"
 #include "settings/wireless_hub_view.h"
 
 namespace {
@@ -52,6 +54,17 @@ public:
         (void)hub_status_update(hub_, frame.hub_status(), module_table, hub_lines_);
     }
     void ShowCameraStatus(const StatusFrame& frame) override { (void)camera_texts(frame, module_table); }
+    void ShowIoNodes(const StatusFrame& frame) override
+    {
+        (void)show_io_nodes(frame);
+        for (int row = -1; row <= io_node_count + 1; ++row)
+            for (int column = -1; column <= 10; ++column) {
+                (void)io_node_cell_colour(column, row);
+                (void)io_node_cell_editable(column, row);
+                (void)io_node_cell_fixed(column, row);
+                (void)io_gateway_cell_colour(column, row);
+            }
+    }
     void ShowKeypadStatus(const StatusFrame& frame, int keypad) override
     {
         for (int k = 0; k <= 5; ++k) (void)keypad_status_texts(frame, module_table, k);

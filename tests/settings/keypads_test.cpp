@@ -7,34 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
+#include "link/link_block.h"
 #include "panel/panel_status.h"
 #include "panel/status_frame.h"
 #include "settings/io_nodes.h"
 #include "settings/radio_receiver.h"
 #include "support/configuration_state.h"
+#include "support/record_bytes.h"
 #include "support/sha256.h"
+#include "support/status_states.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-template <class T>
-Bytes bytes(const T& record)
-{
-    const auto span = bytes_of(record);
-    return {span.begin(), span.end()};
-}
-
-Bytes at(const Bytes& b, std::size_t offset, std::size_t n) { return {b.begin() + offset, b.begin() + offset + n}; }
-
-Bytes one_to(int n)
-{
-    Bytes b;
-    for (int i = 1; i <= n; ++i) b.push_back(static_cast<std::uint8_t>(i));
-    return b;
-}
 
 struct Keypads : testing::Test {
     ConfigurationState state;
@@ -198,6 +184,70 @@ TEST_F(Keypads, RequestsCarryTheirBytes)
     EXPECT_EQ(at(Bytes(io_node_request.begin(), io_node_request.end()), 0, 2), (Bytes{0xF4, 0x00}));
 }
 
+// Each request as the communication task sends it on the cable: the command byte and the request
+// in one 64-byte block 19 01 FE, 0x1A after the message, zeros, the CRC high byte first.
+TEST_F(Keypads, RequestsGoOnTheCableAsThePinnedBlocks)
+{
+    struct Case {
+        const char* name;
+        std::function<Bytes()> message;
+        Bytes head;
+        std::uint8_t crc_high, crc_low;
+    };
+    const auto with_code = [](std::uint8_t code, const auto& request) {
+        Bytes m = {code};
+        m.insert(m.end(), request.begin(), request.end());
+        return m;
+    };
+    const Case cases[] = {
+        {"Restart  paneli", [&] { set_keypad_request(keypad_restart); return with_code(0x2B, keypad_request); },
+         {0x2B, 0x01}, 0xC4, 0x40},
+        {"Pokaż ekran wybóru adresu", [&] { set_keypad_request(keypad_address_screen); return with_code(0x2B, keypad_request); },
+         {0x2B, 0x02}, 0xF0, 0x44},
+        {"type 4 on a fresh buffer",
+         [&] {
+             radio_receiver_request.fill(0);
+             set_radio_receiver_request(radio_output_settings, 1, {{{2, 255}, {1, 40}, {0, 1}, {3, 10}}});
+             return with_code(0x15, radio_receiver_request);
+         },
+         {0x15, 0x04, 0x03, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}, 0xB9, 0xC3},
+        {"then pilot 7", [&] { set_radio_receiver_request(radio_delete_pilot, 7); return with_code(0x15, radio_receiver_request); },
+         {0x15, 0x02, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}, 0x55, 0x46},
+        {"pilot 7 on a fresh buffer",
+         [&] {
+             radio_receiver_request.fill(0);
+             set_radio_receiver_request(radio_delete_pilot, 7);
+             return with_code(0x15, radio_receiver_request);
+         },
+         {0x15, 0x02, 0x06, 0, 0, 0, 0, 0, 0, 0, 0}, 0xC2, 0x90},
+        {"0xF3 with node 2 ticked",
+         [&] {
+             std::array<bool, io_node_count> local{};
+             local[1] = true;
+             set_io_node_settings_request(local);
+             return with_code(0x2A, io_node_request);
+         },
+         {0x2A, 0xF3, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00}, 0x0A, 0x32},
+        {"every node deleted on a fresh buffer",
+         [&] {
+             io_node_request.fill(0);
+             set_io_node_delete_request(io_node_all);
+             return with_code(0x2A, io_node_request);
+         },
+         {0x2A, 0xF5, 0xFF, 0x00}, 0x22, 0x93},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes message = c.message();
+        const Bytes block = make_link_block(message, link_block_size(message.size()), 1, BlockCheck::crc16).bytes;
+        ASSERT_EQ(block.size(), 3u + 64 + 2);
+        EXPECT_EQ(at(block, 0, 3), (Bytes{0x19, 0x01, 0xFE}));
+        EXPECT_EQ(at(block, 3, c.head.size()), c.head);
+        EXPECT_EQ(block[3 + message.size()], 0x1A);
+        EXPECT_EQ(at(block, 67, 2), (Bytes{c.crc_high, c.crc_low}));
+    }
+}
+
 TEST_F(Keypads, HostileRadioReceiverRecordsShowNoSelectionAndComeBackAs15)
 {
     RadioReceiverSettings record;
@@ -209,7 +259,7 @@ TEST_F(Keypads, HostileRadioReceiverRecordsShowNoSelectionAndComeBackAs15)
     std::memset(record.low_battery_sms, 'b', 32);
     record.send_mask = 0x81;
     record.reserved_290[3] = 0x77;
-    const RadioReceiverView view = radio_receiver_view(record);
+    const RadioReceiverForm view = radio_receiver_form(record);
     EXPECT_FALSE(view.buttons[0].function);
     EXPECT_FALSE(view.buttons[0].zone);
     EXPECT_EQ(view.buttons[1].function, 2);
@@ -230,26 +280,11 @@ TEST_F(Keypads, HostileRadioReceiverRecordsShowNoSelectionAndComeBackAs15)
     EXPECT_EQ(stored.reserved_290[3], 0x77);
 }
 
-// The io_nodes block of the tests: offsets within the 160 bytes.
+// The io_nodes state's frame, its hub flags (tamper, learning) replaced when asked.
 StatusFrame io_nodes_frame(std::uint8_t header_flags = 0x03)
 {
-    StatusFrame frame;
-    std::uint8_t* b = frame.bytes.data() + io_node_block.offset;
-    b[0] = 0x0F;
-    b[2] = header_flags;
-    const Bytes node1 = {0x7B, 0x00, 0x04, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x01, 0x0C, 0xE6, 0x14, 0x01, 0xA1, 0x01};
-    std::copy(node1.begin(), node1.end(), b + 4);
-    b[22] = 0x03;
-    b[25] = 0xFF;
-    const Bytes node3 = {0x0A, 0x00, 0x1C};
-    std::copy(node3.begin(), node3.end(), b + 44);
-    b[53] = 0xFF;
-    b[56] = 0xFF;
-    b[57] = 0xFF;
-    b[58] = 0xA0;
-    b[62] = 0x07;
-    for (int node = 5; node <= 7; ++node) b[4 + 20 * (node - 1) + 1] = 0xFF;
-    b[146] = 0x04;
+    StatusFrame frame = status_frame_of(StatusState::io_nodes);
+    frame.bytes[io_node_block.offset + 2] = header_flags;
     return frame;
 }
 

@@ -1,6 +1,7 @@
 // configuration_state.h - puts every global of the configuration back to program start (all
-// structures, both images, the panel identity, the file names, the module state) and installs
-// program settings with the shipped keys and Polish texts; does the same again when the test ends.
+// structures, both images, the panel identity, the file names, the module state, the module
+// pages' request buffers and the I/O-node view) and installs program settings with the shipped
+// keys and Polish texts; does the same again when the test ends.
 #pragma once
 #include <cstring>
 
@@ -10,10 +11,14 @@
 #include "image/settings_file.h"
 #include "platform/texts.h"
 #include "settings/allocation_rows.h"
+#include "settings/io_nodes.h"
 #include "settings/io_records.h"
 #include "settings/io_totals.h"
 #include "settings/keypad_rules.h"
+#include "settings/keypads.h"
 #include "settings/module_lists.h"
+#include "settings/radio_receiver.h"
+#include "panel/panel_status.h"
 
 inline void reset_configuration_globals()
 {
@@ -40,6 +45,14 @@ inline void reset_configuration_globals()
     current_output = 0;
     input_clipboard = InputRecord{};
     input_clipboard_filled = false;
+    std::memset(io_node_settings, 0, sizeof io_node_settings);
+    io_node_view = IoNodeView{};
+    io_node_learning = false;
+    io_node_learning_shown = false;
+    io_node_view_loaded = false;
+    io_node_request.fill(0);
+    keypad_request.fill(0);
+    radio_receiver_request.fill(0);
 }
 
 inline ProgramSettings settings_with_shipped_keys()

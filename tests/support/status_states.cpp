@@ -36,6 +36,25 @@ Bytes quiet()
     return frame;
 }
 
+// The I/O-node block at 702, offsets within its 160 bytes: the hub's version and flags, node 1
+// linked with every value, node 2 absent, node 3 with retransmission and no power measurement,
+// node 4 without a link, nodes 5 to 7 absent, node 8 linked.
+void put_io_node_block(Bytes& frame)
+{
+    const std::size_t block = 702;
+    put(frame, block + 0, {0x0F});
+    put(frame, block + 2, {0x03});
+    put(frame, block + 4, {0x7B, 0x00, 0x04, 0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E, 0x01, 0x0C, 0xE6, 0x14, 0x01, 0xA1, 0x01});
+    put(frame, block + 22, {0x03});
+    put(frame, block + 25, {0xFF});
+    put(frame, block + 44, {0x0A, 0x00, 0x1C});
+    put(frame, block + 53, {0xFF});
+    put(frame, block + 56, {0xFF, 0xFF, 0xA0});
+    put(frame, block + 62, {0x07});
+    for (std::size_t node = 5; node <= 7; ++node) put(frame, block + 4 + 20 * (node - 1) + 1, {0xFF});
+    put(frame, block + 146, {0x04});
+}
+
 // +CENG: 0,"0260,01"\r\nOK\r\n\r
 const Bytes cell_report = {0x2B, 0x43, 0x45, 0x4E, 0x47, 0x3A, 0x20, 0x30, 0x2C, 0x22, 0x30, 0x32, 0x36,
                            0x30, 0x2C, 0x30, 0x31, 0x22, 0x0D, 0x0A, 0x4F, 0x4B, 0x0D, 0x0A, 0x0D};
@@ -58,6 +77,8 @@ const char* status_state_name(StatusState state)
     case StatusState::hub_f: return "hub_f";
     case StatusState::hub_old: return "hub_old";
     case StatusState::hub_missing: return "hub_missing";
+    case StatusState::io_nodes: return "io_nodes";
+    case StatusState::io_nodes_offline: return "io_nodes_offline";
     }
     return "?";
 }
@@ -129,6 +150,14 @@ std::vector<std::uint8_t> status_frame_bytes(StatusState state)
     case StatusState::hub_missing:
         hub_s_block().into(frame);
         put_hub_slot(frame, 0x01, 0x01, 26);
+        break;
+    case StatusState::io_nodes:
+        put_io_node_block(frame);
+        connect_slot(frame, 9);
+        break;
+    case StatusState::io_nodes_offline:
+        put_io_node_block(frame);
+        connect_slot(frame, 9, 0x01, 0x01);
         break;
     }
     return frame;

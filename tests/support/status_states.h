@@ -24,12 +24,15 @@ enum class StatusState {
     hub_f,              // wireless hub connected (version 2.6), a full report
     hub_old,            // wireless hub connected with version 2.5, the old sensor report
     hub_missing,        // wireless hub installed without a connection, the state report of hub_s
+    io_nodes,           // PLC hub connected (version 1.5, tamper open, learning) with nodes 1, 3, 4, 8
+    io_nodes_offline,   // PLC hub installed without a connection, the block of io_nodes
 };
 inline constexpr StatusState all_status_states[] = {
     StatusState::quiet, StatusState::inputs_mixed, StatusState::outputs_on,
     StatusState::zones_alarm, StatusState::troubles, StatusState::modules_online,
     StatusState::modules_troubled, StatusState::service, StatusState::net_monitor,
     StatusState::hub_s, StatusState::hub_f, StatusState::hub_old, StatusState::hub_missing,
+    StatusState::io_nodes, StatusState::io_nodes_offline,
 };
 
 const char* status_state_name(StatusState state);

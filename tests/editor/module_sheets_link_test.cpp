@@ -1,0 +1,137 @@
+// module_sheets_link_test.cpp - the keypad, radio-receiver and I/O-node sheets against the panel
+// emulator on a pseudo-terminal, in real time on the Qt window thread: a keypad command reaches
+// the panel with its bytes and awaits no reply, deleting every remote control asks first and
+// shows the panel's answer, and the I/O nodes reported by the panel show on their sheet, with the
+// check boxes set again by the first frame after the cable link was opened anew.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+
+#include "editor_fixture.h"
+#include "panel/panel_commands.h"
+#include "platform/qt/qt_platform.h"
+#include "support/configuration_state.h"
+#include "support/fd_transport.h"
+#include "support/panel_emulator.h"
+#include "support/pseudo_terminal.h"
+#include "support/status_states.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int wait_ms = 20000;   // an upper bound only; each wait ends as soon as the page shows it
+
+struct ModuleSheetsOnTheLink : EditorTestWithData {
+    ~ModuleSheetsOnTheLink() override { window.reset(); }
+
+    // A new emulator on each open: the one before may have ended with the line the close dropped.
+    void open_link(StatusState state)
+    {
+        panel.reset();
+        window->Porty->setCurrentText(qstr(pty.slave_path()));
+        window->open_comm->click();
+        panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
+        panel->set_status_reply(status_reply(state));
+        const std::size_t polls = panel->count_of(cmd_status);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) > polls; }, wait_ms));
+    }
+    void close_link() { window->open_comm->click(); }
+    static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
+    QString status_line() const { return window->status_panel->text(); }
+    // The payloads of the requests with this code, in order.
+    std::vector<Bytes> requests_of(std::uint8_t code) const
+    {
+        std::vector<Bytes> found;
+        for (const PanelEmulator::Request& r : panel->requests())
+            if (!r.payload.empty() && r.payload[0] == code) found.push_back(r.payload);
+        return found;
+    }
+
+    ConfigurationState state;
+    ShortLinkPauses pauses;
+    WindowsWithRecordedBoxes windows_reporter{reporter};
+    PseudoTerminal pty;
+    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<PanelEmulator> panel;
+};
+
+TEST_F(ModuleSheetsOnTheLink, RestartingTheKeypadsSendsItsBytesAndAwaitsNoReply)
+{
+    open_link(StatusState::quiet);
+    window->resetqmv->click();
+    ASSERT_TRUE(shows([&] { return requests_of(cmd_keypads).size() == 1; }));
+    Bytes expected = {0x2B, 0x01};
+    expected.resize(33, 0x00);
+    EXPECT_EQ(requests_of(cmd_keypads)[0], expected);
+    const std::size_t polls = panel->count_of(cmd_status);
+    EXPECT_TRUE(shows([&] { return panel->count_of(cmd_status) > polls; }));   // polling goes on
+    EXPECT_NE(status_line(), qstr(text("IDS_592")));
+    close_link();
+}
+
+TEST_F(ModuleSheetsOnTheLink, DeletingEveryRemoteAsksThenShowsThePanelsAnswer)
+{
+    open_link(StatusState::quiet);
+    struct Case {
+        const char* name;
+        EmulatorAnswer answer;
+        const char* shown;
+    };
+    const Case cases[] = {{"accepted (48)", EmulatorAnswer::normal, "IDS_591"}, {"refused (0)", EmulatorAnswer::failure, "IDS_592"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->set_answer(cmd_radio_receiver, c.answer);
+        const std::size_t before = requests_of(cmd_radio_receiver).size();
+        const int beeps = c.answer == EmulatorAnswer::normal ? reporter.info_beeps() : reporter.error_beeps();
+        reporter.answer_next(true);
+        window->deleteallpilots->click();
+        ASSERT_TRUE(shows([&] { return requests_of(cmd_radio_receiver).size() == before + 1; }));
+        const Bytes sent = requests_of(cmd_radio_receiver).back();
+        ASSERT_EQ(sent.size(), 11u);
+        EXPECT_EQ((Bytes{sent[0], sent[1]}), (Bytes{0x15, 0x03}));
+        EXPECT_TRUE(shows([&] { return status_line() == qstr(text(c.shown)); }));
+        if (c.answer == EmulatorAnswer::normal)
+            EXPECT_EQ(reporter.info_beeps(), beeps + 1);
+        else
+            EXPECT_EQ(reporter.error_beeps(), beeps + 1);
+    }
+    reporter.answer_next(false);
+    window->deleteallpilots->click();
+    QTest::qWait(1500);
+    EXPECT_EQ(requests_of(cmd_radio_receiver).size(), 2u);   // No sends nothing
+    close_link();
+}
+
+TEST_F(ModuleSheetsOnTheLink, TheReportedNodesShowAndANewLinkSetsTheTicksAgain)
+{
+    open_link(StatusState::io_nodes);
+    ASSERT_TRUE(shows([&] { return window->plcgrid->cell(1, 1) == "12.3"; }));
+    EXPECT_EQ(window->plcgateway->cell(1, 0), "Jest");
+    EXPECT_EQ(window->plcgrid->cell(2, 1), "00:1a:2b:3c:4d:5e");
+    EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");
+    EXPECT_TRUE(window->plcgrid->checked(8, 1));
+
+    window->plcgrid->set_check_box(8, 1, false);   // the user's choice holds while the link stays
+    const std::size_t polls = panel->count_of(cmd_status);
+    ASSERT_TRUE(shows([&] { return panel->count_of(cmd_status) > polls + 1; }));
+    EXPECT_FALSE(window->plcgrid->checked(8, 1));
+
+    window->learn_node->click();
+    ASSERT_TRUE(shows([&] { return requests_of(cmd_io_nodes).size() == 1; }));
+    EXPECT_EQ((Bytes{requests_of(cmd_io_nodes)[0][1], requests_of(cmd_io_nodes)[0][2]}), (Bytes{0xF4, 0x00}));
+
+    close_link();
+    open_link(StatusState::io_nodes);
+    EXPECT_TRUE(shows([&] { return window->plcgrid->checked(8, 1); }));
+    close_link();
+}
+
+} // namespace
