@@ -110,7 +110,7 @@ int run_configuration_program(int argc, char** argv)
         install_settings_beside_program();
         report_unusable_key_settings();
         report_unusable_remote_settings();
-        report_missing_factory_user_code();
+        report_unusable_factory_user_code();
         report_missing_wifi_passphrase();
         ProgramWindows windows;
         QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
