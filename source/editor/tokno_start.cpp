@@ -4,6 +4,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QSettings>
+#include <QSslCertificate>
 
 #include "panel/com_ports.h"
 #include "editor/glowny.h"

@@ -327,9 +327,13 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         EXPECT_EQ(box.caption, "Błąd");
         EXPECT_EQ(box.icon, BoxIcon::error);
         EXPECT_NE(box.text.find(row.reason()), std::string::npos) << box.text;
-        if (row.asks) EXPECT_NE(box.text.find(text("WebUpdate.unchanged")), std::string::npos) << box.text;
+        if (row.asks) {
+            EXPECT_NE(box.text.find(text("WebUpdate.unchanged")), std::string::npos) << box.text;
+        }
         EXPECT_EQ(reporter.questions().size(), row.asks ? 1u : 0u);
         for (const RecordingReporter::Box& b : reporter.boxes()) EXPECT_NE(b.text, text("IDS_733"));
+        EXPECT_EQ(box.text.find(text("WebUpdate.cancelled")), std::string::npos);   // a stall is no cancel
+        EXPECT_EQ(box.text.find("canceled"), std::string::npos);
         EXPECT_EQ(snapshot(folder.path()), before);
         EXPECT_FALSE(holds_update_leftovers(snapshot(folder.path())));
         EXPECT_EQ(fs::current_path(), away.path());

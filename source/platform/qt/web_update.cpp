@@ -168,8 +168,9 @@ std::optional<UpdateFailure> WebUpdate::transfer_failure() const
     if (write_failed_) return failure_of(UpdateFailureKind::staging_failed, {}, std::strerror(write_error_));
     if (over_cap_) return failure_of(UpdateFailureKind::too_large);
     const QNetworkReply::NetworkError error = reply_->error();
-    if (error == QNetworkReply::OperationCanceledError)
-        return failure_of(UpdateFailureKind::stalled, {}, detail(reply_->errorString()));   // cancels are seen before
+    // The user's cancels are seen before; Qt's "Operation canceled" would read as one, so it is
+    // not shown.
+    if (error == QNetworkReply::OperationCanceledError) return failure_of(UpdateFailureKind::stalled);
     const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200) {
         UpdateFailure f = failure_of(status.toInt() / 100 == 3 ? UpdateFailureKind::redirected : UpdateFailureKind::http_status);
@@ -247,7 +248,7 @@ void WebUpdate::check(const std::string& address, const FileVersion& running)
 
 void WebUpdate::control_file_arrived()
 {
-    if (reply_->bytesAvailable() > 0 && !over_cap_) {
+    if (reply_->isOpen() && reply_->bytesAvailable() > 0 && !over_cap_) {
         const QByteArray rest = reply_->readAll();
         received_ += rest.size();
         if (received_ > cap_) over_cap_ = true;
@@ -336,7 +337,7 @@ void WebUpdate::download_next()
 // Each chunk goes to the staging file and the hash at once, so a file never sits in memory.
 void WebUpdate::file_data_arrived()
 {
-    if (!reply_ || over_cap_ || write_failed_) return;
+    if (!reply_ || !reply_->isOpen() || over_cap_ || write_failed_) return;
     const QByteArray chunk = reply_->readAll();
     received_ += chunk.size();
     if (received_ > cap_) {
