@@ -116,6 +116,17 @@ struct WebUpdateMenu : EditorTestWithData {
     void offer_texts_and_program() { offer({{"data/lang_strings.sil", "new texts"}, {"LumexaGSMManager", "new program"}}); }
     void serve_file(const std::string& name, const ServedAnswer& answer) { server->serve(folder_path + QString::fromStdString(name), answer); }
 
+    // Yes to the question, then the program file's download stops after its first bytes, long
+    // before the time-out; true once it has begun.
+    bool start_a_download_that_waits()
+    {
+        web_update_limits().transfer_timeout = 10s;
+        offer_texts_and_program();
+        serve_file("LumexaGSMManager", {.body = QByteArray(100000, 'p'), .body_bytes = 1000, .close_after = false});
+        reporter.answer_next(true);
+        window->Sprawdaktualizacj1->trigger();
+        return QTest::qWaitFor([this] { return server->paths().size() == 3; }, box_wait_ms);
+    }
     // Clicks the menu item and waits until a box (not a question) is shown.
     bool click_and_wait_for_box()
     {
@@ -348,13 +359,8 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
 
 TEST_F(WebUpdateMenu, CancelDuringTheDownloadAppliesNothing)
 {
-    web_update_limits().transfer_timeout = 10s;   // the cancel, not the time-out, ends it
-    offer_texts_and_program();
-    serve_file("LumexaGSMManager", {.body = QByteArray(100000, 'p'), .body_bytes = 1000, .close_after = false});
     const FolderSnapshot before = snapshot(folder.path());
-    reporter.answer_next(true);
-    window->Sprawdaktualizacj1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server->paths().size() == 3; }, box_wait_ms));
+    ASSERT_TRUE(start_a_download_that_waits());
     ASSERT_NE(window->web_update_progress, nullptr);
     EXPECT_TRUE(window->web_update_progress->isVisible());
     EXPECT_EQ(window->web_update_progress->windowModality(), Qt::WindowModal);
@@ -373,13 +379,8 @@ TEST_F(WebUpdateMenu, CancelDuringTheDownloadAppliesNothing)
 
 TEST_F(WebUpdateMenu, AConfirmedCloseDuringTheDownloadRemovesTheStaging)
 {
-    web_update_limits().transfer_timeout = 10s;
-    offer_texts_and_program();
-    serve_file("LumexaGSMManager", {.body = QByteArray(100000, 'p'), .body_bytes = 1000, .close_after = false});
     const FolderSnapshot before = snapshot(folder.path());
-    reporter.answer_next(true);
-    window->Sprawdaktualizacj1->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return server->paths().size() == 3; }, box_wait_ms));
+    ASSERT_TRUE(start_a_download_that_waits());
     EXPECT_TRUE(holds_update_leftovers(snapshot(folder.path())));   // the staging folder, while it runs
     reporter.answer_next(true);   // "Czy chcesz zakończyć ?"
     window->close();

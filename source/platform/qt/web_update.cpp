@@ -91,6 +91,13 @@ QString folder_of(const QUrl& url)
 
 std::string hex_of(const QByteArray& digest) { return digest.toHex().toStdString(); }
 
+std::string text_of(const FileVersion& version)
+{
+    std::string text;
+    for (std::size_t k = 0; k < version.count; ++k) text += (k ? "." : "") + std::to_string(version.numbers[k]);
+    return text;
+}
+
 } // namespace
 
 WebUpdate::WebUpdate(QObject* parent, const QList<QSslCertificate>& extra_ca_certificates)
@@ -193,6 +200,18 @@ std::optional<UpdateFailure> WebUpdate::transfer_failure() const
     return failure_of(UpdateFailureKind::network, {}, detail(reply_->errorString()));
 }
 
+std::optional<QByteArray> WebUpdate::take_arrived_bytes()
+{
+    if (over_cap_) return std::nullopt;
+    if (!reply_->isOpen()) return QByteArray();   // aborted: nothing more to read
+    QByteArray chunk = reply_->readAll();
+    received_ += chunk.size();
+    if (received_ <= cap_) return chunk;
+    over_cap_ = true;
+    reply_->abort();
+    return std::nullopt;
+}
+
 void WebUpdate::drop_transfer()
 {
     if (!reply_) return;
@@ -234,26 +253,14 @@ void WebUpdate::check(const std::string& address, const FileVersion& running)
     control_url_ = url.adjusted(QUrl::NormalizePathSegments);
     start_transfer(control_url_, web_update_limits().control_file_bytes);
     connect(reply_, &QNetworkReply::readyRead, this, [this] {
-        const QByteArray chunk = reply_->readAll();
-        received_ += chunk.size();
-        if (received_ > cap_) {
-            over_cap_ = true;
-            reply_->abort();
-            return;
-        }
-        body_ += chunk;
+        if (const std::optional<QByteArray> chunk = take_arrived_bytes()) body_ += *chunk;
     });
     connect(reply_, &QNetworkReply::finished, this, &WebUpdate::control_file_arrived);
 }
 
 void WebUpdate::control_file_arrived()
 {
-    if (reply_->isOpen() && reply_->bytesAvailable() > 0 && !over_cap_) {
-        const QByteArray rest = reply_->readAll();
-        received_ += rest.size();
-        if (received_ > cap_) over_cap_ = true;
-        else body_ += rest;
-    }
+    if (const std::optional<QByteArray> rest = take_arrived_bytes()) body_ += *rest;
     UpdateCheck c;
     if (std::optional<UpdateFailure> f = transfer_failure()) {
         c.failure = *f;
@@ -269,7 +276,7 @@ void WebUpdate::control_file_arrived()
         return end_check(c);
     }
     const bool newer = is_newer(parsed.file->version, running_);
-    log_.write("offered version " + parsed.file->version_text + (newer ? ": newer" : ": not newer"));
+    log_.write("offered version " + parsed.file->version_text + ", running " + text_of(running_) + (newer ? ": newer" : ": not newer"));
     c.result = newer ? UpdateCheck::Result::newer : UpdateCheck::Result::not_newer;
     c.version = parsed.file->version_text;
     if (newer) {
@@ -337,16 +344,11 @@ void WebUpdate::download_next()
 // Each chunk goes to the staging file and the hash at once, so a file never sits in memory.
 void WebUpdate::file_data_arrived()
 {
-    if (!reply_ || !reply_->isOpen() || over_cap_ || write_failed_) return;
-    const QByteArray chunk = reply_->readAll();
-    received_ += chunk.size();
-    if (received_ > cap_) {
-        over_cap_ = true;
-        reply_->abort();
-        return;
-    }
-    hash_.addData(chunk);
-    if (!staging_->write(std::span(reinterpret_cast<const std::uint8_t*>(chunk.constData()), static_cast<std::size_t>(chunk.size())))) {
+    if (!reply_ || write_failed_) return;
+    const std::optional<QByteArray> chunk = take_arrived_bytes();
+    if (!chunk) return;
+    hash_.addData(*chunk);
+    if (!staging_->write(std::span(reinterpret_cast<const std::uint8_t*>(chunk->constData()), static_cast<std::size_t>(chunk->size())))) {
         write_failed_ = true;
         write_error_ = errno;
         reply_->abort();

@@ -120,6 +120,8 @@ private:
     QNetworkRequest make_request(const QUrl& url) const;
     void start_transfer(const QUrl& url, qint64 cap);
     std::optional<UpdateFailure> transfer_failure() const;
+    // What has arrived, counted against the cap; nothing, and the transfer aborted, once over it.
+    std::optional<QByteArray> take_arrived_bytes();
     void control_file_arrived();
     void download_next();
     void file_data_arrived();

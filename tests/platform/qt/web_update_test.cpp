@@ -104,7 +104,7 @@ TEST_F(WebUpdateOverTls, ANewerVersionIsInstalledFileByFile)
     EXPECT_EQ(progress, (std::vector<P>{P{QStringLiteral("data/lang_strings.sil"), 1, 3}, P{QStringLiteral("LumexaGSMManager"), 2, 3},
                                         P{QStringLiteral("data/extra.txt"), 3, 3}}));
     const std::string log = read_file_bytes(folder.path() / "webupdate.log");
-    for (const char* line : {"offered version 1.8.3.0: newer", "file data/extra.txt 1 bytes, sha256 ok", "version 1.8.3.0 installed"})
+    for (const char* line : {"offered version 1.8.3.0, running 1.8.2.0: newer", "file data/extra.txt 1 bytes, sha256 ok", "version 1.8.3.0 installed"})
         EXPECT_NE(log.find(line), std::string::npos) << line;
     EXPECT_EQ(log.find("127.0.0.1"), std::string::npos);   // the address is never logged
 }
