@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     lrzsz srecord binutils
+    ca-certificates openssl libssl3
     iproute2
     clang libclang-rt-14-dev
     xvfb xauth locales

@@ -2,9 +2,11 @@
 // the settings pages, status bar, link indicators and timers, and the program's start-up and
 // close sequence. Window thread only. Pages of later parts fill the host pages' layouts.
 #pragma once
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +16,7 @@
 #include "remote/remote_window.h"
 #include "panel/event_rows.h"
 #include "image/config_hooks.h"
+#include "platform/process_start.h"
 #include "views/file_dialog.h"
 #include "views/settings_grid.h"
 #include "editor/remote_buttons.h"
@@ -74,6 +77,12 @@ class WindowEditorRoutines;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QProgressDialog;
+class QSslCertificate;
+class WebUpdate;
+struct UpdateCheck;
+struct UpdateRun;
+struct UpdateRecovery;
 
 class Tokno : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow, public IoNodeSheet {
     Q_OBJECT
@@ -578,8 +587,21 @@ public:
     std::optional<std::string> show_picture(std::span<const std::uint8_t> jpeg) override;
     void send_hub_settings() override;
 
-    // Stops and joins every worker thread that exists; safe to call more than once.
+    // Stops and joins every worker thread that exists, and ends a running web-update transfer;
+    // safe to call more than once.
     void stop_all_workers();
+
+    // Web update (menu "Sprawdź aktualizację"): the component, made at start-up and kept for the
+    // run, and the progress window while an update runs.
+    WebUpdate* web_update = nullptr;
+    QProgressDialog* web_update_progress = nullptr;
+    // Makes the component anew; the program trusts the system's certificates only, tests add
+    // their test CA.
+    void make_web_update(const QList<QSslCertificate>& extra_ca_certificates);
+    // Starts the installed program after an update (no shell); tests record the start instead.
+    std::function<StartResult(const std::filesystem::path&)> start_updated_program;
+    void open_web_update_progress();
+    void show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected);
 
     // Remote connection (toolbar): the mode choice beside remoteconnect; on page
     // "Komunikacja,testy,liczniki" the TCP/IP key's "Generuj" and the listen port; the address
@@ -1000,6 +1022,12 @@ private:
     void create_bridge_objects();
     void tick_active_language();
 
+    void web_update_checked(const UpdateCheck& check);
+    void run_web_update();
+    void web_update_finished(const UpdateRun& run);
+    void restart_after_update();
+    std::filesystem::path folder_before_update_;   // the current folder, put back after a failed update
+
     void choose_language(int language, QAction* item);
     bool store_language();
     bool write_net_monitor_log(const QString& path);
@@ -1045,6 +1073,10 @@ private:
 };
 
 extern Tokno* okno;
+
+// Once the main window shows: the box that says how the start-up dealt with an interrupted
+// update (nothing when there was none).
+void report_update_recovery(const UpdateRecovery& recovery);
 
 // A module tab's tamper-zone combo box: "Strefa 1".."Strefa 4" and, when asked, "Brak alarmu";
 // "Strefa 1" chosen. Its object name is the one the configuration hub looks for.

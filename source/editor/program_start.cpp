@@ -4,9 +4,11 @@
 #include "editor/program_start.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 
 #include "platform/code_page.h"
+#include "platform/file_version.h"
 #include "editor/custombox.h"
 #include "editor/glowny.h"
 #include "editor/i_mapping.h"
@@ -21,6 +23,7 @@
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
 #include "platform/report.h"
+#include "platform/web_update/update_apply.h"
 #include "image/settings_file.h"
 #include "panel/panel_commands.h"
 #include "settings/net_module.h"
@@ -98,7 +101,7 @@ int run_configuration_program(int argc, char** argv)
 {
     ProgramApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(program_title));
-    QApplication::setApplicationVersion(QStringLiteral("1.8.2.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(program_file_version));
     QApplication::setQuitOnLastWindowClosed(false);
     QtWindowThread window_thread;
     install_window_thread(&window_thread);
@@ -106,15 +109,19 @@ int run_configuration_program(int argc, char** argv)
     install_reporter(&reporter);
     install_serial_port_lister(qt_serial_ports);
 
+    program_file();   // taken now, while /proc/self/exe still names the file that runs
+
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
         report_unusable_key_settings();
         report_unusable_remote_settings();
-        report_missing_factory_user_code();
+        report_unusable_factory_user_code();
         report_missing_wifi_passphrase();
+        const UpdateRecovery recovery = recover_interrupted_update(program_folder());
         ProgramWindows windows;
         QObject::connect(okno, &Tokno::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
         okno->show();
+        QTimer::singleShot(0, okno, [recovery] { report_update_recovery(recovery); });
         const int result = QApplication::exec();
         okno->stop_all_workers();
         return result;

@@ -20,6 +20,7 @@
 #include "link/link_kind.h"
 #include "logic/interpreter_task.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/qt/web_update.h"
 #include "platform/report.h"
 #include "platform/texts.h"
 #include "remote/bridge_client.h"
@@ -69,6 +70,7 @@ void Tokno::refreshcommbuttonClick() { list_com_ports(true); }
 
 void Tokno::stop_all_workers()
 {
+    if (web_update) web_update->stop();   // a transfer ends; its staging folder goes
     // The remote-link thread first, so it starts no link after this.
     stop_remote_session_for_exit();
     if (comm_task) stop_comm_task(true);

@@ -21,7 +21,7 @@
 #include "panel/comm_timings.h"
 #include "panel/command_queue.h"
 #include "views/circular_progress.h"
-#include "editor/command_pending.h"
+#include "editor/smsbox.h"
 #include "editor/glowny.h"
 #include "editor/page_layout.h"
 #include "link/link_kind.h"

@@ -120,11 +120,6 @@ void Tokno::PokaUkryjoknokomunikatw1Click()
     MessageBoxCustom->setVisible(!MessageBoxCustom->isVisible());
 }
 
-void Tokno::Sprawdaktualizacj1Click()
-{
-    message_box(text("Tokno.web_update_unavailable"), text("IDS_381"), BoxIcon::information);
-}
-
 // Hands the serial port over to the firmware updater and ends, without the close question.
 // When the updater cannot be started the program stays open and says so.
 // The updater needs the port, so the link is stopped before it starts; but only once it is

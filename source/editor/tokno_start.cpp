@@ -4,12 +4,14 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QSettings>
+#include <QSslCertificate>
 
 #include "panel/com_ports.h"
 #include "editor/glowny.h"
 #include "editor/option_lists.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/process_start.h"
 #include "platform/program_folder.h"
 #include "image/program_values.h"
 #include "platform/report.h"
@@ -35,6 +37,8 @@ void Tokno::FormCreate()
     fill_option_lists();
     fill_sms_centre_combo();
     create_bridge_objects();
+    make_web_update({});
+    start_updated_program = [](const std::filesystem::path& program) { return start_program(program, {}); };
     load_module_names();
     install_live_views();
     install_module_routines();

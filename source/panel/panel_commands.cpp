@@ -34,7 +34,6 @@ using Handler = std::function<ReplyResult(CommandStep&)>;
 
 constexpr std::size_t password_size = 6;
 constexpr std::size_t test_sms_field = 50;      // 49 bytes and a NUL
-constexpr std::size_t console_text_size = 160;
 constexpr std::int32_t status_ok = 1;
 constexpr std::int32_t status_module_ok = 48;
 constexpr std::int32_t status_passwords_differ = 2;
@@ -73,7 +72,7 @@ PanelRequestTexts request_texts(CommandStep& step)
 // `out` up to `room` bytes; the rest of `out` stays zero.
 void put_text(const std::string& text, std::span<std::uint8_t> out, std::size_t room, std::size_t copied)
 {
-    std::array<char, console_text_size + 1> field{};
+    std::array<char, sms_console_text_size + 1> field{};
     text_to_field(text, field.data(), room - 1);
     std::memcpy(out.data(), field.data(), copied);
 }
@@ -146,8 +145,8 @@ std::size_t build_console_request(CommandStep& step)
     show_bar(step, Bar::write_red);
     step.message[0] = cmd_sms_console;
     // A text of the full 160 bytes goes without its NUL.
-    put_text(request_texts(step).console_text, step.message.subspan(1), console_text_size + 1, console_text_size);
-    return 1 + console_text_size;
+    put_text(request_texts(step).console_text, step.message.subspan(1), sms_console_text_size + 1, sms_console_text_size);
+    return 1 + sms_console_text_size;
 }
 
 std::size_t build_picture_request(CommandStep& step)
@@ -221,7 +220,7 @@ Handler status_reply(StatusReply r)
         if (r.red_bar_first) show_bar(step, Bar::write_red);
         if (await_status(step, task.timings().*r.wait) == r.success) {
             std::string shown = r.success_key ? text(r.success_key) : std::string();
-            if (r.factory_code) shown += program_settings().value(factory_user_code_setting);
+            if (r.factory_code) shown += factory_user_code();
             if (r.beep_before_text) info_beep();
             if (r.success_key) task.show(shown);
             if (!r.beep_before_text) info_beep();
@@ -509,8 +508,34 @@ void add_panel_commands(CommandTable& table)
     e[cmd_service_mode] = {with_argument(Bar::write_red), {}};
 }
 
-void report_missing_factory_user_code()
+namespace {
+
+// The length of the prefix of `utf8` that holds at most `characters` characters.
+std::size_t prefix_of_characters(std::string_view utf8, std::size_t characters)
 {
-    if (!program_settings().value(factory_user_code_setting).empty()) return;
-    message_box(fill_text(text("settings_missing"), {"[Defaults] FactoryUserCode"}), text("IDS_4"), BoxIcon::error);
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < utf8.size(); ++at) {
+        const bool starts_character = (static_cast<unsigned char>(utf8[at]) & 0xC0) != 0x80;
+        if (starts_character && seen++ == characters) break;
+    }
+    return at;
+}
+
+} // namespace
+
+std::string factory_user_code()
+{
+    const std::string code = program_settings().value(factory_user_code_setting);
+    return code.substr(0, prefix_of_characters(code, user_code_length));
+}
+
+void report_unusable_factory_user_code()
+{
+    const std::string code = program_settings().value(factory_user_code_setting);
+    const char* const name = "[Defaults] FactoryUserCode";
+    if (code.empty())
+        message_box(fill_text(text("settings_missing"), {name}), text("IDS_4"), BoxIcon::error);
+    else if (prefix_of_characters(code, user_code_length) < code.size())
+        message_box(fill_text(text("settings_user_code_too_long"), {name, std::to_string(user_code_length)}),
+                    text("IDS_4"), BoxIcon::error);
 }

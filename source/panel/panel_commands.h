@@ -16,12 +16,21 @@
 // Fills the entries of every code but identification and status.
 void add_panel_commands(CommandTable& table);
 
-// The program setting that holds the panel's main user code after its codes were cleared; the
-// code lives there only. Without it the clear-codes text ends without a code.
+// The program setting that holds the panel's main user code after its codes were cleared, and
+// the SMS console's default user code; the code lives there only. Without it the clear-codes
+// text ends without a code and the console starts with an empty code.
 inline constexpr const char* factory_user_code_setting = "Defaults/FactoryUserCode";
-// At start-up: one error box naming the setting when it is missing or empty; nothing otherwise.
-// Window thread.
-void report_missing_factory_user_code();
+// A user code has at most this many characters.
+inline constexpr std::size_t user_code_length = 4;
+// The setting's value, cut to its first user_code_length characters (never inside a UTF-8
+// character). Any thread.
+std::string factory_user_code();
+// At start-up: one error box naming the setting (never its value) when it is missing, empty or
+// longer than a user code; nothing otherwise. Window thread.
+void report_unusable_factory_user_code();
+
+// The SMS console's text travels in 160 bytes of the code page.
+inline constexpr std::size_t sms_console_text_size = 160;
 
 // The difference list: triples of (image offset - 406) as u16 LE and the new byte.
 inline constexpr std::size_t diff_list_capacity = 201;   // 67 triples

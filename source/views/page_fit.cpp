@@ -15,6 +15,7 @@
 
 namespace {
 const char* const overlap_property = "lumexa_overlap_allowed";
+const char* const kept_language_property = "lumexa_language_kept";
 }
 
 QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page)
@@ -194,3 +195,7 @@ QSize fitting_minimum(QSize designed_minimum, const QRect& available)
 void allow_overlap(QWidget* control) { control->setProperty(overlap_property, true); }
 
 bool overlap_allowed(const QWidget* control) { return control->property(overlap_property).toBool(); }
+
+void keep_language(QWidget* window) { window->setProperty(kept_language_property, true); }
+
+bool language_kept(const QWidget* window) { return window->property(kept_language_property).toBool(); }

@@ -1,6 +1,7 @@
 // page_fit.h - how pages and windows fit their screen: a page that scrolls instead of squashing,
 // a grid as tall as all its rows, a tool box tall enough for its largest item, the size a window
-// opens at on its screen, and the mark of a control that overlaps another on purpose.
+// opens at on its screen, and the marks of a control that overlaps another on purpose and of a
+// window that keeps one language.
 // Window thread only.
 //
 // For page authors: lay every control out in Qt layouts (no setGeometry, no fixed pixel sizes but
@@ -63,3 +64,8 @@ QSize fitting_minimum(QSize designed_minimum, const QRect& available);
 // lets it overlap. Say why beside the call.
 void allow_overlap(QWidget* control);
 bool overlap_allowed(const QWidget* control);
+
+// Marks a window whose texts stay in one language whatever the program's language; the layout
+// test does not ask it to follow. Say why beside the call.
+void keep_language(QWidget* window);
+bool language_kept(const QWidget* window);

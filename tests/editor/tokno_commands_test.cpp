@@ -23,18 +23,9 @@
 #include "link/link_kind.h"
 #include "panel/panel_status.h"
 #include "image/settings_file.h"
+#include "support/queued_commands.h"
 
 namespace {
-
-using Queued = std::vector<std::pair<std::int32_t, std::int32_t>>;   // code, argument
-
-Queued drain_queue()
-{
-    Queued out;
-    std::int32_t argument = 0;
-    while (const std::int32_t code = take_command(&argument)) out.emplace_back(code, argument);
-    return out;
-}
 
 struct CommandControls : EditorTestWithData {
     void SetUp() override

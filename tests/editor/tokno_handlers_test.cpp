@@ -208,14 +208,6 @@ TEST_F(MainWindowCommands, AboutBoxShowsAndAClickHidesIt)
     EXPECT_FALSE(window->about->isVisible());
 }
 
-TEST_F(MainWindowCommands, WebUpdateSaysItIsNotAvailable)
-{
-    window->Sprawdaktualizacj1->trigger();
-    ASSERT_EQ(reporter.boxes().size(), 1u);
-    EXPECT_EQ(reporter.boxes()[0].text, "Ta funkcja jest niedostępna");
-    EXPECT_EQ(reporter.boxes()[0].caption, "Informacja");
-}
-
 TEST_F(MainWindowCommands, ExitAsksBeforeClosing)
 {
     for (QObject* exit_control : std::initializer_list<QObject*>{window->exit, window->Wyjcie1}) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -19,6 +20,8 @@
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
 #include "panel/event_log.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/text_fill.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
 #include "support/hub_blocks.h"
@@ -264,6 +267,68 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
     }
     okno->hide();
     okno->resize(opened);
+    const std::vector<LayoutFault> faults = once_each(seen);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
+}
+
+// The web update's progress window (with the server's length and without it) and its boxes: the
+// question, failures with Qt's detail, the installed version; in both languages, each within a
+// 1024x600 screen.
+TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
+{
+    ProgramWindows program;
+    struct Language { const char* name; void (Tokno::*choose)(); };
+    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    std::vector<std::pair<QString, LayoutFault>> seen;
+    const auto check_window = [&](QWidget* window, const QString& where, const QString& folder, const QString& name) {
+        if (window->frameGeometry().width() > small_screen.width() || window->frameGeometry().height() > small_screen.height())
+            seen.push_back({where, {window->objectName(), QStringLiteral("(window)"), QStringLiteral("too large"),
+                                    QStringLiteral("%1x%2").arg(window->width()).arg(window->height())}});
+        for (const LayoutFault& f : check_layout(window)) seen.push_back({where, f});
+        for (const LayoutFault& f : check_texts(window)) seen.push_back({where, f});
+        write_screenshots(window, folder, name);
+    };
+    okno->show();
+    for (const Language& language : languages) {
+        (okno->*language.choose)();
+        {
+            const QString folder = QLatin1String(language.name) + QStringLiteral("/default");
+            okno->open_web_update_progress();
+            okno->show_web_update_progress(QStringLiteral("data/lang_strings.sil"), 1, 2, 123456, 409600);
+            settle_layout(okno->web_update_progress);
+            check_window(okno->web_update_progress, folder + QStringLiteral(" length"), folder, QStringLiteral("web_update_progress"));
+            okno->show_web_update_progress(QStringLiteral("LumexaGSMManager"), 2, 2, 5000000, -1);
+            settle_layout(okno->web_update_progress);
+            check_window(okno->web_update_progress, folder + QStringLiteral(" busy"), folder, QStringLiteral("web_update_progress-busy"));
+            delete okno->web_update_progress;
+            okno->web_update_progress = nullptr;
+
+            struct Box { const char* name; std::string text; std::string caption; BoxIcon icon; bool question; };
+            const Box boxes[] = {
+                {"question", text("IDS_729") + "1.8.3.0" + text("IDS_730"), text("IDS_731"), BoxIcon::question, true},
+                {"unreachable", text("WebUpdate.unreachable") + "\n(Host (host) not found)", text("IDS_4"), BoxIcon::error, false},
+                {"hash", fill_text(text("WebUpdate.hash_mismatch"), {"data/lang_strings.sil"}) + "\n" + text("WebUpdate.unchanged"),
+                 text("IDS_4"), BoxIcon::error, false},
+                {"installed", fill_text(text("WebUpdate.installed"), {"1.8.3.0"}), text("IDS_381"), BoxIcon::information, false},
+            };
+            for (const Box& b : boxes) {
+                QTimer::singleShot(0, okno, [&] {
+                    QWidget* shown = QApplication::activeModalWidget();
+                    ASSERT_NE(shown, nullptr);
+                    shown->setObjectName(QStringLiteral("web_update_box"));
+                    settle_layout(shown);
+                    check_window(shown, folder + QLatin1Char(' ') + QLatin1String(b.name), folder,
+                                 QStringLiteral("web_update_box-") + QLatin1String(b.name));
+                    shown->close();
+                });
+                if (b.question)
+                    qt_ask_yes_no(okno, b.text, b.caption, b.icon, false);
+                else
+                    qt_message_box(okno, b.text, b.caption, b.icon);
+            }
+        }
+    }
+    okno->hide();
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

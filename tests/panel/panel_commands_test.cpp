@@ -261,11 +261,22 @@ TEST_F(PanelCommandsTest, StatusRepliesShowTheirTextsAndBeeps)
 TEST_F(PanelCommandsTest, ClearCodesTextEndsInTheConfiguredFactoryCode)
 {
     const ProgramSettings shipped = program_settings();
-    struct Case { const char* name; std::optional<std::string> setting; const char* shown; std::size_t boxes; };
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        const char* shown;
+        const char* box;   // nullptr: no box
+    };
+    const char* const missing = "W LumexaGSMManager.ini brakuje ustawienia [Defaults] FactoryUserCode.";
+    const char* const too_long = "Ustawienie [Defaults] FactoryUserCode w LumexaGSMManager.ini jest dłuższe niż kod "
+                                 "użytkownika (4 znaki). Używany jest jego początek.";
     const Case cases[] = {
-        {"configured", "1234", "Kody skasowane, kod główny to: 1234", 0},
-        {"missing: no code of the program's own", std::nullopt, "Kody skasowane, kod główny to: ", 1},
-        {"empty", "", "Kody skasowane, kod główny to: ", 1},
+        {"configured", "1234", "Kody skasowane, kod główny to: 1234", nullptr},
+        {"missing: no code of the program's own", std::nullopt, "Kody skasowane, kod główny to: ", missing},
+        {"empty", "", "Kody skasowane, kod główny to: ", missing},
+        {"too long: its first four used", "123456", "Kody skasowane, kod główny to: 1234", too_long},
+        {"too long, cut between characters, not bytes", "ąę1źż", "Kody skasowane, kod główny to: ąę1ź", too_long},
+        {"four two-byte characters are not too long", "ąęźż", "Kody skasowane, kod główny to: ąęźż", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,11 +289,10 @@ TEST_F(PanelCommandsTest, ClearCodesTextEndsInTheConfiguredFactoryCode)
         run(cmd_clear_codes);
         EXPECT_EQ(last_status(), c.shown);
         EXPECT_TRUE(reporter.log_lines().empty());
-        report_missing_factory_user_code();
-        ASSERT_EQ(reporter.boxes().size(), c.boxes);
-        if (c.boxes > 0) {
-            EXPECT_EQ(reporter.boxes()[0].text,
-                      "W LumexaGSMManager.ini brakuje ustawienia [Defaults] FactoryUserCode.");
+        report_unusable_factory_user_code();
+        ASSERT_EQ(reporter.boxes().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(reporter.boxes()[0].text, c.box);   // the key is named, never the value
             EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::error);
         }
     }

@@ -16,11 +16,13 @@ TempProgramFolder::TempProgramFolder()
     path_ = pattern;
     std::filesystem::create_directories(path_ / "data");
     set_program_folder(path_);
+    set_program_file(path_ / "LumexaGSMManager");
 }
 
 TempProgramFolder::~TempProgramFolder()
 {
     set_program_folder({});
+    set_program_file({});
     std::error_code ec;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);

@@ -1,5 +1,6 @@
 // temp_program_folder.h - a fresh program folder with data/ for one test; program_folder()
-// points at it while it lives, and it is removed afterwards.
+// points at it while it lives (and program_file() at its LumexaGSMManager), and it is removed
+// afterwards.
 #pragma once
 #include <filesystem>
 #include <string_view>

@@ -311,7 +311,7 @@ void check_text(const QWidget* window, const ShownText& shown, const TextTable& 
     };
     if (table.is_raw_key(t.trimmed())) return fault("raw key", QStringLiteral("shows \"%1\"").arg(t));
     if (!shown.key.isEmpty() && t.isEmpty()) return fault("empty", QStringLiteral("key %1 shows nothing").arg(shown.key));
-    if (active_language() == language_polish || t.trimmed().isEmpty()) return;
+    if (active_language() == language_polish || t.trimmed().isEmpty() || language_kept(window)) return;
     const QString here = shown.key.isEmpty() ? QString() : qstr(text(shown.key.toStdString()));
     if (!shown.key.isEmpty() && t != here && t == qstr(text_in(language_polish, shown.key.toStdString())))
         return fault("not translated", QStringLiteral("\"%1\" under key %2 should be \"%3\"").arg(t, shown.key, here));

@@ -6,7 +6,7 @@
 // - a label's, button's, check box's or group's text fits it, and so does a grid's caption cell;
 // - no visible text is a raw key, and no control with a declared key shows an empty text;
 // - under a language other than Polish, no text shows its Polish form where the language has
-//   another one.
+//   another one (a window marked with keep_language stays in its own).
 // Window thread only.
 #pragma once
 #include <QString>
