@@ -48,7 +48,7 @@ constexpr int lcdoptions_caption_width = 270;
 constexpr int lcdoptions_value_width = 150;
 constexpr int lcdoptions_row_height = 24;
 constexpr int lcdstrefy_caption_width = 180;
-constexpr int lcdstrefy_zone_width = 62;
+constexpr int lcdstrefy_zone_width = 72;
 constexpr int output_mask_columns = 8;
 constexpr int input_mask_columns = 12;
 
