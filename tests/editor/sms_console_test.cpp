@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -297,9 +298,9 @@ constexpr int wait_ms = 20000;   // an upper bound only; each wait ends as soon 
 // The request of command 25 as the panel receives it: the code, the text, NULs to 161 bytes.
 std::vector<std::uint8_t> console_request(std::initializer_list<std::uint8_t> text)
 {
-    std::vector<std::uint8_t> bytes{0x19};
-    bytes.insert(bytes.end(), text);
-    bytes.resize(161, 0x00);
+    std::vector<std::uint8_t> bytes(161, 0x00);
+    bytes[0] = 0x19;
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 

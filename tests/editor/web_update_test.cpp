@@ -71,7 +71,7 @@ struct WebUpdateMenu : EditorTestWithData {
         set_program_folder(folder.path());   // the second TempProgramFolder moved it
         set_program_file(folder.path() / "LumexaGSMManager");
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        web_update_limits().transfer_timeout = 400ms;
+        web_update_limits().transfer_timeout = 2s;   // room for a handshake under the sanitizers
         folder.write("LumexaGSMManager", "old program");
         folder.write("LumexaUpdate", "old updater");
         fs::permissions(folder.path() / "LumexaGSMManager", fs::perms(0755));

@@ -37,7 +37,7 @@ struct WebUpdateOverTls : testing::Test {
     {
         ASSERT_NE(certificates, nullptr);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        web_update_limits().transfer_timeout = 500ms;
+        web_update_limits().transfer_timeout = 2s;   // room for a handshake under the sanitizers
         folder.write("LumexaGSMManager", "old program");
         folder.write("data/lang_strings.sil", "old texts");
         fs::permissions(folder.path() / "LumexaGSMManager", fs::perms(0755));
@@ -83,7 +83,7 @@ TEST_F(WebUpdateOverTls, ANewerVersionIsInstalledFileByFile)
 {
     offer("1.8.3.0", {{"data/lang_strings.sil", "new texts"}, {"LumexaGSMManager", "new program"}, {"data/extra.txt", "x"}});
     const UpdateCheck c = check(server->url(control_path).toStdString());
-    ASSERT_EQ(c.result, UpdateCheck::Result::newer);
+    ASSERT_EQ(c.result, UpdateCheck::Result::newer) << static_cast<int>(c.failure.kind) << " " << c.failure.detail;
     EXPECT_EQ(c.version, "1.8.3.0");
     EXPECT_EQ(c.files.size(), 3u);
     EXPECT_TRUE(update->busy() == false);

@@ -3,51 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
 
 #include "platform/web_update/control_file.h"
+#include "support/program_output.h"
 #include "support/sha256.h"
 #include "support/temp_program_folder.h"
-
-extern char** environ;
 
 namespace {
 
 const std::string hash_abc = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";     // SHA-256 "abc"
 const std::string hash_empty = "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855";   // of no bytes
-
-// What a program writes to its standard output, run in `folder` without a shell; nothing when it
-// cannot start or fails.
-std::optional<std::string> output_of(std::vector<std::string> argv, const std::filesystem::path& folder)
-{
-    int out[2];
-    if (::pipe(out) != 0) return std::nullopt;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<char*> args;
-    for (std::string& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int started = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    if (started != 0) return std::nullopt;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return text;
-}
 
 std::string many_files(std::size_t count)
 {
@@ -126,7 +92,7 @@ TEST(ControlFile, ReadsWhatSha256sumWroteAndItsHashesMatch)
     for (const char* mode : {"--text", "--binary"}) {
         SCOPED_TRACE(mode);
         const std::optional<std::string> lines =
-            output_of({"/usr/bin/sha256sum", mode, "LumexaGSMManager", "data/lang_strings.sil"}, folder.path());
+            program_output({"/usr/bin/sha256sum", mode, "LumexaGSMManager", "data/lang_strings.sil"}, folder.path());
         ASSERT_TRUE(lines) << "sha256sum (coreutils) must be installed";
         const std::string text = "version 1.8.3.0\n" + *lines;
         const ControlFileResult r = parse_control_file(text);

@@ -1,14 +1,15 @@
-// test_certificates.cpp - runs openssl (QProcess, no shell) in a temporary folder that lives as
-// long as the test program. EC keys, so making them takes a moment only.
+// test_certificates.cpp - runs openssl (posix_spawn, no shell) in a temporary folder while the
+// certificates are made. EC keys, so making them takes a moment only.
 #include "support/qt/test_certificates.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <memory>
+
+#include "support/program_output.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ public:
     bool ok() const { return ok_; }
     QString path(const QString& name) const { return folder_.filePath(name); }
 
-    // A key and a certificate request, or a self-signed CA when `ca` is set.
+    // A self-signed CA certificate and its key.
     void make_ca(const QString& name)
     {
         run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
@@ -27,6 +28,7 @@ public:
              QStringLiteral("-addext"), QStringLiteral("basicConstraints=critical,CA:TRUE"),
              QStringLiteral("-addext"), QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")});
     }
+    // A key and a certificate from `ca` for `alt_name` only, for a TLS server.
     void make_server(const QString& name, const QString& ca, const QString& alt_name)
     {
         run({QStringLiteral("req"), QStringLiteral("-new"), QStringLiteral("-newkey"), QStringLiteral("ec"),
@@ -65,11 +67,10 @@ private:
     void run(const QStringList& arguments)
     {
         if (!ok_) return;
-        QProcess openssl;
-        openssl.start(QStringLiteral("/usr/bin/openssl"), arguments);
-        if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0)
-            fail(QStringLiteral("openssl ") + arguments.join(QLatin1Char(' ')) + QStringLiteral(": ")
-                 + QString::fromLocal8Bit(openssl.readAllStandardError()) + openssl.errorString());
+        std::vector<std::string> argv{"/usr/bin/openssl"};
+        for (const QString& a : arguments) argv.push_back(a.toStdString());
+        if (!program_output(argv, folder_.path().toStdString()))
+            fail(QStringLiteral("openssl ") + arguments.join(QLatin1Char(' ')) + QStringLiteral(" failed (is openssl installed?)"));
     }
     void fail(const QString& why)
     {
