@@ -5,47 +5,15 @@
 // check boxes set again by the first frame after the cable link was opened anew.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
-#include <QTest>
-#include <QToolButton>
 
-#include <functional>
-#include <memory>
-
-#include "editor_fixture.h"
-#include "panel/panel_commands.h"
-#include "platform/qt/qt_platform.h"
-#include "support/configuration_state.h"
-#include "support/fd_transport.h"
-#include "support/panel_emulator.h"
-#include "support/pseudo_terminal.h"
-#include "support/status_states.h"
+#include "window_link_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int wait_ms = 20000;   // an upper bound only; each wait ends as soon as the page shows it
-
-struct ModuleSheetsOnTheLink : EditorTestWithData {
-    ~ModuleSheetsOnTheLink() override { window.reset(); }
-
-    // A new emulator on each open: the one before may have ended with the line the close dropped.
-    void open_link(StatusState state)
-    {
-        panel.reset();
-        window->Porty->setCurrentText(qstr(pty.slave_path()));
-        window->open_comm->click();
-        panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
-        panel->set_status_reply(status_reply(state));
-        const std::size_t polls = panel->count_of(cmd_status);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) > polls; }, wait_ms));
-    }
-    void close_link() { window->open_comm->click(); }
-    static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
-    QString status_line() const { return window->status_panel->text(); }
+struct ModuleSheetsOnTheLink : WindowOnTheLink {
     // The payloads of the requests with this code, in order.
     std::vector<Bytes> requests_of(std::uint8_t code) const
     {
@@ -54,13 +22,6 @@ struct ModuleSheetsOnTheLink : EditorTestWithData {
             if (!r.payload.empty() && r.payload[0] == code) found.push_back(r.payload);
         return found;
     }
-
-    ConfigurationState state;
-    ShortLinkPauses pauses;
-    WindowsWithRecordedBoxes windows_reporter{reporter};
-    PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
-    std::unique_ptr<PanelEmulator> panel;
 };
 
 TEST_F(ModuleSheetsOnTheLink, RestartingTheKeypadsSendsItsBytesAndAwaitsNoReply)

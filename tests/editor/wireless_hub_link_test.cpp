@@ -18,49 +18,17 @@
 #include <functional>
 #include <memory>
 
-#include "editor_fixture.h"
 #include "panel/comm_task.h"
-#include "panel/panel_commands.h"
-#include "platform/qt/qt_platform.h"
 #include "settings/wireless_hub.h"
-#include "support/configuration_state.h"
-#include "support/fd_transport.h"
-#include "support/panel_emulator.h"
-#include "support/pseudo_terminal.h"
-#include "support/status_states.h"
 #include "views/signal_graph.h"
+#include "window_link_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr int wait_ms = 20000;   // an upper bound only; each wait ends as soon as the page shows it
-
-struct HubOnTheLink : EditorTestWithData {
-    ~HubOnTheLink() override { window.reset(); }
-
-    // Opens the cable link with the emulator in `state`; its first frame gives the hub's slot.
-    void open_link(StatusState state)
-    {
-        window->Porty->setCurrentText(qstr(pty.slave_path()));
-        panel_state = state;
-        window->open_comm->click();
-        panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
-        panel->set_status_reply(status_reply(state));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, wait_ms));
-    }
-    void close_link() { window->open_comm->click(); }
-    static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
-    QString status_line() const { return window->status_panel->text(); }
+struct HubOnTheLink : WindowOnTheLink {
     std::vector<Bytes> hub_requests() const { return panel->panel().hub_requests; }
-
-    ConfigurationState state;
-    ShortLinkPauses pauses;
-    WindowsWithRecordedBoxes windows_reporter{reporter};
-    PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
-    std::unique_ptr<PanelEmulator> panel;
-    StatusState panel_state = StatusState::quiet;
 };
 
 TEST_F(HubOnTheLink, SheetFollowsTheHubFromTheSixthPoll)
