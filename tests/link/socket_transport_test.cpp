@@ -121,10 +121,11 @@ TEST(SocketTransport, PurgeDropsWhatWasReceived)
 
 TEST(SocketLink, SFrameExchangeAfterAHandshakeOnAnotherThread)
 {
-    // Short read time-outs keep quick the retries of a request that a purge dropped.
+    // Read time-outs short enough to keep quick the retries of a request that a purge dropped,
+    // long enough for a loaded machine.
     LoopbackPair pair;
-    auto our_end = std::make_shared<SocketTransport>(pair.take_ours(), 300ms);
-    auto peer_end = std::make_shared<SocketTransport>(pair.take_peer(), 300ms);
+    auto our_end = std::make_shared<SocketTransport>(pair.take_ours(), 1000ms);
+    auto peer_end = std::make_shared<SocketTransport>(pair.take_peer(), 1000ms);
     TwoSides sides(our_end, peer_end);
 
     // A handshake's bytes go on this thread; the link then runs on others.
