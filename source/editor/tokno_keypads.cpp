@@ -189,9 +189,10 @@ QWidget* Tokno::build_keypad_display_tab()
     for (QWidget* part : std::initializer_list<QWidget*>{inputs_list->left_caption(), inputs_list->right_caption(),
                                                          inputs_list->to_right(), inputs_list->to_left()})
         set_text_key(part, QStringLiteral("Tokno.") + part->objectName());
+    // Below the check lists, so the page's width is theirs.
+    column->addWidget(inputs_list, 0, Qt::AlignLeft);
     column->addStretch(1);
     row->addLayout(column);
-    row->addWidget(inputs_list, 0, Qt::AlignTop);
     row->addStretch(1);
     return tab;
 }
