@@ -19,6 +19,11 @@ struct LinkTimings {
     int repeat_budget_start = 4;   // repeats tolerated before the first block is stored
     int repeat_budget_stored = 5;  // set again after each newly stored block
     int cancel_bytes = 3;          // CANs sent when a side gives up
+    // Before a NAK on the cable the receiver drops input until a byte_read passes in silence,
+    // but never more than this: the longest block on the wire (header, number, complement,
+    // 1024 data bytes, CRC). A sender that waits for its answer has less than that left of a
+    // late block, so only a peer that never pauses reaches the bound, and it is NAKed then.
+    std::size_t reject_drain_bytes = 3 + 1024 + 2;
 
     // S-frames.
     int frame_start_tries = 4;     // reads for the receiver's 'C' in the frame sender

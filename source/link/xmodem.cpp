@@ -195,9 +195,35 @@ std::optional<int> acknowledge(Receiver& r)
     return xmodem_receive_repeated;
 }
 
-// Step 5: NAK and wait for a fresh header, unless a stop is asked.
+enum class DrainEnd { quiet, limit, port_failed, stopped };
+
+// Before a NAK on the cable: drops input until a block byte's wait passes in silence, at most
+// reject_drain_bytes. A sender that paused in mid-block still sends the rest of that block before
+// it waits for the answer; a NAK sent at once would have that rest taken for headers, which uses
+// up the header tries. A TCP read waits its connection's own time-out whatever is asked, so no
+// short silence can be seen there, and the TCP links are not drained.
+DrainEnd drain_before_nak(Receiver& r)
+{
+    if (link_route(r.link) != LinkRoute::serial) return DrainEnd::quiet;
+    for (std::size_t dropped = 0; dropped < t.reject_drain_bytes; ++dropped) {
+        if (stop_asked(r.link)) return DrainEnd::stopped;
+        const int byte = link_read_byte(r.link, t.byte_read);
+        if (r.link.port_failed) return DrainEnd::port_failed;
+        if (byte < 0) return DrainEnd::quiet;
+    }
+    return DrainEnd::limit;
+}
+
+// Step 5: once the line is quiet (or the drain's bound is reached), NAK and wait for a fresh
+// header, unless a stop is asked.
 std::optional<int> reject(Receiver& r)
 {
+    switch (drain_before_nak(r)) {
+    case DrainEnd::port_failed:
+    case DrainEnd::stopped: return xmodem_receive_failed;
+    case DrainEnd::quiet:
+    case DrainEnd::limit: break;
+    }
     link_purge(r.link);
     if (stop_asked(r.link)) return xmodem_receive_failed;
     link_write_byte(r.link, link_nak);

@@ -24,6 +24,8 @@ enum XmodemReceiveResult : int {   // a result >= 0 is the bytes stored, in whol
 int xmodem_send(LinkState& link, std::span<const std::uint8_t> message);
 // Stores at most buffer.size() bytes and acknowledges every good block even when full. The
 // receiver always asks with 'C' and checks CRCs. Bad blocks are rejected without limit while
-// headers keep coming. Both directions end with the cancel bytes and -1 when the link's stop
+// headers keep coming; on the cable the NAK waits until the line has been quiet for a block
+// byte's wait (at most reject_drain_bytes are dropped), so the rest of a late block is not
+// taken for headers. Both directions end with the cancel bytes and -1 when the link's stop
 // query asks to stop, which they ask before every block and every read that may wait.
 int xmodem_receive(LinkState& link, std::span<std::uint8_t> buffer);

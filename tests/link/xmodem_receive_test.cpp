@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "link/link_block.h"
+#include "link/link_timings.h"
 #include "support/link_fixture.h"
 
 namespace {
@@ -24,6 +25,24 @@ Bytes with_byte(Bytes bytes, std::size_t index, std::uint8_t value)
 {
     bytes[index] = value;
     return bytes;
+}
+
+// A sender as it behaves on the wire: the block again after each NAK, EOT after an ACK.
+void resend_after_nak(ScriptedLinkRig& r, const Bytes& block)
+{
+    r.port->respond([&r, block](std::uint8_t byte) {
+        if (byte == NAK) r.port->arrive(block);
+        if (byte == ACK) r.port->arrive({EOT});
+    });
+}
+
+// 1024 data bytes without a header, EOT or CAN among them, so a receiver that takes them for
+// headers gives up instead of finding a block by chance.
+Bytes letters(std::size_t n)
+{
+    Bytes out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>('A' + i % 26);
+    return out;
 }
 
 } // namespace
@@ -58,7 +77,8 @@ TEST(XmodemReceive, GarbledBlocksAreRejectedAndWaitedForAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedLinkRig r;
-        r.port->arrive(c.garbled).silence(c.silent_reads).arrive(block_1F).arrive({EOT});
+        r.port->arrive(c.garbled).silence(c.silent_reads);
+        resend_after_nak(r, block_1F);
         Bytes buffer(64);
         EXPECT_EQ(xmodem_receive(r.link, buffer), 64);
         EXPECT_EQ(r.port->written(), (Bytes{C, NAK, ACK, ACK}));   // no new 'C' after the first header
@@ -217,4 +237,106 @@ TEST(XmodemReceive, FailedPortEndsWithMinus1)
     Bytes buffer(64);
     EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
     EXPECT_EQ(r.port->operations(), 0);
+}
+
+// A sender that pauses for longer than a block byte's wait in mid-block still sends the rest of
+// that block before it waits for the answer. The receiver lets it finish and NAKs into the quiet;
+// what it drops is not read for control bytes, so a CAN pair among the data cancels nothing.
+TEST(XmodemReceive, APauseInMidBlockIsSurvived)
+{
+    const Bytes data = letters(1024);
+    const Bytes cans_in_data = with_byte(with_byte(data, 500, CAN), 501, CAN);
+    const struct {
+        const char* name;
+        std::size_t before_pause;   // of the 1029 bytes on the wire
+        const Bytes& data;
+    } cases[] = {
+        {"after the header, number and complement", 3, data},
+        {"after 100 bytes", 100, data},
+        {"after 600 bytes", 600, data},
+        {"after 1000 bytes", 1000, data},
+        {"CAN CAN in the dropped rest", 100, cans_in_data},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes block = block_of(c.data, 1024, 1);
+        const auto pause_at = block.begin() + static_cast<std::ptrdiff_t>(c.before_pause);
+        ScriptedLinkRig r;
+        const std::uint32_t start = r.clock.now();
+        r.port->arrive(Bytes(block.begin(), pause_at)).silence().arrive(Bytes(pause_at, block.end()));
+        resend_after_nak(r, block);
+        Bytes buffer(1024);
+        const int stored = xmodem_receive(r.link, buffer);
+        EXPECT_EQ(stored, 1024);
+        if (stored != 1024) continue;
+        EXPECT_EQ(buffer, c.data);
+        ASSERT_EQ(r.port->written(), (Bytes{C, NAK, ACK, ACK}));
+        // The timed-out byte read, then the rest of the block, then one quiet byte read.
+        EXPECT_EQ(r.port->writes()[1].at_ms - start, 2 * 200u);
+    }
+}
+
+// A sender that gives up on the NAK is heard as before, once the late block has been dropped.
+TEST(XmodemReceive, ACancelAnsweringTheNakAfterAPauseEnds)
+{
+    const Bytes block = block_of(letters(1024), 1024, 1);
+    ScriptedLinkRig r;
+    r.port->arrive(Bytes(block.begin(), block.begin() + 100)).silence().arrive(Bytes(block.begin() + 100, block.end()));
+    r.port->respond([&r](std::uint8_t byte) {
+        if (byte == NAK) r.port->arrive({CAN, CAN, CAN});
+    });
+    Bytes buffer(1024);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(r.port->written(), (Bytes{C, NAK, ACK}));
+}
+
+// A peer that never pauses: the drain ends after the longest block's worth of bytes, the NAK
+// goes, and the header reads give up on the stream as before.
+TEST(XmodemReceive, AStreamWithoutPauseEndsWithTheHeaderGiveUp)
+{
+    ScriptedLinkRig r;
+    r.port->arrive(with_byte(block_1F, 68, 0xDF));
+    long fed = 0;
+    r.port->on_read([&] {
+        if (r.port->unread() == 0 && ++fed < 1'000'000) r.port->arrive({'?'});   // a bound for a receiver that never stops
+    });
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -2);
+    EXPECT_EQ(r.port->written(), (Bytes{C, NAK, CAN, CAN, CAN}));
+    const std::size_t block_reads = 1 + 68;
+    EXPECT_EQ(r.port->read_timeouts().size(), block_reads + link_timings.reject_drain_bytes + 16);
+}
+
+TEST(XmodemReceive, AStopDuringTheDrainEndsBeforeTheNextByte)
+{
+    ScriptedLinkRig r;
+    r.port->arrive(Bytes(block_1F.begin(), block_1F.begin() + 10)).silence().arrive(repeated('?', 500));
+    const std::size_t stop_after = 10 + 1 + 20;   // 20 bytes into the drain
+    r.link.set_stop_query([&] { return r.port->read_timeouts().size() >= stop_after; });
+    Bytes buffer(64);
+    EXPECT_EQ(xmodem_receive(r.link, buffer), -1);
+    EXPECT_EQ(r.port->read_timeouts().size(), stop_after) << "no read after the stop";
+    EXPECT_EQ(r.port->written(), (Bytes{C, CAN, CAN, CAN})) << "no NAK";
+}
+
+// A TCP read waits its connection's own time-out whatever is asked, so no short quiet can be
+// seen there: only the cable waits for one before its NAK.
+TEST(XmodemReceive, OnlyTheCableWaitsForQuietBeforeTheNak)
+{
+    const struct {
+        const char* name;
+        bool tcp;
+        std::size_t quiet_reads;
+    } cases[] = {{"cable", false, 1}, {"TCP", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedLinkRig r;
+        if (c.tcp) r.use_tcp(true);
+        r.port->arrive(with_byte(block_1F, 68, 0xDF));
+        resend_after_nak(r, block_1F);
+        Bytes buffer(64);
+        EXPECT_EQ(xmodem_receive(r.link, buffer), 64);
+        EXPECT_EQ(r.port->written(), (Bytes{C, NAK, ACK, ACK}));
+        EXPECT_EQ(r.port->read_timeouts().size(), 2 * (1 + 68) + c.quiet_reads + 1);
+    }
 }

@@ -1,6 +1,7 @@
 // Configuration reads and writes through the panel emulator on a link that flips bits, drops,
-// duplicates and delays bytes (seeded, in virtual time). Every run must end with the exact image
-// or with the command's failure message and nothing applied; the table of outcomes is printed.
+// duplicates, delays and holds back bytes (seeded, in virtual time). Every run must end with the
+// exact image or with the command's failure message and nothing applied; the table of outcomes
+// is printed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,10 +22,12 @@
 namespace {
 
 constexpr char panel_password[] = "408263";
-// One row of the table: the line's faults and how many runs (each a read and a write).
+// One row of the table: the line's faults, how many runs (each a read and a write), and how
+// many reads at least must end exact on a line that a careful receiver survives.
 struct FaultRow {
     FaultRates rates;
     int runs;
+    int exact_reads_floor = 0;
 };
 
 using Bytes = std::vector<std::uint8_t>;
@@ -167,6 +170,7 @@ TEST_P(LinkFaultTest, ReadsAndWritesEndExactOrFailCleanly)
     } else {
         EXPECT_GT(faults, 0);
     }
+    EXPECT_GE(reads.exact, GetParam().exact_reads_floor);
 }
 
 FaultRow bit_errors(double rate) { return {FaultRates{.bit_flip = rate}, 200}; }
@@ -175,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, LinkFaultTest,
                          ::testing::Values(FaultRow{FaultRates{}, 40}, bit_errors(1e-4), bit_errors(1e-3),
                                            FaultRow{FaultRates{.drop = 0.01}, 200},
                                            FaultRow{FaultRates{.duplicate = 0.01}, 100},
-                                           FaultRow{FaultRates{.delay = 0.001}, 100}),
+                                           FaultRow{FaultRates{.delay = 0.001}, 100},
+                                           // A pause in mid-block costs the block one more send.
+                                           FaultRow{FaultRates{.late = 1e-4}, 20, 18}),
                          [](const testing::TestParamInfo<FaultRow>& info) {
                              std::string name = info.param.rates.name();
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

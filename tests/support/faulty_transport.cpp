@@ -15,6 +15,8 @@ std::string FaultRates::name() const
         std::snprintf(text, sizeof text, "%g %% duplicated", duplicate * 100);
     else if (delay > 0)
         std::snprintf(text, sizeof text, "%g %% delayed %lld ms", delay * 100, static_cast<long long>(delay_time.count()));
+    else if (late > 0)
+        std::snprintf(text, sizeof text, "%g %% late %lld ms", late * 100, static_cast<long long>(delay_time.count()));
     else
         std::snprintf(text, sizeof text, "no faults");
     return text;
@@ -38,7 +40,7 @@ bool FaultyTransport::Gaps::next(std::mt19937_64& random)
 
 FaultyTransport::Direction::Direction(const FaultRates& rates, std::uint64_t seed)
     : random(seed), flips(rates.bit_flip, random), drops(rates.drop, random), duplicates(rates.duplicate, random),
-      delays(rates.delay, random)
+      delays(rates.delay, random), lates(rates.late, random)
 {
 }
 
@@ -67,6 +69,10 @@ bool FaultyTransport::write_byte(std::uint8_t byte)
         ++counts_.delayed;
         current_clock().sleep(rates_.delay_time);
     }
+    if (out_.lates.next(out_.random)) {   // on the way out the writer's pause is the one the peer sees
+        ++counts_.late;
+        current_clock().sleep(rates_.delay_time);
+    }
     const std::uint8_t sent = flipped(out_, byte);
     if (!inner_->write_byte(sent)) return false;
     if (out_.duplicates.next(out_.random)) {
@@ -84,7 +90,7 @@ int FaultyTransport::read_byte(std::chrono::milliseconds timeout)
         return byte;
     }
     for (;;) {
-        const int got = inner_->read_byte(timeout);
+        const int got = next_arriving(timeout);
         if (got < 0) return got;
         if (in_.drops.next(in_.random)) {
             ++counts_.dropped;
@@ -103,6 +109,27 @@ int FaultyTransport::read_byte(std::chrono::milliseconds timeout)
     }
 }
 
+int FaultyTransport::next_arriving(std::chrono::milliseconds timeout)
+{
+    if (late_byte_ < 0) {
+        const int got = inner_->read_byte(timeout);
+        if (got < 0 || !in_.lates.next(in_.random)) return got;
+        ++counts_.late;
+        late_byte_ = got;
+        late_left_ = rates_.delay_time;
+    }
+    if (late_left_ > timeout) {
+        current_clock().sleep(timeout);
+        late_left_ -= timeout;
+        return -1;
+    }
+    current_clock().sleep(late_left_);
+    const int byte = late_byte_;
+    late_byte_ = -1;
+    return byte;
+}
+
+// A late byte is still on the line, so a purge of what has arrived leaves it coming.
 void FaultyTransport::purge_input()
 {
     pending_ = -1;

@@ -1,7 +1,9 @@
 // faulty_transport.h - a ByteTransport around another that damages the bytes in both directions
-// at set rates: bits flipped (a rate per bit), bytes dropped, duplicated or delayed (a rate per
-// byte). The faults follow one seeded generator per direction, so a seed and the same traffic
-// give the same faults again. Delays sleep on the Clock (virtual time under a FakeClock). One
+// at set rates: bits flipped (a rate per bit), bytes dropped, duplicated, delayed or late (a rate
+// per byte). A delay stalls the side that writes or reads the byte; a late byte is a pause on the
+// line before it: reads that end before it arrives time out, and the bytes behind it wait too.
+// The faults follow one seeded generator per direction, so a seed and the same traffic give the
+// same faults again. Delays and pauses sleep on the Clock (virtual time under a FakeClock). One
 // thread writes and one reads; the counts may be read afterwards.
 #pragma once
 #include <chrono>
@@ -17,13 +19,14 @@ struct FaultRates {
     double drop = 0;         // per byte
     double duplicate = 0;    // per byte
     double delay = 0;        // per byte
-    std::chrono::milliseconds delay_time{300};
+    double late = 0;         // per byte
+    std::chrono::milliseconds delay_time{300};   // of a delay, and the pause before a late byte
     std::string name() const;   // "bit errors 1e-04", "1 % dropped", ...
 };
 
 struct FaultCounts {
-    long flipped_bits = 0, dropped = 0, duplicated = 0, delayed = 0;
-    long total() const { return flipped_bits + dropped + duplicated + delayed; }
+    long flipped_bits = 0, dropped = 0, duplicated = 0, delayed = 0, late = 0;
+    long total() const { return flipped_bits + dropped + duplicated + delayed + late; }
 };
 
 class FaultyTransport final : public ByteTransport {
@@ -48,13 +51,17 @@ private:
     struct Direction {
         explicit Direction(const FaultRates& rates, std::uint64_t seed);
         std::mt19937_64 random;
-        Gaps flips, drops, duplicates, delays;
+        Gaps flips, drops, duplicates, delays, lates;
     };
     std::uint8_t flipped(Direction& d, std::uint8_t byte);
+    // The next byte from the line, or -1 when none came within the time-out.
+    int next_arriving(std::chrono::milliseconds timeout);
 
     std::shared_ptr<ByteTransport> inner_;
     FaultRates rates_;
     Direction out_, in_;
     int pending_ = -1;   // a duplicated byte that the next read gives again
+    int late_byte_ = -1;   // a late byte still on its way, and the pause left before it
+    std::chrono::milliseconds late_left_{0};
     FaultCounts counts_;
 };
