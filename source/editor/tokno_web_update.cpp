@@ -115,6 +115,8 @@ void Tokno::Sprawdaktualizacj1Click()
     if (web_update->busy()) return;
     Sprawdaktualizacj1->setEnabled(false);
     set_busy_cursor(true);
+    // Each check logs to its own file, also after an update that logged to update_log_name.
+    web_update->set_log_file(program_folder() / check_log_name);
     connect(web_update, &WebUpdate::checked, this, &Tokno::web_update_checked, Qt::SingleShotConnection);
     web_update->check(program_settings().web_update_address, running_version());
 }

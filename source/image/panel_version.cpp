@@ -20,12 +20,17 @@ std::string board_id_text(std::span<const std::uint8_t, 8> board)
     return text;
 }
 
-bool check_panel_version(std::uint8_t software, std::uint8_t hardware, std::uint8_t format,
-                         std::span<const std::uint8_t, 8> board)
+void show_board_identity(std::uint8_t software, std::uint8_t hardware, std::span<const std::uint8_t, 8> board)
 {
     const PanelIdentityTexts texts{board_id_text(board), fill_text(text("IDS_554"), {version_text(software)}),
                                    fill_text(text("IDS_553"), {version_text(hardware)})};
     run_on_window_thread([&texts] { show_panel_identity(texts); });
+}
+
+bool check_panel_version(std::uint8_t software, std::uint8_t hardware, std::uint8_t format,
+                         std::span<const std::uint8_t, 8> board)
+{
+    show_board_identity(software, hardware, board);
     if (static_cast<std::int8_t>(format) <= program_version) return true;
     message_box(text("IDS_552") + "v" + version_text(format), text("IDS_557"), BoxIcon::error);
     return false;

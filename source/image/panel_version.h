@@ -10,6 +10,9 @@
 // The three texts of the main window: 16 upper-case hex digits and the two versions.
 std::string board_id_text(std::span<const std::uint8_t, 8> board);
 
+// Shows the identity and the two versions (raw image bytes, times ten) without any check.
+void show_board_identity(std::uint8_t software, std::uint8_t hardware, std::span<const std::uint8_t, 8> board);
+
 // Versions are the raw image bytes, times ten; the format byte is compared as a signed byte and
 // every version is shown unsigned. False, after the box, when the format is above program_version.
 bool check_panel_version(std::uint8_t software, std::uint8_t hardware, std::uint8_t format,

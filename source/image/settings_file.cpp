@@ -1,6 +1,7 @@
 // settings_file.cpp - reading and writing settings files, step by step, with their messages.
 // A file is outside input: it is read with bounds (at most 52425 bytes, never waiting on a FIFO),
-// and nothing of the configuration changes before the image has passed its checks. Saves go
+// and nothing of the configuration changes before the image has passed its checks; a refused file
+// leaves config_image and board_id as they were, so the next save is not its copy. Saves go
 // through the atomic writer with mode 0600. Window thread; no Qt.
 #include "image/settings_file.h"
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,18 +66,32 @@ void refuse_save()
     show_message(text("IDS_4"), text("IDS_598"), false);
 }
 
-// Reader steps 10 and 11.
-SettingsFileRead log_and_unpack(const std::string& path)
+// After a refusal past step 8 the window shows again the identity that stays, the one the next
+// save writes and the remote modes use.
+void show_kept_identity()
 {
-    const std::uint8_t format = static_cast<std::uint8_t>(config_image.format_version);
+    show_board_identity(config_image.panel_software_version, config_image.panel_hardware_version, board_id);
+}
+
+// Reader steps 10 and 11 for an image that passed its checks. The image goes into config_image
+// only for the unpack; a failed unpack puts the previous contents back and keeps board_id.
+SettingsFileRead log_and_unpack(const std::string& path, const ConfigImage& image,
+                                const std::array<std::uint8_t, 8>& file_board)
+{
+    const std::uint8_t format = static_cast<std::uint8_t>(image.format_version);
     log_message(fill_text(text("IDS_541"), {without_folder(path)}));
     log_message("LumexaGSM Manager:" + version_text(format));
-    log_message(fill_text(text("IDS_545"), {version_text(config_image.panel_hardware_version)}));
-    log_message(fill_text(text("IDS_551"), {version_text(config_image.panel_software_version)}));
+    log_message(fill_text(text("IDS_545"), {version_text(image.panel_hardware_version)}));
+    log_message(fill_text(text("IDS_551"), {version_text(image.panel_software_version)}));
+    const auto kept = std::make_unique<ConfigImage>(config_image);
+    config_image = image;
     if (!unpack_config_image()) {
+        config_image = *kept;
+        show_kept_identity();
         refuse_read("IDS_141", false);
         return SettingsFileRead::unpack_failed;
     }
+    board_id = file_board;
     module_table = stored_module_table;
     clear_sim_number_view();
     show_config();
@@ -134,26 +150,30 @@ SettingsFileRead read_settings_file(const std::string& path)
         refuse_read("IDS_141", true);
         return SettingsFileRead::cannot_open;
     }
-    config_image = ConfigImage{};                                                 // step 3
     if (!std::equal(file->begin(), file->begin() + magic_compared, settings_file_magic.begin())) {
         refuse_read("IDS_538", false);                                            // step 4
         return SettingsFileRead::not_settings_file;
     }
-    std::copy_n(file->begin() + board_offset, board_id.size(), board_id.begin()); // step 5
-    std::memcpy(&config_image, file->data() + image_offset, image_size);
-    crypt_buffer(bytes_of(config_image), *key);                                   // step 6
-    if (!image_is_intact(config_image)) {                                         // step 7
+    // Steps 3 and 5 to 9 work on copies: a refused file changes neither config_image nor board_id,
+    // so the next save still writes the identity and the image bytes it wrote before.
+    std::array<std::uint8_t, 8> file_board{};
+    std::copy_n(file->begin() + board_offset, file_board.size(), file_board.begin());   // step 5
+    const auto image = std::make_unique<ConfigImage>();                                 // step 3
+    std::memcpy(image.get(), file->data() + image_offset, image_size);
+    crypt_buffer(bytes_of(*image), *key);                                         // step 6
+    if (!image_is_intact(*image)) {                                               // step 7
         refuse_read("IDS_217", false);
         return SettingsFileRead::damaged;
     }
-    const bool supported = check_panel_version(config_image.panel_software_version,   // step 8
-                                               config_image.panel_hardware_version,
-                                               static_cast<std::uint8_t>(config_image.format_version), board_id);
+    const bool supported = check_panel_version(image->panel_software_version,     // step 8
+                                               image->panel_hardware_version,
+                                               static_cast<std::uint8_t>(image->format_version), file_board);
     if (!supported) {                                                             // step 9
+        show_kept_identity();
         refuse_read("IDS_292", false);
         return SettingsFileRead::newer_format;
     }
-    return log_and_unpack(path);                                                  // steps 10-11
+    return log_and_unpack(path, *image, file_board);                              // steps 10-11
 }
 
 bool write_settings_file(const std::string& path, const std::string& shown_name)

@@ -54,7 +54,9 @@ enum class SettingsFileRead {
     unpack_failed,      // a required section was missing
 };
 
-// Reads the file into the structures and shows them (no dialog, no names).
+// Reads the file into the structures and shows them (no dialog, no names). Only a file that is
+// read changes config_image and board_id; a failed unpack keeps the sections it loaded before the
+// missing one.
 SettingsFileRead read_settings_file(const std::string& path);
 // Writes config_image as it stands to `path` (reports and beeps); the status line names `shown_name`.
 bool write_settings_file(const std::string& path, const std::string& shown_name);

@@ -215,6 +215,34 @@ TEST_F(WebUpdateMenu, WithoutANewerVersionItSaysSo)
     EXPECT_EQ(server->paths(), (QStringList{control_path, control_path, control_path}));
 }
 
+TEST_F(WebUpdateMenu, EveryCheckLogsInTheProgramFolderWhateverTheCurrentFolder)
+{
+    const auto checks_in = [](const fs::path& log) {
+        const std::string bytes = read_file_bytes(log);
+        const std::string_view line = "checking for a newer version";
+        int count = 0;
+        for (auto at = bytes.find(line); at != std::string::npos; at = bytes.find(line, at + line.size())) ++count;
+        return count;
+    };
+    offer({{"LumexaGSMManager", "other program"}}, "1.8.2.0");
+    ASSERT_TRUE(click_and_wait_for_box());
+    // An update that fails logs to webupdate.log; the check after it goes back to WUPDATE.LOG.
+    offer_texts_and_program();
+    serve_file("LumexaGSMManager", {.body = "gone", .status = 404});
+    reporter.clear();
+    reporter.answer_next(true);
+    ASSERT_TRUE(click_and_wait_for_box());
+    offer({{"LumexaGSMManager", "other program"}}, "1.8.2.0");
+    reporter.clear();
+    ASSERT_TRUE(click_and_wait_for_box());
+
+    EXPECT_EQ(fs::current_path(), away.path());
+    EXPECT_FALSE(fs::exists(away.path() / check_log_name)) << "the current folder is not the program's";
+    EXPECT_EQ(checks_in(folder.path() / check_log_name), 3);
+    EXPECT_EQ(checks_in(folder.path() / "webupdate.log"), 0);
+    EXPECT_NE(read_file_bytes(folder.path() / "webupdate.log").find("updating to version 1.8.3.0"), std::string::npos);
+}
+
 TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
 {
     std::optional<HttpsTestServer> other;

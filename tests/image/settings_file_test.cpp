@@ -29,6 +29,7 @@ namespace {
 constexpr std::uint8_t old_byte = 0xEE;     // structures before a read
 constexpr std::uint8_t thermostat_byte = 0xD1;
 constexpr std::uint8_t camera_byte = 0xD2;
+constexpr std::uint8_t old_image_byte = 0x33;   // config_image before a read: versions 5.1
 const std::array<std::uint8_t, 8> old_board = {9, 9, 9, 9, 9, 9, 9, 9};
 const std::array<std::uint8_t, 8> file_board = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7};
 
@@ -61,6 +62,7 @@ void set_old_state()
     std::memset(thermostats, old_byte, sizeof thermostats);
     std::memset(&camera_paths, old_byte, sizeof camera_paths);
     std::memset(&reference_image, 0x77, sizeof reference_image);
+    std::memset(&config_image, old_image_byte, sizeof config_image);
     board_id = old_board;
     settings_file_name = "old.tvq";
     ask_file_name = false;
@@ -130,8 +132,7 @@ TEST_F(SettingsFileTest, ReaderPaths)
         bool clear;
         std::size_t sections_loaded;       // in unpack order
         bool extras_loaded;
-        bool board_from_file;
-        bool identity_shown;
+        bool identity_shown;               // the file's, at step 8
         std::vector<std::string> logs;
     };
     const auto file_of = [](SettingsFileParts p) { return build_settings_file(p); };
@@ -141,27 +142,27 @@ TEST_F(SettingsFileTest, ReaderPaths)
     ConfigImage bad_crc = good;
     bad_crc.crc[0] ^= 0x01;
     const ReadCase cases[] = {
-        {"cannot open", std::nullopt, SettingsFileRead::cannot_open, Msg::cannot_read, true, 0, false, false, false, {}},
+        {"cannot open", std::nullopt, SettingsFileRead::cannot_open, Msg::cannot_read, true, 0, false, false, {}},
         {"LumXX is read as valid", file_of({.magic = "LumXX", .board = file_board, .image = good}),
-         SettingsFileRead::read, Msg::none, false, 28, true, true, true, read_logs},
+         SettingsFileRead::read, Msg::none, false, 28, true, true, read_logs},
         {"XXmex is refused", file_of({.magic = "XXmex", .board = file_board, .image = good}),
-         SettingsFileRead::not_settings_file, Msg::not_settings, false, 0, false, false, false, {}},
+         SettingsFileRead::not_settings_file, Msg::not_settings, false, 0, false, false, {}},
         {"bad CRC", file_of({.board = file_board, .image = bad_crc}),
-         SettingsFileRead::damaged, Msg::checksum, false, 0, false, true, false, {}},
+         SettingsFileRead::damaged, Msg::checksum, false, 0, false, false, {}},
         {"L 4 with zero CRC", file_of({.board = file_board, .image = patterned_image(18).length(4).crc(0).image()}),
-         SettingsFileRead::damaged, Msg::checksum, false, 0, false, true, false, {}},
+         SettingsFileRead::damaged, Msg::checksum, false, 0, false, false, {}},
         {"other key", file_of({.board = file_board, .image = good, .key = "0123456789ABCDEF"}),
-         SettingsFileRead::damaged, Msg::checksum, false, 0, false, true, false, {}},
+         SettingsFileRead::damaged, Msg::checksum, false, 0, false, false, {}},
         {"format 19", file_of({.board = file_board, .image = patterned_image(19).fix_crc().image()}),
-         SettingsFileRead::newer_format, Msg::newer, false, 0, false, true, true, {}},
+         SettingsFileRead::newer_format, Msg::newer, false, 0, false, true, {}},
         {"format 12 without KEM1",
          file_of({.board = file_board, .image = patterned_image(12).entry(26, "NONE", 0, 0).fix_crc().image()}),
-         SettingsFileRead::unpack_failed, Msg::cannot_read, false, 26, false, true, true,
+         SettingsFileRead::unpack_failed, Msg::cannot_read, false, 26, false, true,
          {"Plik odczytany, nazwa: x.tvq", "LumexaGSM Manager:1.2", "Centrala sprzęt: 0.0", "Centrala program: 0.0"}},
         {"short file", file_of({.board = file_board, .image = good, .keep = 13 + 1000}),
-         SettingsFileRead::damaged, Msg::checksum, false, 0, false, true, false, {}},
+         SettingsFileRead::damaged, Msg::checksum, false, 0, false, false, {}},
         {"success", file_of({.board = file_board, .image = good}),
-         SettingsFileRead::read, Msg::none, false, 28, true, true, true, read_logs},
+         SettingsFileRead::read, Msg::none, false, 28, true, true, read_logs},
     };
     const char* const message_texts[] = {"", "Błąd odczytu pliku !", "To nie jest plik z ustawieniami centrali!",
                                          "Błąd sumy kontrolnej, plik jest uszkodzony !",
@@ -203,12 +204,17 @@ TEST_F(SettingsFileTest, ReaderPaths)
         }
         EXPECT_EQ(all_bytes(bytes_of(thermostats), thermostat_byte), c.extras_loaded);
         EXPECT_EQ(all_bytes(bytes_of(camera_paths), camera_byte), c.extras_loaded);
-        EXPECT_EQ(board_id, c.board_from_file ? file_board : old_board);
+        // A refused file changes neither the identity nor the image that the next save writes.
+        EXPECT_EQ(board_id, success ? file_board : old_board);
+        if (!success) {
+            EXPECT_TRUE(all_bytes(bytes_of(config_image), old_image_byte));
+        }
         EXPECT_EQ(settings_file_name, success ? path.string() : std::string("old.tvq")) << "a refused file is not the current one";
         EXPECT_EQ(ask_file_name, !success);
         EXPECT_TRUE(all_bytes(bytes_of(reference_image), success ? 0 : 0x77));
         std::vector<std::string> expected_events;
         if (c.identity_shown) expected_events.push_back("identity A0A1A2A3A4A5A6A7 | Program: 0.0 | Sprzęt : 0.0");
+        if (c.identity_shown && !success) expected_events.push_back("identity 0909090909090909 | Program: 5.1 | Sprzęt : 5.1");
         if (success) {
             expected_events.push_back("sim");
             expected_events.push_back("show");
@@ -220,6 +226,32 @@ TEST_F(SettingsFileTest, ReaderPaths)
             EXPECT_EQ(bytes_of_image(config_image), bytes_of_image(ImageBuilder::own(18).image()));
         }
     }
+}
+
+TEST_F(SettingsFileTest, RefusedFileLeavesTheNextSaveAsItWas)
+{
+    board_id = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    ScriptedChooser chooser;
+    chooser.answer((folder.path() / "first.tvq").string());
+    ASSERT_TRUE(settings_file_save_command(chooser));
+    const std::string first = read_file_bytes(folder.path() / "first.tvq");
+
+    // "Lumex", another identity, and an image that deciphers into anything but a valid one.
+    const fs::path damaged = folder.write("damaged.tvq", "Lumex" "ABCDEFGH" + std::string(52412, '\x5A'));
+    RecordingHooks hooks;
+    reporter.clear();
+    chooser.answer(damaged.string());
+    settings_file_read_command(chooser);
+    ASSERT_EQ(reporter.messages().size(), 1u);
+    EXPECT_EQ(reporter.messages()[0].line, "Błąd sumy kontrolnej, plik jest uszkodzony !");
+    EXPECT_TRUE(hooks.events.empty()) << "the window keeps showing 1122334455667788";
+
+    chooser.answer((folder.path() / "second.tvq").string());   // a refused read makes the save ask
+    ASSERT_TRUE(settings_file_save_command(chooser));
+    const std::string second = read_file_bytes(folder.path() / "second.tvq");
+    ASSERT_EQ(second.size(), 52425u);
+    EXPECT_EQ(second.substr(5, 8), std::string("\x11\x22\x33\x44\x55\x66\x77\x88"));
+    EXPECT_TRUE(second == first) << "the image bytes that no structure writes come from the refused file";
 }
 
 TEST_F(SettingsFileTest, ThingsThatAreNoRegularFileAreRefusedWithoutWaiting)

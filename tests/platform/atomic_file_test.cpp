@@ -1,10 +1,13 @@
 // Whole-file writes and reads: exact mode under any umask, the old file kept and no temporary file
-// left when a write fails, and reads that give every byte or nothing.
+// left when a write fails, the stale temporary files of killed saves removed and nothing else,
+// and reads that give every byte or nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/atomic_file.h"
@@ -43,6 +46,15 @@ private:
     mode_t saved_;
 };
 
+// Dates the file, or the link itself, `age` back from now.
+void make_older(const std::filesystem::path& p, std::chrono::seconds age)
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{now.tv_sec - age.count(), 0}, {now.tv_sec - age.count(), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << p;
+}
+
 } // namespace
 
 TEST(AtomicFile, WritesWholeWithTheExactModeUnderAnyUmask)
@@ -70,6 +82,69 @@ TEST(AtomicFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     }
     EXPECT_EQ(read_file_bytes(target), "old contents");
     EXPECT_EQ(names_in(folder.path()), (std::vector<std::string>{"data", "x.bin"}));
+}
+
+TEST(AtomicFile, NextSaveRemovesOnlyTheStaleTemporariesOfItsTarget)
+{
+    using namespace std::chrono_literals;
+    TempProgramFolder folder;
+    const auto target = folder.write("x.tvq", "old contents");
+    const std::filesystem::path outside = folder.write("outside", "a file a link points at");
+    make_older(outside, 2h);
+    struct Leftover { const char* name; const char* why; bool removed; };
+    const Leftover leftovers[] = {
+        {".x.tvq.a1B2c3", "a killed save's, two hours old", true},
+        {".x.tvq.ZZZZZZ", "a killed save's, only letters", true},
+        {".x.tvq.Fresh1", "a running save's: just written", false},
+        {".x.tvq.Half60", "a running save's: written half a minute ago", false},
+        {".y.tvq.a1B2c3", "another target's", false},
+        {".x.tvq.bak.a1B2c3", "the target x.tvq.bak's", false},
+        {".x.tv.a1B2c3", "the target x.tv's", false},
+        {".x.tvq.a1B2c", "five letters", false},
+        {".x.tvq.a1B2c34", "seven letters", false},
+        {".x.tvq.a1-2c3", "a dash among the letters", false},
+        {"x.tvq.a1B2c3", "no leading dot", false},
+        {".x.tvq-a1B2c3", "a dash for the dot", false},
+    };
+    for (const Leftover& l : leftovers) {
+        const auto p = folder.write(l.name, "enciphered configuration");
+        chmod(p.c_str(), 0600);
+        if (std::string_view(l.name) == ".x.tvq.Fresh1") continue;
+        make_older(p, std::string_view(l.name) == ".x.tvq.Half60" ? 30s : 2h);
+    }
+    const auto link = folder.path() / ".x.tvq.Link01";
+    std::filesystem::create_symlink(outside, link);
+    make_older(link, 2h);
+    const auto folder_named_so = folder.path() / ".x.tvq.Dir123";
+    std::filesystem::create_directory(folder_named_so);
+    folder.write(".x.tvq.Dir123/inside", "kept");
+    make_older(folder_named_so, 2h);
+    const auto elsewhere = folder.write("other/.x.tvq.a1B2c3", "the same name in another folder");
+    make_older(elsewhere, 2h);
+    std::vector<std::string> kept = {"data", "other", "outside", "x.tvq", ".x.tvq.Link01", ".x.tvq.Dir123"};
+    // Another user's file, where the test may make one.
+    const auto foreign = folder.path() / ".x.tvq.Other1";
+    if (geteuid() == 0) {
+        folder.write(foreign.filename(), "another user's");
+        ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+        make_older(foreign, 2h);
+        kept.push_back(foreign.filename());
+    }
+    ASSERT_TRUE(write_file_atomically(target, as_bytes("new"), 0600));
+
+    EXPECT_EQ(read_file_bytes(target), "new");
+    for (const Leftover& l : leftovers) {
+        SCOPED_TRACE(std::string(l.name) + ": " + l.why);
+        EXPECT_EQ(std::filesystem::exists(folder.path() / l.name), !l.removed);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "a link is no temporary file";
+    EXPECT_EQ(read_file_bytes(outside), "a file a link points at");
+    EXPECT_EQ(read_file_bytes(folder_named_so / "inside"), "kept");
+    EXPECT_EQ(read_file_bytes(elsewhere), "the same name in another folder");
+    for (const Leftover& l : leftovers)
+        if (!l.removed) kept.emplace_back(l.name);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(names_in(folder.path()), kept) << "the save leaves no temporary file of its own";
 }
 
 TEST(AtomicFile, RefusesTargetsThatCannotTakeAFile)

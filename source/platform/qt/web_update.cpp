@@ -20,7 +20,6 @@ WebUpdateLimits& web_update_limits()
 namespace {
 
 const char* const user_agent = "TWebUpdate";
-const char* const default_log_file = "WUPDATE.LOG";
 
 UpdateFailure failure_of(UpdateFailureKind kind, std::string file = {}, std::string detail = {})
 {
@@ -103,7 +102,7 @@ std::string text_of(const FileVersion& version)
 WebUpdate::WebUpdate(QObject* parent, const QList<QSslCertificate>& extra_ca_certificates)
     : QObject(parent),
       extra_ca_certificates_(extra_ca_certificates),
-      log_(default_log_file),
+      log_(program_folder() / check_log_name),
       calls_(&system_update_file_calls())
 {
     setObjectName(QStringLiteral("WebUpdate"));

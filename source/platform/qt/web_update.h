@@ -31,6 +31,10 @@
 
 class QNetworkReply;
 
+// The check's log, in the program's folder whatever the current folder (an update logs to
+// update_log_name there).
+inline constexpr const char* check_log_name = "WUPDATE.LOG";
+
 // The limits of every transfer; tests shrink them.
 struct WebUpdateLimits {
     // No byte for this long ends a transfer; it also bounds the time before the first byte.
@@ -91,7 +95,7 @@ public:
     WebUpdate(QObject* parent, const QList<QSslCertificate>& extra_ca_certificates);
     ~WebUpdate() override;
 
-    // Log file "WUPDATE.LOG" in the current folder unless set.
+    // Log file check_log_name in the program's folder unless set.
     void set_log_file(const std::filesystem::path& file);
     const std::filesystem::path& log_file() const;
     void set_file_calls(UpdateFileCalls* calls);   // nullptr: the system's
