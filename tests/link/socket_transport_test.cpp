@@ -147,6 +147,15 @@ TEST(SocketLink, SFrameExchangeAfterAHandshakeOnAnotherThread)
     EXPECT_EQ(got, 600);
     EXPECT_EQ(Bytes(received.begin(), received.begin() + 600), request);
 
+    // The receiver's requests that were still on their way when the sender took its 'C' reach
+    // our end late, where the next receiver's purge may not see them yet. A marker behind them
+    // shows when the last has come, and they are read off here.
+    ASSERT_TRUE(peer_end->write_byte('M'));
+    int byte = -1;
+    while ((byte = our_end->read_byte(1ms)) == 'C') {
+    }
+    ASSERT_EQ(byte, 'M');
+
     // The reply once both sides have finished: with virtual pauses nothing else would keep the
     // receiver's late requests out of the next frame.
     const Bytes reply = {0x01, 0x00, 0x00, 0x00};
