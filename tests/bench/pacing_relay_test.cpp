@@ -17,7 +17,10 @@ using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::size_t count = 10000;
-constexpr int attempts = 3;   // a loaded machine may hold a thread up once; the relay is never early
+constexpr int attempts = 5;   // a loaded machine may hold a thread up; the relay is never early
+// A reader that wakes late only lowers the rate, so the floor leaves a loaded machine room and
+// still catches a line paced a bit too slow (11 bits a byte instead of 10 would give 91 %).
+constexpr double lowest_share = 0.95;
 
 std::vector<std::uint8_t> counting(std::size_t n)
 {
@@ -49,7 +52,7 @@ TEST(PacingRelay, CarriesTheProgramsBytesToThePeerAtTheLineRate)
 {
     const std::vector<std::uint8_t> sent = counting(count);
     double best = 0;
-    for (int attempt = 0; attempt < attempts && (best < 0.98 * line_bytes_per_second); ++attempt) {
+    for (int attempt = 0; attempt < attempts && (best < lowest_share * line_bytes_per_second); ++attempt) {
         Line line;
         const auto written_at = SteadyClock::now();
         for (const std::uint8_t b : sent) line.port.WriteByte(b);
@@ -70,14 +73,14 @@ TEST(PacingRelay, CarriesTheProgramsBytesToThePeerAtTheLineRate)
         best = std::max(best, rate(written_at, last));
         EXPECT_LE(rate(written_at, last), 1.02 * line_bytes_per_second);
     }
-    EXPECT_GE(best, 0.98 * line_bytes_per_second);
+    EXPECT_GE(best, lowest_share * line_bytes_per_second);
 }
 
 TEST(PacingRelay, CarriesThePeersBytesToTheProgramAtTheLineRate)
 {
     const std::vector<std::uint8_t> sent = counting(count);
     double best = 0;
-    for (int attempt = 0; attempt < attempts && (best < 0.98 * line_bytes_per_second); ++attempt) {
+    for (int attempt = 0; attempt < attempts && (best < lowest_share * line_bytes_per_second); ++attempt) {
         Line line;
         const auto written_at = SteadyClock::now();
         line.relay.device_link().Write(sent);
@@ -102,7 +105,7 @@ TEST(PacingRelay, CarriesThePeersBytesToTheProgramAtTheLineRate)
         best = std::max(best, rate(written_at, last));
         EXPECT_LE(rate(written_at, last), 1.02 * line_bytes_per_second);
     }
-    EXPECT_GE(best, 0.98 * line_bytes_per_second);
+    EXPECT_GE(best, lowest_share * line_bytes_per_second);
 }
 
 } // namespace

@@ -34,7 +34,12 @@ namespace fs = std::filesystem;
 
 const QString folder_path = QStringLiteral("/download/LumexaGSMManager/");
 const QString control_path = folder_path + QStringLiteral("update.INF");
-constexpr int box_wait_ms = 15000;   // an upper bound only; the shrunk time-out is far below it
+constexpr int box_wait_ms = 30000;   // an upper bound only; each wait ends as soon as the box shows
+// A transfer that the server feeds ends long before its time-out, which leaves TLS under the
+// sanitizers room on a loaded machine. A stall must run out: its rows wait a shorter time-out
+// that still leaves the connection and its handshake room.
+constexpr std::chrono::milliseconds fed_transfer_timeout = 10s;
+constexpr std::chrono::milliseconds stall_timeout = 4s;
 
 // The system's calls, but the nth rename fails.
 class FailingRename final : public UpdateFileCalls {
@@ -71,7 +76,7 @@ struct WebUpdateMenu : EditorTestWithData {
         set_program_folder(folder.path());   // the second TempProgramFolder moved it
         set_program_file(folder.path() / "LumexaGSMManager");
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        web_update_limits().transfer_timeout = 2s;   // room for a handshake under the sanitizers
+        web_update_limits().transfer_timeout = fed_transfer_timeout;
         folder.write("LumexaGSMManager", "old program");
         folder.write("LumexaUpdate", "old updater");
         fs::permissions(folder.path() / "LumexaGSMManager", fs::perms(0755));
@@ -297,22 +302,28 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
          },
          [] { return fill_text(text("WebUpdate.hash_mismatch"), {"LumexaGSMManager"}); }},
         {"stall before the headers",
-         [](WebUpdateMenu& t) { t.server->serve(control_path, {.send_headers = false, .close_after = false}); },
+         [](WebUpdateMenu& t) {
+             web_update_limits().transfer_timeout = stall_timeout;
+             t.server->serve(control_path, {.send_headers = false, .close_after = false});
+         },
          [] { return text("WebUpdate.stalled"); }, false},
         {"stall after the headers",
          [](WebUpdateMenu& t) {
+             web_update_limits().transfer_timeout = stall_timeout;
              t.offer_texts_and_program();
              t.serve_file("data/lang_strings.sil", {.body = "new texts", .body_bytes = 0, .close_after = false});
          },
          [] { return in_file("data/lang_strings.sil", "WebUpdate.stalled"); }},
         {"stall mid-body",
          [](WebUpdateMenu& t) {
+             web_update_limits().transfer_timeout = stall_timeout;
              t.offer_texts_and_program();
              t.serve_file("LumexaGSMManager", {.body = "new program", .body_bytes = 5, .close_after = false});
          },
          [] { return in_file("LumexaGSMManager", "WebUpdate.stalled"); }},
         {"stall in the TLS handshake",
          [&](WebUpdateMenu& t) {
+             web_update_limits().transfer_timeout = stall_timeout;
              silent.emplace();
              t.use_address("https://127.0.0.1:" + std::to_string(silent->port()) + "/u.INF");
          },
@@ -354,13 +365,14 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         server.emplace(certificates->server);
         use_address(server->url(control_path).toStdString());
         web_update_limits().file_bytes = saved_limits.file_bytes;
+        web_update_limits().transfer_timeout = fed_transfer_timeout;
         window->web_update->set_file_calls(nullptr);
         row.stage(*this);
         const FolderSnapshot before = snapshot(folder.path());
         reporter.answer_next(true);
         const auto start = std::chrono::steady_clock::now();
         ASSERT_TRUE(click_and_wait_for_box());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 25s) << "not the shipped 30-s time-out";
 
         const RecordingReporter::Box box = reporter.boxes()[0];
         EXPECT_EQ(box.caption, "Błąd");

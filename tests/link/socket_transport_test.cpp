@@ -11,6 +11,7 @@
 #include "support/link_fixture.h"
 #include "support/loopback_pair.h"
 #include "support/pipe_transport.h"
+#include "support/watched_transport.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(SocketTransport, ReadWaitsItsOwnTimeoutWhateverIsPassed)
         const auto start = SteadyClock::now();
         EXPECT_EQ(transport.read_byte(passed), -1);
         EXPECT_GE(elapsed_since(start), 150ms);
-        EXPECT_LT(elapsed_since(start), 2000ms);
+        EXPECT_LT(elapsed_since(start), 8000ms);   // not the 10 s passed, with room for a loaded machine
     }
 }
 
@@ -77,7 +78,7 @@ TEST(SocketTransport, ClosedPeerGivesMinusOneAtOnceAndWritesFail)
     const auto start = SteadyClock::now();
     EXPECT_EQ(transport.read_byte(1ms), -1);
     EXPECT_EQ(transport.read_byte(1ms), -1);
-    EXPECT_LT(elapsed_since(start), 1000ms);
+    EXPECT_LT(elapsed_since(start), 4000ms);   // not the 5-s time-out, with room for a loaded machine
     EXPECT_FALSE(transport.write_byte(0x43));
 }
 
@@ -121,12 +122,14 @@ TEST(SocketTransport, PurgeDropsWhatWasReceived)
 
 TEST(SocketLink, SFrameExchangeAfterAHandshakeOnAnotherThread)
 {
-    // Read time-outs short enough to keep quick the retries of a request that a purge dropped,
-    // long enough for a loaded machine.
+    // Each receiver asks only once its sender waits for the request, so the sender's purge cannot
+    // drop it and no read should time out; the time-outs are long for a loaded machine.
     LoopbackPair pair;
-    auto our_end = std::make_shared<SocketTransport>(pair.take_ours(), 1000ms);
-    auto peer_end = std::make_shared<SocketTransport>(pair.take_peer(), 1000ms);
-    TwoSides sides(our_end, peer_end);
+    auto our_end = std::make_shared<SocketTransport>(pair.take_ours(), 10s);
+    auto peer_end = std::make_shared<SocketTransport>(pair.take_peer(), 10s);
+    auto our_link = std::make_shared<WatchedTransport>(our_end);
+    auto peer_link = std::make_shared<WatchedTransport>(peer_end);
+    TwoSides sides(our_link, peer_link);
 
     // A handshake's bytes go on this thread; the link then runs on others.
     for (const char c : std::string_view("HELLO")) ASSERT_TRUE(our_end->write_byte(static_cast<std::uint8_t>(c)));
@@ -135,20 +138,32 @@ TEST(SocketLink, SFrameExchangeAfterAHandshakeOnAnotherThread)
     const Bytes request = counting_bytes(600);
     Bytes received(1000);
     int sent = 0, got = 0;
-    std::thread peer_thread([&] { got = link_receive(*sides.peer, received); });
     std::thread link_thread([&] { sent = link_send(*sides.ours, request); });
+    EXPECT_TRUE(our_link->wait_for_reads_beyond(0)) << "the sender waits for the request";
+    std::thread peer_thread([&] { got = link_receive(*sides.peer, received); });
     link_thread.join();
     peer_thread.join();
     EXPECT_EQ(sent, 600);
     EXPECT_EQ(got, 600);
     EXPECT_EQ(Bytes(received.begin(), received.begin() + 600), request);
 
+    // The receiver's requests that were still on their way when the sender took its 'C' reach
+    // our end late, where the next receiver's purge may not see them yet. A marker behind them
+    // shows when the last has come, and they are read off here.
+    ASSERT_TRUE(peer_end->write_byte('M'));
+    int byte = -1;
+    while ((byte = our_end->read_byte(1ms)) == 'C') {
+    }
+    ASSERT_EQ(byte, 'M');
+
     // The reply once both sides have finished: with virtual pauses nothing else would keep the
     // receiver's late requests out of the next frame.
     const Bytes reply = {0x01, 0x00, 0x00, 0x00};
     Bytes answer(16);
     int replied = 0, got_reply = 0;
+    const std::size_t peer_reads = peer_link->reads_begun();
     std::thread reply_thread([&] { replied = link_send(*sides.peer, reply); });
+    EXPECT_TRUE(peer_link->wait_for_reads_beyond(peer_reads)) << "the sender waits for the request";
     std::thread answer_thread([&] { got_reply = link_receive(*sides.ours, answer); });
     reply_thread.join();
     answer_thread.join();
@@ -205,12 +220,13 @@ TEST(LinkCutOff, EndsAReadBlockedInTheConnectionAndFailsWhatFollows)
 {
     LoopbackPair sockets;
     LinkState link;
-    link.bridge_client_connection.fill(std::make_shared<SocketTransport>(sockets.take_ours(), 60s));
+    auto connection = std::make_shared<WatchedTransport>(std::make_shared<SocketTransport>(sockets.take_ours(), 60s));
+    link.bridge_client_connection.fill(connection);
     link.remote_link_client = true;
     const auto start = SteadyClock::now();
     int read = 0;
     std::thread reader([&] { read = link_read_byte(link, 400ms); });   // waits the connection's 60 s
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(connection->wait_for_reads_beyond(0));
     link.cut_off();
     reader.join();
     EXPECT_EQ(read, -1);

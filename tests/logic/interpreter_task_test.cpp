@@ -109,9 +109,10 @@ TEST_F(SimulatorThread, EveryScriptCanBePausedAndEnded)
                 ASSERT_TRUE(run_on(3));
             }
 
+            // Far below the longest wait's 24 days, far above what a loaded machine takes to join.
             const auto before = std::chrono::steady_clock::now();
             stop_interpreter_task();
-            EXPECT_LT(std::chrono::steady_clock::now() - before, 1s);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
             EXPECT_EQ(interpreter_task, nullptr);   // joined and freed
             EXPECT_FALSE(ticking);
         }

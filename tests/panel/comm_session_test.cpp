@@ -231,15 +231,25 @@ TEST_F(CommSessionTest, RemoteStopRestartsOnlyAnIdentifiedPanelOnAWorkingPort)
         journal.clear();
         reporter.clear();
         link.failed = false;
-        link.send_outcome = [&](std::uint8_t code) { return code == cmd_identify && !c.identified ? -1 : 64; };
+        // Unidentified, the task would give up after its tries, which cost it no real time: its
+        // second try waits until the stop has been asked, so the stop finds it still trying.
+        auto second_try = std::make_shared<Hold>();
+        int identify_tries = 0;
+        link.send_outcome = [&, second_try](std::uint8_t code) {
+            if (code != cmd_identify || c.identified) return 64;
+            if (++identify_tries == 2) second_try->wait();
+            return -1;
+        };
+        window_thread.add_timer(std::chrono::milliseconds(10), [second_try] {
+            if (comm_task && comm_task->stop_requested()) second_try->release();
+        });
         set_link_kind(LinkKind::bridge);
         link_state().port_failed = true;   // left by a cable link that failed
 
         start_remote_comm_task();
         EXPECT_FALSE(link_state().port_failed);
         EXPECT_EQ(reporter.last_status(), "Jest zgłoszenie centrali, tryb zdalny...");
-        ASSERT_TRUE(window_thread.process_until(
-            [&] { return c.identified ? sent(cmd_status) >= 2 : journal.matching("send 1:").size() >= 2; }));
+        ASSERT_TRUE(window_thread.process_until([&] { return c.identified ? sent(cmd_status) >= 2 : second_try->holding(); }));
         link.failed = c.port_fails;
         if (c.restarts > 0) window_thread.set_gate([&] { return sent(cmd_restart_panel) == 1; });
 

@@ -105,16 +105,11 @@ protected:
         t.close_settle = 20ms;
         t.close_wait = 300ms;
         t.remote_stop_wait = 3s;
-        for (auto wait : {&CommTimings::restart_wait, &CommTimings::set_clock_wait, &CommTimings::clear_codes_wait,
-                          &CommTimings::clear_events_wait, &CommTimings::diagnostic_wait, &CommTimings::pin_wait,
-                          &CommTimings::module_request_wait, &CommTimings::restart_modem_wait,
-                          &CommTimings::test_sms_wait, &CommTimings::read_password_wait, &CommTimings::write_wait,
-                          &CommTimings::keypad_wait, &CommTimings::photo_wait})
-            t.*wait = 200ms;
+        set_command_waits(answered_wait);
         t.detect_pause = 20ms;
         t.remote_write_pause = 50ms;
         t.keypad_failure_pause = 20ms;
-        t.picture_size_wait = 2s;
+        t.picture_size_wait = answered_wait;
         clear_commands();
         load_comm_error_texts();
         window.set_request_texts({panel_password, "Test", "stan"});
@@ -137,6 +132,22 @@ protected:
         clear_commands();
         event_count = 0;
         main_status.fill(0);
+    }
+
+    // The status-word waits of the commands. One that the emulator's answer ends costs nothing
+    // while the answer comes, so it is long enough for a loaded machine; one that must run out
+    // (a silent panel) is short.
+    static constexpr std::chrono::milliseconds answered_wait = 20s;
+    static constexpr std::chrono::milliseconds unanswered_wait = 200ms;
+    static void set_command_waits(std::chrono::milliseconds wait)
+    {
+        CommTimings& t = comm_timings();
+        for (auto w : {&CommTimings::restart_wait, &CommTimings::set_clock_wait, &CommTimings::clear_codes_wait,
+                       &CommTimings::clear_events_wait, &CommTimings::diagnostic_wait, &CommTimings::pin_wait,
+                       &CommTimings::module_request_wait, &CommTimings::restart_modem_wait,
+                       &CommTimings::test_sms_wait, &CommTimings::read_password_wait, &CommTimings::write_wait,
+                       &CommTimings::keypad_wait, &CommTimings::photo_wait})
+            t.*w = wait;
     }
 
     // Opens the link of that kind to a fresh emulator holding `panel`, and waits until the panel
@@ -330,6 +341,7 @@ class StatusRepliesTest : public PanelEndToEndTest, public ::testing::WithParamI
 TEST_P(StatusRepliesTest, ShowTheirTextsAndBeeps)
 {
     const auto [kind, answer] = GetParam();
+    if (answer == silent) set_command_waits(unanswered_wait);
     open(kind);
     for (const ReplyCase& c : status_cases) {
         if (c.answer != answer) continue;
@@ -424,6 +436,7 @@ TEST_P(DataRepliesTest, ShowTheirTextsAndBeeps)
 {
     const auto [kind, answer] = GetParam();
     const bool frames = kind == LinkKind::bridge || kind == LinkKind::server;
+    if (answer == silent) set_command_waits(unanswered_wait);
     open(kind, fixture_panel());
     for (const DataCase& c : data_cases) {
         if (c.answer != answer || c.framing == (frames ? Framing::blocks : Framing::frames)) continue;
@@ -459,6 +472,7 @@ class WriteRepliesTest : public PanelEndToEndTest, public ::testing::WithParamIn
 TEST_P(WriteRepliesTest, ShowTheirTextsAndBeeps)
 {
     const auto [kind, answer] = GetParam();
+    if (answer == silent) comm_timings().write_wait = unanswered_wait;   // the read before it is answered
     open(kind, fixture_panel());
     run(cmd_read_config);
     ASSERT_EQ(last_task_text(), "Konfiguracja odczytana");

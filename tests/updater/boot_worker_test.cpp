@@ -1,6 +1,8 @@
 // The engine on its worker thread against the emulated bootloader in its own thread, over an
-// in-memory pipe with real 5-ms reads: the whole chain, arming while the worker resends, and a
-// reply that comes after a give-up. These also run under ThreadSanitizer.
+// in-memory pipe in virtual time: the whole chain, arming while the worker resends, and a reply
+// that comes after a give-up. Time moves only while both threads wait, so a time-out cannot pass
+// before the other side has answered, however loaded the machine. These also run under
+// ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include "support/byte_pipe.h"
@@ -14,14 +16,15 @@ using namespace std::chrono_literals;
 
 class BootWorkerTest : public testing::Test {
 protected:
-    BootWorkerTest() : pipe(make_byte_pipe()), host(pipe.host.get()), device(*pipe.device, steady_updater_clock())
+    BootWorkerTest()
+        : pipe(make_byte_pipe({.virtual_time = true})), host(pipe.host.get()), device(*pipe.device, *pipe.device_clock)
     {
-        engine = std::make_unique<CBootEngine>(std::move(pipe.host));
+        engine = std::make_unique<CBootEngine>(std::move(pipe.host), *pipe.host_clock);
         device.start();
     }
     ~BootWorkerTest() override
     {
-        engine.reset();
+        engine.reset();   // closes the host's end, which lets the device's reads run on alone
         device.stop();
     }
     std::size_t frames_of(std::uint8_t code) const
@@ -85,7 +88,8 @@ TEST_F(BootWorkerTest, AChunkAnsweredAfterTheGiveUpStartsNothing)
     ASSERT_TRUE(engine->BuildCommand(BOOT_CMD_PROGRAM, 3, 20));
     ASSERT_TRUE(events.wait_for_end(BOOT_CMD_PROGRAM, 10s));
 
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    // Real time only bounds the wait: the late answer comes 300 ms later in the pipe's time.
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
     while ((device.replies_written() < 2 || host->available() > 0) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_EQ(device.replies_written(), 2u) << "chunk 0's answer and chunk 1's late one";

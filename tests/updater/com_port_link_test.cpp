@@ -2,6 +2,8 @@
 // bytes pass untouched both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -120,11 +122,17 @@ TEST(CComPortLink, ReadWithinTakesItsOwnBoundNeverMoreThanTheReadBound)
     CComPortLink link;
     ASSERT_TRUE(link.Open(pty.slave_path(), 115200).opened());
     std::uint8_t buffer[16];
-    const auto started = std::chrono::steady_clock::now();
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(link.ReadWithin(buffer, 100us), 0u);
-    const auto short_reads = std::chrono::steady_clock::now() - started;   // about 2 ms
-    EXPECT_GE(short_reads, 20 * 100us);
-    EXPECT_LT(short_reads, 20 * link_read_bound) << "each read ends at its own bound, not the link's";
+    // A read that waited the link's bound never takes less than it, while a loaded machine may
+    // make any read longer: so the fastest of them tells which bound they keep.
+    auto fastest = std::chrono::steady_clock::duration::max();
+    for (int i = 0; i < 20; ++i) {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(link.ReadWithin(buffer, 100us), 0u);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_GE(took, 100us);
+        fastest = std::min(fastest, took);
+    }
+    EXPECT_LT(fastest, link_read_bound) << "each read ends at its own bound, not the link's";
 
     const Bytes reply = {0x01, 0x03, 0x63, 0x30, 0x04};
     pty.write_master(reply);

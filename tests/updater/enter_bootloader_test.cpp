@@ -4,6 +4,7 @@
 
 #include "image/crc16.h"
 #include "support/emulated_bootloader.h"
+#include "support/fake_updater_clock.h"
 #include "support/fd_byte_link.h"
 #include "support/pseudo_terminal.h"
 #include "support/scripted_link.h"
@@ -77,34 +78,48 @@ TEST(EnterBootloader, CountsReadsNotTime)
     }
 }
 
+// The device runs on a virtual clock that the test moves: the host's start reads stand for the
+// first 200 ms of it, so a 'C' due by then waits on the line before the handshake begins and one
+// due later goes out only after the host has given up. A wait that the device's bytes end has
+// reads to spare for a loaded machine (up to 10 s); one that must run out is short.
 TEST(EnterBootloader, BringsTheFirmwareIntoItsBootloaderOverAPseudoTerminal)
 {
     struct Case {
         const char* name;
         std::chrono::milliseconds c_delay;
         EmulatedBootloader::RunningFirmware::Answer answer;
+        HandshakeLimits limits;
         bool entered;
     };
     using Answer = EmulatedBootloader::RunningFirmware::Answer;
+    constexpr std::chrono::milliseconds start_reads_span = 200ms;
+    constexpr int until_it_comes = 2000;   // reads of 5 ms
+    constexpr int running_out = 20;
     const Case cases[] = {
-        {"'C' soon, ACK", 30ms, Answer::ack, true},
-        {"'C' too late", 400ms, Answer::ack, false},
-        {"NAK", 0ms, Answer::nak, false},
-        {"no answer", 0ms, Answer::none, false},
+        {"'C' soon, ACK", 30ms, Answer::ack, {until_it_comes, until_it_comes}, true},
+        {"'C' too late", 400ms, Answer::ack, {40, running_out}, false},
+        {"NAK", 0ms, Answer::nak, {until_it_comes, running_out}, false},
+        {"no answer", 0ms, Answer::none, {until_it_comes, running_out}, false},
     };
-    const HandshakeLimits limits{40, 20};   // 200 ms and 100 ms of reads
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool late = c.c_delay > start_reads_span;
         PseudoTerminal pty;
         FdByteLink master(pty.master());
-        EmulatedBootloader device(master, steady_updater_clock());
+        FakeUpdaterClock device_time;
+        EmulatedBootloader device(master, device_time);
         CComPortLink link;
         ASSERT_TRUE(link.Open(pty.slave_path(), com_port_default_baud).opened());
         device.set_running_firmware({c.c_delay, 20ms, c.answer, 0ms});
+        device_time.advance(start_reads_span);
         device.start();
-        EXPECT_EQ(link.EnterBootloader(limits), c.entered);
+        EXPECT_EQ(link.EnterBootloader(c.limits), c.entered);
+        device_time.advance(1s);   // a late 'C' goes out now
+        if (late) {
+            EXPECT_TRUE(pty.wait_until_queued(1, 10s)) << "the late 'C' came after the give-up";
+        }
         link.Close();
-        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
         while (c.entered && !device.in_bootloader() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::yield();
         device.stop();

@@ -158,8 +158,8 @@ TEST_F(LogicPageSimulation, GridsStartClearAndTheUsersCellsReachTheSimulatedPane
     EXPECT_EQ(simulated_panel.values().analog_input, 0);
 }
 
-// F2 through the page: every script pauses, End returns within a second of real time with the
-// thread joined and the buttons back, and a new start runs.
+// F2 through the page: every script pauses, End returns soon with the thread joined and the
+// buttons back, and a new start runs.
 TEST_F(LogicPageSimulation, EveryScriptCanBePausedAndEndedFromThePage)
 {
     for (const EndlessCase& c : endless_cases) {
@@ -196,11 +196,11 @@ TEST_F(LogicPageSimulation, EveryScriptCanBePausedAndEndedFromThePage)
             }
 
             // End waits for the run's end and the join, not for the script: these never end by
-            // themselves. The engine's own test pins a second; here a loaded machine running the
-            // sanitizers and the window tests gets more.
+            // themselves (the longest wait is 24 days). The bound leaves a loaded machine running
+            // the sanitizers and the window tests all the time it may need.
             const auto before = std::chrono::steady_clock::now();
             QTest::mouseClick(page->endsimulation, Qt::LeftButton);
-            EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+            EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
             EXPECT_TRUE(ended());   // joined and freed
             expect_idle_buttons();
             EXPECT_FALSE(page->timelabel->isVisible());

@@ -37,7 +37,9 @@ struct WebUpdateOverTls : testing::Test {
     {
         ASSERT_NE(certificates, nullptr);
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
-        web_update_limits().transfer_timeout = 2s;   // room for a handshake under the sanitizers
+        // Every transfer here is fed and ends long before it: room for TLS under the sanitizers on
+        // a loaded machine.
+        web_update_limits().transfer_timeout = 10s;
         folder.write("LumexaGSMManager", "old program");
         folder.write("data/lang_strings.sil", "old texts");
         fs::permissions(folder.path() / "LumexaGSMManager", fs::perms(0755));
@@ -65,14 +67,14 @@ struct WebUpdateOverTls : testing::Test {
     {
         checked.reset();
         update->check(address, *parse_version("1.8.2.0"));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return checked.has_value(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return checked.has_value(); }, 30000));
         return checked.value_or(UpdateCheck{});
     }
     UpdateRun run()
     {
         finished.reset();
         update->run_update();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return finished.has_value(); }, 10000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return finished.has_value(); }, 30000));
         return finished.value_or(UpdateRun{});
     }
 };
