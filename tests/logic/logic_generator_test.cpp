@@ -387,6 +387,33 @@ TEST(LogicGenerator, StartValueNamesAreDeclaredAndTextsMakeNoEdgeMemory)
     EXPECT_NE(text.find("int st;\r"), std::string::npos);
 }
 
+// A pool text as a load may leave it. One that a script string cannot hold never reaches the
+// script: "----" stands in its place, so that the script is refused as unfinished.
+TEST(LogicGenerator, APoolTextThatAScriptStringCannotHoldIsNeverWritten)
+{
+    const LogicVocabulary v = forms_vocabulary();
+    const struct {
+        const char* name;
+        const char* bytes;
+    } cases[] = {
+        {"a double quote with a statement behind it", "a\");seto(1,1);PRINT(\"b"},
+        {"a CR", "Al\rarm"},
+        {"an LF", "Al\narm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProgramBuilder b(v);
+        b.row().condition("Zawsze").then("----", "PRINT", {}, "Alarm");
+        std::strcpy(b.program().texts[1], c.bytes);
+        const std::string text = generated(b, v).text;
+        EXPECT_EQ(text.find("seto"), std::string::npos) << text;
+        EXPECT_NE(text.find("\rPRINT(\"----\");\r"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '"'), 2);
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+        EXPECT_FALSE(script_is_complete(text));
+    }
+}
+
 TEST(LogicGenerator, ASameScriptFromTheSameInputs)
 {
     const LogicVocabulary v = worked_vocabulary();

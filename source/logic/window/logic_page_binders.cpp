@@ -124,6 +124,7 @@ void LogicPage::init_logic_editor()
 void LogicPage::show_logic_config()
 {
     logic_program.row_count = shown_count(logic_program.row_count, max_logic_rows);
+    report_dropped_texts(drop_unscriptable_texts(logic_program));
     const int rows = logic_program.row_count;
     script_creation_mode = script_mode_of(general_options);
     show_script_creation_method(script_creation_mode);
