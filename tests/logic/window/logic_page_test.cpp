@@ -286,6 +286,32 @@ TEST_F(LogicPageTest, LoadedTextsThatAScriptStringCannotHoldAreDroppedAndNamed)
     EXPECT_EQ(script_in_buffer().find("seto"), std::string::npos);
 }
 
+// 104 globals pass script_is_complete, but no run can declare them: the compile shows why in place
+// of the script, as for a script too long, and the preview refuses with a box.
+TEST_F(LogicPageTest, AWizardScriptOfMoreThan100VariablesIsRefusedWithTheReason)
+{
+    LogicProgramBuilder b(logic_vocabulary);
+    add_rules_over_every_input_and_result(b, logic_vocabulary);
+    logic_program = b.program();
+    page->show_logic_config();
+    ASSERT_TRUE(reporter.messages().empty());
+
+    const QString refusal =
+        QString::fromUtf8("Skrypt używa 104 zmiennych, a może ich zadeklarować najwyżej 100: taki skrypt nie zadziała");
+    page->compile_logic_script();
+    EXPECT_TRUE(reporter.boxes().empty());
+    EXPECT_EQ(lines_equal_to(*page->programview, refusal), 1);
+    EXPECT_FALSE(page->programview->toPlainText().contains("main(){"));
+    EXPECT_TRUE(page->codesizelabel->text().startsWith(QString::fromUtf8("Rozmiar skryptu:")));
+
+    page->programview->setPlainText("shown before");
+    page->PodgladClick();
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(reporter.boxes()[0].text), refusal);
+    EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
+    EXPECT_EQ(page->programview->toPlainText(), "shown before");
+}
+
 TEST_F(LogicPageTest, GenerationErrorNamesItsPlaceAndKeepsThePreviousScript)
 {
     page->compile_logic_script();
