@@ -2,10 +2,13 @@
 #include "logic/logic_cells.h"
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 
 #include "image/program_values.h"
 #include "logic/logic_model.h"
 #include "platform/report.h"
+#include "platform/text_fill.h"
 #include "platform/texts.h"
 
 namespace {
@@ -92,7 +95,7 @@ int argument_index(const LogicVocabulary& v, std::string_view cell)
 }
 
 struct StoreRefusals {
-    bool quote = false;
+    bool unscriptable = false;
     bool text_limit = false;
 };
 
@@ -114,8 +117,8 @@ void store_statement(LogicProgram& program, LogicStatement& slot, const Statemen
             continue;
         }
         has_text = true;
-        if (cell.find('"') != std::string::npos) {
-            refused.quote = true;
+        if (!script_can_hold_text(cell)) {
+            refused.unscriptable = true;
             continue;
         }
         std::optional<int> ref;
@@ -237,7 +240,55 @@ void store_logic_row_cells(LogicProgram& program, int n, const LogicRowInput& gr
     store_statements(program, row.else_statements, grids.else_statements, max_else_statements, false, v, refused);
     store_statements(program, program.start_values, grids.start_values, max_start_values, true, v, refused);
     if (refused.text_limit) message_box(text("IDS_791"), text("IDS_4"), BoxIcon::error);
-    if (refused.quote) message_box(text("LogicEditor.quote_refused"), text("IDS_4"), BoxIcon::error);
+    if (refused.unscriptable) message_box(text("LogicEditor.quote_refused"), text("IDS_4"), BoxIcon::error);
+}
+
+std::vector<LogicPlace> drop_unscriptable_texts(LogicProgram& program)
+{
+    std::vector<LogicPlace> places;
+    const auto drop = [&](LogicStatement* slots, int maximum, int shown, LogicPlace place, int ref) {
+        for (int s = 0; s < maximum; ++s) {
+            LogicStatement st = slots[s];
+            if (st.text_ref != ref) continue;
+            st.text_ref = 0;
+            slots[s] = st;
+            place.entry = s;
+            if (s < shown) places.push_back(place);
+        }
+    };
+    using Kind = LogicPlace::Kind;
+    const int rows = shown_count(program.row_count, max_logic_rows);
+    for (int ref = 1; ref <= max_text_reference; ++ref) {
+        if (script_can_hold_text(pool_text_bytes(program, ref))) continue;
+        std::memset(program.texts[ref], 0, sizeof program.texts[ref]);
+        drop(program.start_values, max_start_values, shown_count(program.start_count, max_start_values),
+             {Kind::start_value, 0, 0}, ref);
+        for (int r = 0; r < max_logic_rows; ++r) {
+            LogicRow& row = program.rows[r];
+            const bool in_use = r < rows;
+            drop(row.then_statements, max_then_statements,
+                 in_use ? shown_count(row.then_count, max_then_statements) : 0, {Kind::then_statement, r, 0}, ref);
+            drop(row.else_statements, max_else_statements,
+                 in_use ? shown_count(row.else_count, max_else_statements) : 0, {Kind::else_statement, r, 0}, ref);
+        }
+    }
+    // In the order the wizard shows them: start values, then each row's statements.
+    std::stable_sort(places.begin(), places.end(), [](const LogicPlace& a, const LogicPlace& b) {
+        const auto key = [](const LogicPlace& p) {
+            return std::tuple(p.kind != LogicPlace::Kind::start_value, p.row, p.kind, p.entry);
+        };
+        return key(a) < key(b);
+    });
+    return places;
+}
+
+void report_dropped_texts(std::span<const LogicPlace> places)
+{
+    if (places.empty()) return;
+    error_beep();
+    for (const LogicPlace& place : places)
+        show_message(text("IDS_815"), fill_text(text("LogicEditor.loaded_text_dropped"), {logic_place_text(place)}),
+                     false);
 }
 
 void store_timer_relay(LogicTimerRelay& relay, const RelayCells& cells, const LogicVocabulary& v)

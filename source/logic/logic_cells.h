@@ -53,13 +53,22 @@ struct LogicRowInput {
 };
 // Stores the grids into row n and the start values (store_logic_row steps 2-4). A statement has
 // a text exactly when one of its argument cells holds one; a new text needs a free reference, or
-// the IDS_791 box shows and the cell is not stored. A text with a double quote cannot be written
-// in the script: it is not stored, and a box says so. The rest of the row is stored either way.
+// the IDS_791 box shows and the cell is not stored. A text that a script string cannot hold
+// (script_can_hold_text) is not stored, and a box says so. The rest of the row is stored either
+// way.
 void store_logic_row_cells(LogicProgram& program, int n, const LogicRowInput& grids, const LogicVocabulary& vocabulary);
 
 // The type, trigger, reset and output of one relay row (not found: 0xFF); the time is the
 // caller's, read with the grid's own number rule.
 void store_timer_relay(LogicTimerRelay& relay, const RelayCells& cells, const LogicVocabulary& vocabulary);
+
+// After a load (a settings file or the panel): a pool text that a script string cannot hold
+// (script_can_hold_text) is dropped, its slot cleared and every reference to it set to 0, so that
+// it can reach the script neither now nor after a store. Returns the statements in use (within
+// row_count and the counts as shown) that lost their text.
+std::vector<LogicPlace> drop_unscriptable_texts(LogicProgram& program);
+// One line in the message window for each statement that lost its text, naming it.
+void report_dropped_texts(std::span<const LogicPlace> places);
 
 // compile_logic_script step b: row_count and the row names from logiclist's column 1.
 void store_logic_list(LogicProgram& program, std::span<const std::string> names);

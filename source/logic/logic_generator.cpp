@@ -107,8 +107,12 @@ std::string Generation::statement_text(const LogicStatement& st, const LogicPlac
     const std::string r = st.result == 0 ? std::string() : entry(VocabularyListId::results, st.result, place);
     const std::string f = entry(VocabularyListId::functions, st.function, place);
     const std::int32_t a1 = st.args[0];
+    // A text that a script string cannot hold would end the string early and be read as script:
+    // it is never copied; "----" in its place gets the script refused as unfinished.
     const auto q = [&] {
-        return is_text_reference(st.text_ref) ? "\"" + pool_text_bytes(in_.program, st.text_ref) + "\"" : std::string();
+        if (!is_text_reference(st.text_ref)) return std::string();
+        const std::string t = pool_text_bytes(in_.program, st.text_ref);
+        return "\"" + (script_can_hold_text(t) ? t : placeholder_text) + "\"";
     };
     const auto b = [&] {
         const std::string a2 = arg_text(st.args[1], place);

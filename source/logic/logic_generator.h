@@ -5,7 +5,7 @@
 //
 // An index that its list does not hold ends the generation with a LogicRangeError naming the
 // place; nothing is thrown to the caller. A "----" that reaches the text is copied unchanged, for
-// script_is_complete to refuse.
+// script_is_complete to refuse; a pool text that a script string cannot hold is written as "----".
 #pragma once
 #include <cstdint>
 #include <optional>

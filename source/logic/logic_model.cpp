@@ -132,6 +132,12 @@ bool write_pool_text(LogicProgram& program, int ref, std::string_view utf8)
     return text_to_field(utf8, program.texts[ref], pool_text_length);
 }
 
+bool script_can_hold_text(std::string_view text)
+{
+    static constexpr std::string_view string_enders("\"\r\n\0", 4);
+    return text.find_first_of(string_enders) == std::string_view::npos;
+}
+
 int handed_out_texts(const LogicProgram& program)
 {
     return std::clamp(static_cast<int>(program.text_count), 0, max_text_reference);

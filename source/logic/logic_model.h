@@ -67,6 +67,12 @@ std::string pool_text(const LogicProgram& program, int ref);         // UTF-8
 // Writes the text into slot ref through text_to_field (code page, cut to 30). False when a
 // character became '?'.
 bool write_pool_text(LogicProgram& program, int ref, std::string_view utf8);
+// True when a double-quoted string of the script can hold the text: no double quote (it ends
+// the string), no CR (it ends the string and the line), no LF (script lines end with CR alone,
+// and the editor splits lines on LF) and no NUL (it ends the script). The one rule for typed
+// cells, loaded pool texts and the generator. All four are ASCII, so the bytes may be UTF-8 or
+// the code page.
+bool script_can_hold_text(std::string_view text);
 // text_count as used: 0..19.
 int handed_out_texts(const LogicProgram& program);
 // A reference for a new text: the lowest free one above text_count while there is one, then the

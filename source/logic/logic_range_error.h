@@ -17,6 +17,9 @@ struct LogicRangeError {
     VocabularyListId list = VocabularyListId::arguments;
 };
 
+// "Row 2, condition 1", counted from 1, in the active language.
+std::string logic_place_text(const LogicPlace& place);
+
 // "Row 2, condition 1: an entry outside the list argif.txt", counted from 1, in the active
 // language.
 std::string range_error_text(const LogicRangeError& error);

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "image/program_values.h"
+#include "logic/script_interpreter.h"
 #include "platform/code_page.h"
 #include "platform/report.h"
+#include "platform/text_fill.h"
 #include "platform/texts.h"
 
 std::vector<std::string> edge_memory_list;
@@ -31,6 +33,21 @@ bool script_is_complete(std::string_view script)
 {
     if (script.find(placeholder_text) == std::string_view::npos) return true;
     message_box(text("IDS_679"), text("IDS_4"), BoxIcon::error);
+    return false;
+}
+
+std::optional<std::string> variable_limit_refusal(std::size_t used_variables)
+{
+    if (used_variables <= max_global_variables) return std::nullopt;
+    return fill_text(text("LogicEditor.too_many_variables"),
+                     {std::to_string(used_variables), std::to_string(max_global_variables)});
+}
+
+bool script_variables_fit(std::size_t used_variables)
+{
+    const std::optional<std::string> refusal = variable_limit_refusal(used_variables);
+    if (!refusal) return true;
+    message_box(*refusal, text("IDS_4"), BoxIcon::error);
     return false;
 }
 

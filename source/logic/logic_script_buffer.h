@@ -2,6 +2,7 @@
 // lines ended by CR) filled from a generation or from the text editor, shown in the editor, and
 // the check that a generated script holds no unfinished rule. Engine code, no Qt; window thread.
 #pragma once
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ void keep_generation(const LogicGeneration& generation, LogicProgram& program, S
 
 // False after the IDS_679 box when the text still holds "----".
 bool script_is_complete(std::string_view script);
+
+// A generated script declares one global for each of its used variables, and no run can declare
+// more than max_global_variables: the line that refuses a script using more, naming both counts;
+// nothing when they fit.
+std::optional<std::string> variable_limit_refusal(std::size_t used_variables);
+// False after a box with that line when the script uses more variables than a run can declare.
+bool script_variables_fit(std::size_t used_variables);
 
 // The editor's lines (UTF-8, split on CR, LF or CR LF; a line end at the very end makes no
 // further line) as a script: each line in the code page, cut to 255 characters and ended by CR;

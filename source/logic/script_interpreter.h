@@ -23,8 +23,13 @@ inline constexpr std::size_t max_nested_calls = 16;      // `main` is the first
 inline constexpr std::size_t max_call_arguments = 8;
 inline constexpr int env_entry_count = 47;
 // Parenthesised expressions, unary operands, assignments in a chain, blocks and calls, all
-// together. Bounds the C++ stack: a 4095-character text can hold 2000 parentheses.
-inline constexpr int max_nesting_depth = 100;
+// together: room for 16 nested calls of 32 levels each (the call and its body included), so
+// that what the call and local limits allow runs. It bounds the C++ stack, since a
+// 4095-character text holds 2000 parentheses and each call reads its body again. Parentheses
+// cost the most, 1.8 KB a level in the AddressSanitizer build: a script at the limit measured
+// 0.92 MB, inside the 2 MB a thread gets when the stack rlimit is unlimited (8 MB by default).
+inline constexpr int nesting_per_call = 32;
+inline constexpr int max_nesting_depth = static_cast<int>(max_nested_calls) * nesting_per_call;
 
 struct ScriptVariable {
     std::string name;      // at most 7 characters, lower case; empty for an unnamed argument

@@ -236,6 +236,7 @@ void read_hub_sensors(const HubSensorsCells& cells, WirelessHubState& state)
 {
     for (int i = 0; i < hub_sensor_count; ++i) {
         const HubSettingsCells& row = cells.rows[static_cast<std::size_t>(i)];
+        // Clamped, not masked: the 1..8 spin cannot type outside 0..15; a clamp keeps a loaded value in range.
         const auto sensitivity = static_cast<int>(cell_number(row.sensitivity, NumberRange(nibble)).value_or(0)) & nibble;
         const int pulse = index_in(state.hub_pulse_list, row.pulse) & 0x03;   // not in the list: 3
         const int pet = index_in(state.hub_pet_list, row.pet) & 0x01;         // not in the list: 1

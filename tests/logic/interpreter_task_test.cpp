@@ -14,6 +14,7 @@
 #include "image/published_timers.h"
 #include "image/section_structures.h"
 #include "logic/logic_timers.h"
+#include "logic/script_interpreter.h"
 #include "logic/simulated_panel.h"
 #include "support/fake_clock.h"
 #include "support/fake_script_host.h"
@@ -145,6 +146,30 @@ TEST_F(SimulatorThread, NaturalEndAndFailedRunEachEndOnce)
     ASSERT_TRUE(view.ends()[1].first_error);
     EXPECT_EQ(view.ends()[1].first_error->message(), "not a variable in line: 1");
     EXPECT_EQ(logged("Koniec symulacji."), 2);
+}
+
+// The nesting limit guards the stack of the simulator's own thread: the deepest script runs
+// there, and one level more ends with error 23 rather than overflowing it. main's call, its
+// body and the assignment take three levels, each "(" one more.
+TEST_F(SimulatorThread, TheDeepestNestingRunsOnItsThreadAndOneLevelMoreIsRefused)
+{
+    FakeClock clock;
+    const auto parentheses = [](int depth) {
+        return "int l1;\rmain(){\rl1=" + std::string(static_cast<std::size_t>(depth), '(') + "7"
+               + std::string(static_cast<std::size_t>(depth), ')') + ";\r}\r";
+    };
+    for (const int depth : {max_nesting_depth - 3, max_nesting_depth - 2}) {
+        SCOPED_TRACE(depth);
+        script_ = parentheses(depth);
+        ASSERT_LT(script_.size(), 4096u);
+        start_interpreter_task(script_);
+        ASSERT_TRUE(window.process_until([] { return interpreter_task == nullptr; }));
+    }
+    ASSERT_EQ(view.ends().size(), 2u);
+    EXPECT_FALSE(view.ends()[0].first_error);
+    EXPECT_EQ(view.last_snapshots()[0].counters[0], 7);
+    ASSERT_TRUE(view.ends()[1].first_error);
+    EXPECT_EQ(view.ends()[1].first_error->error, ScriptError::nesting_too_deep);
 }
 
 // F1: the program's end while a run goes on or waits paused.

@@ -182,17 +182,80 @@ TEST_F(LogicCells, TheTextLimitAppliesOnlyToNewReferences)
     EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
 }
 
-TEST_F(LogicCells, ATextWithADoubleQuoteIsNotStored)
+// Each character that ends a script string, or the script's line, early.
+const struct {
+    const char* name;
+    const char* text;
+} unscriptable_texts[] = {
+    {"a double quote ends the string", "a\");seto(1,1);PRINT(\"b"},
+    {"a CR ends the string and its line", "Al\rarm"},
+    {"an LF splits the line in the editor", "Al\narm"},
+};
+
+TEST_F(LogicCells, ATextThatAScriptStringCannotHoldIsNotStored)
 {
-    store_then({statement("----", "PRINT", {"Alarm"})});
-    store_then({statement("x", "PRINT", {"Al\"arm", "x"})});
-    const LogicStatement st = program.rows[0].then_statements[0];
-    EXPECT_EQ(st.text_ref, 1);
-    EXPECT_EQ(pool_text(program, 1), "Alarm");
-    EXPECT_EQ(st.result, 1);
-    EXPECT_EQ(st.args[1], 3);
-    ASSERT_EQ(reporter.boxes().size(), 1u);
-    EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
+    for (const auto& c : unscriptable_texts) {
+        SCOPED_TRACE(c.name);
+        clear_logic_program(program);
+        reporter.clear();
+        store_then({statement("----", "PRINT", {"Alarm"})});
+        store_then({statement("x", "PRINT", {c.text, "x"})});
+        const LogicStatement st = program.rows[0].then_statements[0];
+        EXPECT_EQ(st.text_ref, 1);
+        EXPECT_EQ(pool_text(program, 1), "Alarm");
+        EXPECT_EQ(st.result, 1);
+        EXPECT_EQ(st.args[1], 3);
+        ASSERT_EQ(reporter.boxes().size(), 1u);
+        EXPECT_EQ(reporter.boxes()[0].text, "Napis nie może zawierać cudzysłowu (\") ani końca linii: nie zapisano go");
+        EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
+    }
+}
+
+// A LOGBIN from a file or the panel holds whatever bytes its writer put there. Written here
+// straight into the pool, as a load leaves them.
+TEST_F(LogicCells, LoadedTextsThatAScriptStringCannotHoldAreDroppedAndNamed)
+{
+    const auto put_text = [&](int ref, std::string_view bytes) {
+        std::memset(program.texts[ref], 0, sizeof program.texts[ref]);
+        std::memcpy(program.texts[ref], bytes.data(), bytes.size());
+    };
+    for (int ref = 1; ref <= 3; ++ref) put_text(ref, unscriptable_texts[ref - 1].text);
+    put_text(4, "Alarm");
+    program.row_count = 2;
+    program.text_count = 4;
+    program.start_values[0].text_ref = 3;
+    program.rows[0].then_count = 2;
+    program.rows[0].then_statements[1].text_ref = 1;
+    program.rows[0].then_statements[5].text_ref = 1;   // beyond then_count: not shown, not named
+    program.rows[0].then_statements[0].text_ref = 4;
+    program.rows[1].else_statements[0].text_ref = 2;
+    program.rows[2].then_statements[0].text_ref = 2;   // beyond row_count
+
+    const std::vector<LogicPlace> places = drop_unscriptable_texts(program);
+    std::vector<std::string> named;
+    for (const LogicPlace& place : places) named.push_back(logic_place_text(place));
+    EXPECT_EQ(named, (std::vector<std::string>{"Wartość startowa 1", "Wiersz 1, instrukcja 2 „To wykonaj”",
+                                               "Wiersz 2, instrukcja 1 „W przeciwnym razie wykonaj:”"}));
+    for (int ref = 1; ref <= 3; ++ref) {
+        SCOPED_TRACE(ref);
+        EXPECT_EQ(std::string(program.texts[ref], sizeof program.texts[ref]), std::string(31, '\0'));
+    }
+    EXPECT_EQ(program.start_values[0].text_ref, 0);
+    EXPECT_EQ(program.rows[0].then_statements[1].text_ref, 0);
+    EXPECT_EQ(program.rows[0].then_statements[5].text_ref, 0);
+    EXPECT_EQ(program.rows[1].else_statements[0].text_ref, 0);
+    EXPECT_EQ(program.rows[2].then_statements[0].text_ref, 0);
+    EXPECT_EQ(program.rows[0].then_statements[0].text_ref, 4);
+    EXPECT_EQ(pool_text(program, 4), "Alarm");
+    EXPECT_TRUE(drop_unscriptable_texts(program).empty());
+
+    report_dropped_texts(places);
+    ASSERT_EQ(reporter.messages().size(), 3u);
+    EXPECT_EQ(reporter.messages()[0].caption, "Błąd edytora logiki ");
+    EXPECT_EQ(reporter.messages()[0].line,
+              "Wartość startowa 1: napis zawierał cudzysłów (\") lub koniec linii, których skrypt nie może zapisać "
+              "w napisie; usunięto go");
+    EXPECT_EQ(reporter.error_beeps(), 1);
 }
 
 TEST_F(LogicCells, TextsAreCutAndConverted)

@@ -160,6 +160,32 @@ TEST(LogicGenerator, WorkedExampleFromCellsWithTheShippedVocabulary)
     EXPECT_EQ(text.size(), 204u);
 }
 
+// Every rule complete, so the script passes script_is_complete; but it declares more globals
+// than a run can hold, and only the variable limit tells so before it runs.
+TEST(LogicGenerator, AScriptOfMoreThan100VariablesIsRefusedAndCouldNotRun)
+{
+    ConfigurationState state;
+    TempProgramFolder folder;
+    folder.copy_shipped_data();
+    const VocabularyLoad load = load_logic_vocabulary();
+    ASSERT_FALSE(load.failure);
+    LogicProgramBuilder b(load.vocabulary);
+    add_rules_over_every_input_and_result(b, load.vocabulary);
+
+    const LogicGeneration g = generated(b, load.vocabulary);
+    EXPECT_EQ(g.used_variables.size(), 104u);
+    EXPECT_LE(g.text.size(), max_script_length);
+    EXPECT_TRUE(script_is_complete(g.text));
+    EXPECT_EQ(variable_limit_refusal(g.used_variables.size()),
+              "Skrypt używa 104 zmiennych, a może ich zadeklarować najwyżej 100: taki skrypt nie zadziała");
+
+    ScriptRun run;
+    run.host.end_after_yields(10);
+    run.run_text(g.text);
+    EXPECT_EQ(run.error(), static_cast<int>(ScriptError::too_many_global_variables));
+    EXPECT_EQ(run.error_line(), 101);
+}
+
 // Statements as the then-part of an always-row, so that each stands alone in the loop.
 struct StatementCase {
     const char* name;
@@ -385,6 +411,33 @@ TEST(LogicGenerator, StartValueNamesAreDeclaredAndTextsMakeNoEdgeMemory)
     EXPECT_NE(text.find("O3=geto(3);\r"), std::string::npos);
     EXPECT_EQ(text.find("stp=st;"), std::string::npos) << text;
     EXPECT_NE(text.find("int st;\r"), std::string::npos);
+}
+
+// A pool text as a load may leave it. One that a script string cannot hold never reaches the
+// script: "----" stands in its place, so that the script is refused as unfinished.
+TEST(LogicGenerator, APoolTextThatAScriptStringCannotHoldIsNeverWritten)
+{
+    const LogicVocabulary v = forms_vocabulary();
+    const struct {
+        const char* name;
+        const char* bytes;
+    } cases[] = {
+        {"a double quote with a statement behind it", "a\");seto(1,1);PRINT(\"b"},
+        {"a CR", "Al\rarm"},
+        {"an LF", "Al\narm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogicProgramBuilder b(v);
+        b.row().condition("Zawsze").then("----", "PRINT", {}, "Alarm");
+        std::strcpy(b.program().texts[1], c.bytes);
+        const std::string text = generated(b, v).text;
+        EXPECT_EQ(text.find("seto"), std::string::npos) << text;
+        EXPECT_NE(text.find("\rPRINT(\"----\");\r"), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '"'), 2);
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+        EXPECT_FALSE(script_is_complete(text));
+    }
 }
 
 TEST(LogicGenerator, ASameScriptFromTheSameInputs)

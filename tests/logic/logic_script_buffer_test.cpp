@@ -100,3 +100,22 @@ TEST(ScriptIsComplete, RefusesThePlaceholderWithABox)
 }
 
 } // namespace
+
+TEST(VariableLimit, AScriptMayUseAsManyVariablesAsARunDeclares)
+{
+    ConfigurationState state;
+    RecordingReporter reporter;
+    EXPECT_EQ(variable_limit_refusal(0), std::nullopt);
+    EXPECT_EQ(variable_limit_refusal(100), std::nullopt);
+    EXPECT_TRUE(script_variables_fit(100));
+    EXPECT_TRUE(reporter.boxes().empty());
+
+    const std::string refusal =
+        "Skrypt używa 101 zmiennych, a może ich zadeklarować najwyżej 100: taki skrypt nie zadziała";
+    EXPECT_EQ(variable_limit_refusal(101), refusal);
+    EXPECT_FALSE(script_variables_fit(101));
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(reporter.boxes()[0].text, refusal);
+    EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
+    EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::error);
+}

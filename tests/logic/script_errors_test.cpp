@@ -2,6 +2,8 @@
 // the log, and every limit with the largest script that still runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,9 +48,21 @@ std::string string_statement(std::size_t length)
     return lines({"main(){", "\"" + std::string(length, 's') + "\";", "}"});
 }
 
-std::string nested_parentheses(int depth)
+// main's call, its body and the assignment take three levels of nesting, each "(" one more.
+std::string nested_parentheses(int depth, std::string_view innermost = "1")
 {
-    return lines({"int a;", "main(){", "a=" + repeated("(", depth) + "1" + repeated(")", depth) + ";", "}"});
+    return lines({"int a;", "main(){", "a=" + repeated("(", depth) + std::string(innermost) + repeated(")", depth) + ";",
+                  "}"});
+}
+
+// main and fifteen calls of f below it, the most frames there are; each of the first fourteen
+// nests the next call in an if and `depth` parentheses: four levels more for the call, its body,
+// the if and the assignment. r ends as 14.
+std::string calls_in_parentheses(int depth, std::string_view innermost = "f()")
+{
+    return lines({"int n,r;", "f(){", "n=n+1;",
+                  "if(n<15){r=" + repeated("(", depth) + std::string(innermost) + "+1" + repeated(")", depth) + ";}",
+                  "return r;", "}", "main(){", "f();", "}"});
 }
 
 const std::vector<ErrorCase>& error_cases()
@@ -129,10 +143,10 @@ const std::vector<ErrorCase>& error_cases()
         {"a string of 80 characters", string_statement(80), ScriptError::token_too_long, 2},
         {"a number of 80 digits", lines({"int a;", "main(){", "a=" + std::string(80, '7') + ";", "}"}),
          ScriptError::token_too_long, 3},
-        {"200 nested parentheses", nested_parentheses(200), ScriptError::nesting_too_deep, 3},
-        {"150 nested blocks", lines({"main(){", repeated("{", 150) + repeated("}", 150), "}"}),
+        {"600 nested parentheses", nested_parentheses(600), ScriptError::nesting_too_deep, 3},
+        {"600 nested blocks", lines({"main(){", repeated("{", 600) + repeated("}", 600), "}"}),
          ScriptError::nesting_too_deep, 2},
-        {"a chain of 150 unbraced ifs", lines({"int a;", "main(){", repeated("if(1) ", 150) + "a=1;", "}"}),
+        {"a chain of 600 unbraced ifs", lines({"int a;", "main(){", repeated("if(1) ", 600) + "a=1;", "}"}),
          ScriptError::nesting_too_deep, 3},
     };
     return cases;
@@ -259,4 +273,79 @@ TEST(ScriptErrors, LongTokensAreReportedOnceAndTheLineStaysRight)
     ASSERT_EQ(errors.size(), 1u);   // the pre-scan stops at the first
     EXPECT_EQ(errors[0].text, "token too long");
     EXPECT_EQ(errors[0].line, 2);
+}
+
+// The nesting limit guards the C++ stack and must not refuse a script within the language's own
+// limits: fifteen nested calls inside three ifs each, the value built up on the way back.
+TEST(ScriptNesting, FifteenNestedCallsInsideThreeIfsRun)
+{
+    ScriptRun s;
+    s.run({"int r,n;", "f(){", "n=n+1;", "if(n<15){if(1){if(1){", "r=(-(-(f()+1)));", "}}}", "return r;", "}",
+           "main(){", "f();", "}"});
+    EXPECT_FALSE(s.result.first_error) << s.result.first_error.value_or(ScriptErrorReport{}).message();
+    EXPECT_EQ(s.value("r"), 14);
+    EXPECT_EQ(s.value("n"), 15);
+}
+
+TEST(ScriptNesting, TheDeepestNestingRunsAndOneLevelMoreIsRefused)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"parentheses up to the limit", nested_parentheses(max_nesting_depth - 3), false},
+        {"parentheses one level beyond it", nested_parentheses(max_nesting_depth - 2), true},
+        {"sixteen frames, each nesting as deep as a call may", calls_in_parentheses(nesting_per_call - 4), false},
+        {"sixteen frames nesting beyond the limit together", calls_in_parentheses(40), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptRun s;
+        s.run_text(c.text);
+        if (c.refused) {
+            ASSERT_TRUE(s.result.first_error);
+            EXPECT_EQ(s.error(), static_cast<int>(ScriptError::nesting_too_deep)) << s.result.first_error->message();
+        } else {
+            EXPECT_FALSE(s.result.first_error) << s.result.first_error.value_or(ScriptErrorReport{}).message();
+        }
+    }
+}
+
+namespace {
+
+__attribute__((noinline)) std::uintptr_t frame_address()
+{
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
+
+} // namespace
+
+// What the limit costs on the stack, measured at the innermost point of the costliest nesting
+// (parentheses, about 1.8 KB a level under AddressSanitizer) and of frames that nest them. It
+// must stay within the 2 MB a thread gets when the stack rlimit is unlimited.
+TEST(ScriptNesting, TheDeepestScriptsStayInsideTheSmallestThreadStack)
+{
+    constexpr std::uintptr_t smallest_thread_stack = 2 * 1024 * 1024;
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"parentheses up to the limit", nested_parentheses(max_nesting_depth - 3, "probe")},
+        {"sixteen frames nesting parentheses", calls_in_parentheses(nesting_per_call - 4, "f()+probe")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptRun s;
+        std::uintptr_t lowest = UINTPTR_MAX;
+        s.host.add_builtin("probe", [&lowest](ScriptInterpreter&) {
+            lowest = std::min(lowest, frame_address());
+            return 0;
+        });
+        const std::uintptr_t base = frame_address();
+        s.run_text(c.text);
+        EXPECT_FALSE(s.result.first_error) << s.result.first_error.value_or(ScriptErrorReport{}).message();
+        ASSERT_NE(lowest, UINTPTR_MAX);
+        EXPECT_LT(base - lowest, smallest_thread_stack);
+    }
 }

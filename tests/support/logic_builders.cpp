@@ -119,3 +119,17 @@ LogicProgramBuilder& LogicProgramBuilder::otherwise(std::string_view result, std
     r.else_count = static_cast<std::int8_t>(++elses_);
     return *this;
 }
+
+void add_rules_over_every_input_and_result(LogicProgramBuilder& b, const LogicVocabulary& vocabulary)
+{
+    constexpr int rules = 12;
+    constexpr int inputs_per_rule = 4;
+    const std::vector<std::string>& results = vocabulary.results_list.entries();
+    for (int r = 0; r < rules; ++r) {
+        b.row();
+        for (int k = 1; k <= inputs_per_rule; ++k)
+            b.condition("I" + std::to_string(inputs_per_rule * r + k), "==", "1", k < inputs_per_rule ? "i" : "----");
+        for (std::size_t j = 1 + static_cast<std::size_t>(r); j < results.size(); j += rules)
+            b.then(results[j], "=", {"1"});
+    }
+}

@@ -61,3 +61,8 @@ private:
 
 // Argument value of a cell: a name's index, an encoded number, 0 for "".
 std::int32_t argument_value(const LogicVocabulary& vocabulary, std::string_view cell);
+
+// The shipped vocabulary's widest wizard: 12 rules, rule r testing I(4r+1)..I(4r+4) == 1 joined
+// by "i", that set the 56 results of wynik.txt to 1 between them (result j in rule j % 12):
+// 48 inputs and 56 results, 104 variables.
+void add_rules_over_every_input_and_result(LogicProgramBuilder& b, const LogicVocabulary& vocabulary);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "image/program_values.h"
@@ -21,6 +22,7 @@
 #include "logic/logic_cells.h"
 #include "logic/logic_generator.h"
 #include "logic/logic_model.h"
+#include "logic/logic_script_buffer.h"
 #include "logic/vocabulary_loader.h"
 #include "platform/code_page.h"
 #include "platform/qt/qt_platform.h"
@@ -124,6 +126,7 @@ void LogicPage::init_logic_editor()
 void LogicPage::show_logic_config()
 {
     logic_program.row_count = shown_count(logic_program.row_count, max_logic_rows);
+    report_dropped_texts(drop_unscriptable_texts(logic_program));
     const int rows = logic_program.row_count;
     script_creation_mode = script_mode_of(general_options);
     show_script_creation_method(script_creation_mode);
@@ -235,8 +238,12 @@ void LogicPage::compile_logic_script()
     }
     codesizelabel->setText(key_text("IDS_683") + QString::number(script.size()) + key_text("IDS_242"));
     programview->clear();
+    // A script that no run can take shows why in place of its text, as a script too long does.
+    const std::optional<std::string> too_many_variables = variable_limit_refusal(used_variables_list.size());
     if (script.size() > max_script_length) programview->appendPlainText(key_text("IDS_813"));
-    else programview->setPlainText(qstr(script_editor_text(logic_script)));
+    if (too_many_variables) programview->appendPlainText(qstr(*too_many_variables));
+    if (script.size() <= max_script_length && !too_many_variables)
+        programview->setPlainText(qstr(script_editor_text(logic_script)));
 }
 
 void LogicPage::take_text_mode_script()

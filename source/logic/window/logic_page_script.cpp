@@ -53,7 +53,7 @@ std::optional<std::size_t> LogicPage::build_wizard_script()
         return std::nullopt;
     }
     const std::string& script = std::get<std::string>(result);
-    if (!script_is_complete(script)) return std::nullopt;
+    if (!script_is_complete(script) || !script_variables_fit(used_variables_list.size())) return std::nullopt;
     programview->clear();
     programview->setPlainText(qstr(script_editor_text(logic_script)));
     return script.size();

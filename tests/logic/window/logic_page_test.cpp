@@ -250,6 +250,68 @@ TEST_F(LogicPageTest, DamagedCountsAndIndexesAreClampedAndReported)
     EXPECT_EQ(p.relay_count, 1);
 }
 
+// A LOGBIN from a settings file or the panel holds whatever its writer put in the text pool. A text
+// that would end its script string early is dropped when it is shown, and the rule is named.
+TEST_F(LogicPageTest, LoadedTextsThatAScriptStringCannotHoldAreDroppedAndNamed)
+{
+    LogicProgramBuilder b(logic_vocabulary);
+    b.row().condition("Zawsze").then("----", "PRINT", {}, "a");
+    b.row().condition("Zawsze").then("----", "PRINT", {}, "b");
+    b.row().condition("Zawsze").then("----", "PRINT", {}, "Alarm");
+    logic_program = b.program();
+    std::strcpy(logic_program.texts[1], "a\");seto(1,1);PRINT(\"b");
+    std::strcpy(logic_program.texts[2], "Al\rarm");
+    page->show_logic_config();
+
+    std::vector<std::string> lines;
+    for (const RecordingReporter::Message& m : reporter.messages()) lines.push_back(m.caption + "|" + m.line);
+    const std::string dropped = ": napis zawierał cudzysłów (\") lub koniec linii, których skrypt nie może zapisać w "
+                                "napisie; usunięto go";
+    EXPECT_EQ(lines, (std::vector<std::string>{"Błąd edytora logiki |Wiersz 1, instrukcja 1 „To wykonaj”" + dropped,
+                                               "Błąd edytora logiki |Wiersz 2, instrukcja 1 „To wykonaj”" + dropped}));
+    EXPECT_EQ(row_cells(*page->StringFunkcja, 1)[2], "----");
+
+    reporter.clear();
+    page->compile_logic_script();
+    EXPECT_TRUE(reporter.boxes().empty());
+    const std::string script = script_in_buffer();
+    EXPECT_EQ(script.find("seto"), std::string::npos) << script;
+    EXPECT_NE(script.find("gbenv();\rPRINT();\rPRINT();\rPRINT(\"Alarm\");\r};\r};\r"), std::string::npos) << script;
+
+    // Typing a quote into the row still gets the box, and the dropped text stays dropped.
+    set_row(page->StringFunkcja, 1, {"----", "PRINT", "a\");seto(1,1);PRINT(\"b"});
+    page->compile_logic_script();
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(reporter.boxes()[0].text, "Napis nie może zawierać cudzysłowu (\") ani końca linii: nie zapisano go");
+    EXPECT_EQ(script_in_buffer().find("seto"), std::string::npos);
+}
+
+// 104 globals pass script_is_complete, but no run can declare them: the compile shows why in place
+// of the script, as for a script too long, and the preview refuses with a box.
+TEST_F(LogicPageTest, AWizardScriptOfMoreThan100VariablesIsRefusedWithTheReason)
+{
+    LogicProgramBuilder b(logic_vocabulary);
+    add_rules_over_every_input_and_result(b, logic_vocabulary);
+    logic_program = b.program();
+    page->show_logic_config();
+    ASSERT_TRUE(reporter.messages().empty());
+
+    const QString refusal =
+        QString::fromUtf8("Skrypt używa 104 zmiennych, a może ich zadeklarować najwyżej 100: taki skrypt nie zadziała");
+    page->compile_logic_script();
+    EXPECT_TRUE(reporter.boxes().empty());
+    EXPECT_EQ(lines_equal_to(*page->programview, refusal), 1);
+    EXPECT_FALSE(page->programview->toPlainText().contains("main(){"));
+    EXPECT_TRUE(page->codesizelabel->text().startsWith(QString::fromUtf8("Rozmiar skryptu:")));
+
+    page->programview->setPlainText("shown before");
+    page->PodgladClick();
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(reporter.boxes()[0].text), refusal);
+    EXPECT_EQ(reporter.boxes()[0].caption, "Błąd");
+    EXPECT_EQ(page->programview->toPlainText(), "shown before");
+}
+
 TEST_F(LogicPageTest, GenerationErrorNamesItsPlaceAndKeepsThePreviousScript)
 {
     page->compile_logic_script();
