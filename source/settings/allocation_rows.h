@@ -26,11 +26,12 @@ extern AllocationRows input_allocation;
 extern AllocationRows output_allocation;
 
 // The texts of a row's cells "Moduł", "Początek", "Koniec" and the count. The input window
-// shows a range that passes input 48 as ending at 48 with a count of 8 (the row keeps its count).
+// shows a range that passes input 48 as ending at 48 with a count of 8 (the row keeps its count),
+// except a range that starts past input 48: capped, it would end before it starts, so it is
+// shown as arranged.
 struct AllocationCells {
     std::string module, start, end, count;
 };
-// A row that starts past input 48 is shown as arranged: capping it would end it before it starts.
 inline constexpr int allocation_input_limit = 48;
 inline constexpr int allocation_output_limit = 32;
 AllocationCells allocation_cells(const AllocationRow& row, bool capped);

@@ -51,14 +51,14 @@ void act_in_window(QDialog& window, std::function<void()> actions)
 // Grid rows, 1-based, whose module cell has colours of its own, and the tool tip of each row.
 struct Marking {
     std::vector<int> coloured;
-    std::vector<QString> tips;
+    Lines tips;
 };
 Marking marking(const SettingsGrid& grid)
 {
     Marking m;
     for (int row = 1; row < grid.rowCount(); ++row) {
         if (grid.cell_colours(1, row)) m.coloured.push_back(row);
-        m.tips.push_back(grid.item(row, 1)->toolTip());
+        m.tips.push_back(grid.item(row, 1)->toolTip().toStdString());
     }
     return m;
 }
@@ -173,11 +173,9 @@ TEST_F(AllocationWindows, InputWindowCapsARangePastInput48UntilMoved)
     EXPECT_EQ(moved, (Lines{"1 Panel dotykowy QMV:1 41-42 2", "2 QXx-Wisp 43-58 16"}));
     // The capped row is still marked: its inputs 49-56 do not exist.
     EXPECT_EQ(shown_marks.coloured, std::vector<int>{1});
-    EXPECT_EQ(shown_marks.tips[0], QString::fromUtf8("Wejścia 49–56 leżą za ostatnim wejściem centrali (48) i "
-                                                     "są nieosiągalne."));
+    EXPECT_EQ(shown_marks.tips[0], "Wejścia 49–56 leżą za ostatnim wejściem centrali (48) i są nieosiągalne.");
     EXPECT_EQ(moved_marks.coloured, std::vector<int>{2});
-    EXPECT_EQ(moved_marks.tips, (std::vector<QString>{QString(), QString::fromUtf8("Wejścia 49–58 leżą za "
-                                                     "ostatnim wejściem centrali (48) i są nieosiągalne.")}));
+    EXPECT_EQ(moved_marks.tips, (Lines{"", "Wejścia 49–58 leżą za ostatnim wejściem centrali (48) i są nieosiągalne."}));
 }
 
 TEST_F(AllocationWindows, OutputRenumberStaysInTheStoredTableWhenClosed)
@@ -240,9 +238,8 @@ TEST_F(AllocationWindows, InputWindowMarksAndReportsAModuleWithNoRoomLeft)
     EXPECT_EQ(renumbered[6], "7 Rovan-A-W:1 41-48 8");
     EXPECT_EQ(renumbered[7], "8 Rovan-A-W:2 49-56 8");
     EXPECT_EQ(renumbered_marks.coloured, std::vector<int>{8});
-    EXPECT_EQ(renumbered_marks.tips[6], QString());
-    EXPECT_EQ(renumbered_marks.tips[7], QString::fromUtf8("Brak miejsca: wszystkie wejścia modułu (49–56) leżą za "
-                                                          "ostatnim wejściem centrali (48)."));
+    EXPECT_EQ(renumbered_marks.tips[6], "");
+    EXPECT_EQ(renumbered_marks.tips[7], "Brak miejsca: wszystkie wejścia modułu (49–56) leżą za ostatnim wejściem centrali (48).");
     EXPECT_EQ(module_table.entries[12].first_input, 48);
     EXPECT_EQ(stored_module_table.entries[12].first_input, 48);
     const auto messages = reporter.messages();
@@ -279,8 +276,7 @@ TEST_F(AllocationWindows, OutputWindowMarksOnlyARowPastOutput32)
         const auto messages = reporter.messages();
         ASSERT_EQ(messages.size(), messages_before_save + c.messages);
         if (c.messages == 0) continue;
-        EXPECT_EQ(marks.tips[2], QString::fromUtf8("Brak miejsca: wszystkie wyjścia modułu (33–40) leżą za "
-                                                   "ostatnim wyjściem centrali (32)."));
+        EXPECT_EQ(marks.tips[2], "Brak miejsca: wszystkie wyjścia modułu (33–40) leżą za ostatnim wyjściem centrali (32).");
         EXPECT_EQ(messages.back().caption, "Edycja kolejności przypisania wyjść");
         EXPECT_EQ(stored_module_table.entries[14].first_output, 32);
     }
