@@ -17,11 +17,13 @@ namespace {
 constexpr int grid_columns = 5;   // row number, "Moduł", "Początek", "Koniec", count
 constexpr int column_widths[grid_columns] = {36, 220, 80, 80, 90};
 constexpr QSize window_size{560, 380};
+// Black on light red: still legible in a selected row, where the highlight replaces the background.
+const CellColours unfit_row_colours{Qt::black, QColor(0xFF, 0xC0, 0xC0)};
 
 } // namespace
 
 AllocationWindow::AllocationWindow(QWidget* parent, const Controls& controls, AllocationRows& rows)
-    : QDialog(parent), rows_(rows), capped_(controls.capped)
+    : QDialog(parent), rows_(rows), capped_(controls.capped), side_(controls.side)
 {
     setObjectName(QLatin1String(controls.object));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -40,6 +42,7 @@ void AllocationWindow::build_controls(const Controls& c)
     grid->setObjectName(QLatin1String(c.grid));
     grid->set_fixed(1, 1);
     grid->set_editor_query([](int, int) { return CellEditor::none(); });
+    grid->set_colour_query([this](int column, int row) { return row_colours(column, row); });
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -94,6 +97,17 @@ void AllocationWindow::show_row(int index, bool capped)
     grid->set_cell(2, grid_row, qstr(cells.start));
     grid->set_cell(3, grid_row, qstr(cells.end));
     grid->set_cell(4, grid_row, qstr(cells.count));
+    const QString why = qstr(allocation_fit_text(rows_.rows[index], side_));
+    for (int c = 1; c < grid_columns; ++c) grid->item(grid_row, c)->setToolTip(why);
+}
+
+// The row number keeps the grey of the fixed column.
+std::optional<CellColours> AllocationWindow::row_colours(int column, int grid_row) const
+{
+    const int index = grid_row - 1;
+    if (column < 1 || index < 0 || index >= rows_.count) return std::nullopt;
+    if (allocation_fit(rows_.rows[index], side_) == AllocationFit::fits) return std::nullopt;
+    return unfit_row_colours;
 }
 
 void AllocationWindow::select_grid_row()

@@ -9,7 +9,9 @@
 Tinp_window* inp_window = nullptr;
 
 Tinp_window::Tinp_window(QWidget* parent)
-    : AllocationWindow(parent, {"Tinp_window", "inp_window", "i_mapgrid", "Renumbutton", "savedevicesbutton", true},
+    : AllocationWindow(parent,
+                       {"Tinp_window", "inp_window", "i_mapgrid", "Renumbutton", "savedevicesbutton", true,
+                        AllocationSide::inputs},
                        input_allocation)
 {
     inp_window = this;

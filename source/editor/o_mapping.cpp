@@ -9,7 +9,9 @@
 Tout_window* out_window = nullptr;
 
 Tout_window::Tout_window(QWidget* parent)
-    : AllocationWindow(parent, {"Tout_window", "out_window", "o_mapgrid", "Renumbuttono", "savedevicesbuttono", false},
+    : AllocationWindow(parent,
+                       {"Tout_window", "out_window", "o_mapgrid", "Renumbuttono", "savedevicesbuttono", false,
+                        AllocationSide::outputs},
                        output_allocation)
 {
     out_window = this;

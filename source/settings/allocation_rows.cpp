@@ -7,6 +7,9 @@
 #include <utility>
 
 #include "image/module_catalogue.h"
+#include "platform/report.h"
+#include "platform/text_fill.h"
+#include "platform/texts.h"
 #include "platform/window_thread.h"
 #include "settings/io_totals.h"
 #include "settings/module_table_rules.h"
@@ -19,6 +22,25 @@ namespace {
 constexpr int renumber_start = 8;   // the modules' numbers follow the panel's own 1..8
 
 constexpr int capped_count_shown = 8;   // what the input window shows for a range past input 48
+
+// The points of one side and the texts that tell of a row that does not fit them.
+struct SidePoints {
+    int count;
+    const char* caption_key;    // the window's caption, over its lines in the message window
+    const char* past_end_key;
+    const char* no_room_key;
+};
+
+SidePoints points_of(AllocationSide side)
+{
+    switch (side) {
+    case AllocationSide::inputs:
+        return {allocation_input_limit, "Tinp_window.caption", "allocation_inputs_past_end", "allocation_inputs_no_room"};
+    case AllocationSide::outputs:
+        return {allocation_output_limit, "Tout_window.caption", "allocation_outputs_past_end", "allocation_outputs_no_room"};
+    }
+    return {allocation_input_limit, "", "", ""};
+}
 
 void fill_rows(AllocationRows& rows, const ModuleTable& table, RangeBytes range)
 {
@@ -43,7 +65,17 @@ void renumber(ModuleTable& table, RangeBytes range)
     }
 }
 
-void store_rows(const AllocationRows& rows, RangeBytes range)
+void report_rows_that_do_not_fit(const AllocationRows& rows, AllocationSide side)
+{
+    for (int r = 0; r < rows.count; ++r) {
+        const std::string why = allocation_fit_text(rows.rows[r], side);
+        if (why.empty()) continue;
+        show_message(text(points_of(side).caption_key),
+                     fill_text(text("allocation_saved_unfit"), {module_name(rows.rows[r].slot), why}), false);
+    }
+}
+
+void store_rows(const AllocationRows& rows, RangeBytes range, AllocationSide side)
 {
     require_window_thread("module table written");
     for (int r = 0; r < rows.count; ++r) {
@@ -56,6 +88,7 @@ void store_rows(const AllocationRows& rows, RangeBytes range)
         }
     }
     update_io_totals();
+    report_rows_that_do_not_fit(rows, side);
 }
 
 bool selects_a_row(const AllocationRows& rows) { return rows.selected >= 1 && rows.selected <= rows.count; }
@@ -76,10 +109,33 @@ void chain_from(AllocationRows& rows, int from)
 AllocationCells allocation_cells(const AllocationRow& row, bool capped)
 {
     const int end = row.first + row.count;
-    const bool past_limit = capped && end > allocation_input_limit;
+    const bool past_limit = capped && end > allocation_input_limit && row.first < allocation_input_limit;
     return {module_name(row.slot), std::to_string(row.first + 1),
             std::to_string(past_limit ? allocation_input_limit : end),
             std::to_string(past_limit ? capped_count_shown : row.count)};
+}
+
+AllocationFit allocation_fit(const AllocationRow& row, AllocationSide side)
+{
+    const int points = points_of(side).count;
+    if (row.first >= points) return AllocationFit::no_room;
+    if (row.first + row.count > points) return AllocationFit::past_the_end;
+    return AllocationFit::fits;
+}
+
+std::string allocation_fit_text(const AllocationRow& row, AllocationSide side)
+{
+    const SidePoints points = points_of(side);
+    const char* key = nullptr;
+    switch (allocation_fit(row, side)) {
+    case AllocationFit::fits: return {};
+    case AllocationFit::past_the_end: key = points.past_end_key; break;
+    case AllocationFit::no_room: key = points.no_room_key; break;
+    }
+    // The numbers beyond the last point, 1-based as the grid shows them.
+    const int first_beyond = std::max(row.first, points.count) + 1;
+    return fill_text(text(key), {std::to_string(first_beyond), std::to_string(row.first + row.count),
+                                 std::to_string(points.count)});
 }
 
 void fill_input_map() { fill_rows(input_allocation, module_table, input_range); }
@@ -119,5 +175,5 @@ void renumber_output_map()
     fill_output_map();
 }
 
-void store_input_allocation() { store_rows(input_allocation, input_range); }
-void store_output_allocation() { store_rows(output_allocation, output_range); }
+void store_input_allocation() { store_rows(input_allocation, input_range, AllocationSide::inputs); }
+void store_output_allocation() { store_rows(output_allocation, output_range, AllocationSide::outputs); }

@@ -1,7 +1,7 @@
 // allocation_windows_test.cpp - the two allocation windows as the user meets them: opened
 // modally from the input and output pages, the rows shown, moved with the arrows, renumbered and
-// stored, and the rows dropped when the window closes. Each test acts inside the window's own
-// modal loop.
+// stored, the rows that do not fit marked and reported, and the rows dropped when the window
+// closes. Each test acts inside the window's own modal loop.
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +48,21 @@ void act_in_window(QDialog& window, std::function<void()> actions)
     });
 }
 
+// Grid rows, 1-based, whose module cell has colours of its own, and the tool tip of each row.
+struct Marking {
+    std::vector<int> coloured;
+    Lines tips;
+};
+Marking marking(const SettingsGrid& grid)
+{
+    Marking m;
+    for (int row = 1; row < grid.rowCount(); ++row) {
+        if (grid.cell_colours(1, row)) m.coloured.push_back(row);
+        m.tips.push_back(grid.item(row, 1)->toolTip().toStdString());
+    }
+    return m;
+}
+
 void click_row(SettingsGrid& grid, int row)
 {
     const QRect cell = grid.visualRect(grid.model()->index(row, 1));
@@ -66,6 +81,11 @@ struct AllocationWindows : EditorTestWithData {
         io_page.calls.clear();
     }
     ~AllocationWindows() override { program.reset(); }
+
+    static void install_all_seventeen()
+    {
+        for (int slot = 1; slot <= 17; ++slot) install({slot});
+    }
 
     static void install(std::initializer_list<int> installed)
     {
@@ -138,16 +158,24 @@ TEST_F(AllocationWindows, InputWindowCapsARangePastInput48UntilMoved)
     module_table.entries[1].flags = module_installed_bit;
     module_table.entries[1].first_input = 45;
     Lines shown, moved;
+    Marking shown_marks, moved_marks;
     act_in_window(*inp_window, [&] {
         shown = grid_rows(*inp_window->grid);
+        shown_marks = marking(*inp_window->grid);
         click_row(*inp_window->grid, 2);
         inp_window->uplistbutton->click();
         moved = grid_rows(*inp_window->grid);
+        moved_marks = marking(*inp_window->grid);
         inp_window->reject();
     });
     okno->inputsseq->click();
     EXPECT_EQ(shown, (Lines{"1 QXx-Wisp 41-48 8", "2 Panel dotykowy QMV:1 46-47 2"}));
     EXPECT_EQ(moved, (Lines{"1 Panel dotykowy QMV:1 41-42 2", "2 QXx-Wisp 43-58 16"}));
+    // The capped row is still marked: its inputs 49-56 do not exist.
+    EXPECT_EQ(shown_marks.coloured, std::vector<int>{1});
+    EXPECT_EQ(shown_marks.tips[0], "Wejścia 49–56 leżą za ostatnim wejściem centrali (48) i są nieosiągalne.");
+    EXPECT_EQ(moved_marks.coloured, std::vector<int>{2});
+    EXPECT_EQ(moved_marks.tips, (Lines{"", "Wejścia 49–58 leżą za ostatnim wejściem centrali (48) i są nieosiągalne."}));
 }
 
 TEST_F(AllocationWindows, OutputRenumberStaysInTheStoredTableWhenClosed)
@@ -185,4 +213,71 @@ TEST_F(AllocationWindows, AWindowWithoutRowsOnlyRecounts)
     });
     okno->AdvGlassButton17->click();
     EXPECT_EQ(io_page.calls, (HookCalls{"rebuild_output_tree 32 store", "rebuild_input_tree 8 store"}));
+}
+
+// Renumbered, the last input expander starts at input 49: its row is shown as it lies, marked,
+// stored as arranged, and the save says that it does not fit.
+TEST_F(AllocationWindows, InputWindowMarksAndReportsAModuleWithNoRoomLeft)
+{
+    install_all_seventeen();
+    Lines renumbered;
+    Marking shown_marks, renumbered_marks;
+    std::size_t messages_before_save = 0;
+    act_in_window(*inp_window, [&] {
+        shown_marks = marking(*inp_window->grid);
+        inp_window->Renumbutton->click();
+        renumbered = grid_rows(*inp_window->grid);
+        renumbered_marks = marking(*inp_window->grid);
+        messages_before_save = reporter.messages().size();
+        inp_window->savedevicesbutton->click();
+        inp_window->reject();
+    });
+    okno->inputsseq->click();
+    EXPECT_TRUE(shown_marks.coloured.empty());   // at their defaults the ranges lie within 48
+    ASSERT_EQ(renumbered.size(), 8u);
+    EXPECT_EQ(renumbered[6], "7 Rovan-A-W:1 41-48 8");
+    EXPECT_EQ(renumbered[7], "8 Rovan-A-W:2 49-56 8");
+    EXPECT_EQ(renumbered_marks.coloured, std::vector<int>{8});
+    EXPECT_EQ(renumbered_marks.tips[6], "");
+    EXPECT_EQ(renumbered_marks.tips[7], "Brak miejsca: wszystkie wejścia modułu (49–56) leżą za ostatnim wejściem centrali (48).");
+    EXPECT_EQ(module_table.entries[12].first_input, 48);
+    EXPECT_EQ(stored_module_table.entries[12].first_input, 48);
+    const auto messages = reporter.messages();
+    ASSERT_EQ(messages.size(), messages_before_save + 1);
+    EXPECT_EQ(messages.back().caption, "Edycja kolejności przypisania wejść");
+    EXPECT_EQ(messages.back().line, "Zmiany zapisane, ale moduł Rovan-A-W:2 nie mieści się w centrali. Brak miejsca: "
+                                    "wszystkie wejścia modułu (49–56) leżą za ostatnim wejściem centrali (48).");
+}
+
+// All seventeen modules at their defaults end at output 32 exactly: nothing is marked or said.
+// A PLC hub with 16 outputs pushes the second output expander past output 32.
+TEST_F(AllocationWindows, OutputWindowMarksOnlyARowPastOutput32)
+{
+    struct Case { const char* name; int hub_outputs; std::vector<int> coloured; std::size_t messages; };
+    const Case cases[] = {
+        {"defaults end at 32", 8, {}, 0},
+        {"a hub of 16 outputs", 16, {3}, 1},
+    };
+    install_all_seventeen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stored_module_table.entries[9].output_count = static_cast<std::uint8_t>(c.hub_outputs);
+        Marking marks;
+        std::size_t messages_before_save = 0;
+        act_in_window(*out_window, [&] {
+            out_window->Renumbuttono->click();
+            marks = marking(*out_window->grid);
+            messages_before_save = reporter.messages().size();
+            out_window->savedevicesbuttono->click();
+            out_window->reject();
+        });
+        okno->AdvGlassButton17->click();
+        EXPECT_EQ(marks.coloured, c.coloured);
+        const auto messages = reporter.messages();
+        ASSERT_EQ(messages.size(), messages_before_save + c.messages);
+        if (c.messages == 0) continue;
+        EXPECT_EQ(marks.tips[2], "Brak miejsca: wszystkie wyjścia modułu (33–40) leżą za ostatnim wyjściem centrali (32).");
+        EXPECT_EQ(messages.back().caption, "Edycja kolejności przypisania wyjść");
+        EXPECT_EQ(stored_module_table.entries[14].first_output, 32);
+    }
 }

@@ -15,13 +15,18 @@
 #include <map>
 #include <set>
 
+#include "editor/i_mapping.h"
+#include "editor/o_mapping.h"
 #include "editor/program_start.h"
 #include "editor_fixture.h"
+#include "image/module_catalogue.h"
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
 #include "panel/event_log.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/text_fill.h"
+#include "settings/allocation_rows.h"
+#include "settings/module_table_rules.h"
 #include "support/event_fixtures.h"
 #include "support/fake_serial_ports.h"
 #include "support/hub_blocks.h"
@@ -142,6 +147,29 @@ void fill_io_node_sheet()
     module_table.entries[io_node_slot] = kept;
 }
 
+// Both allocation windows as "Przenumeruj" leaves them with every module installed, so their
+// pictures show rows and a row that does not fit: the last input expander has no room past
+// input 48, and a PLC hub of 16 outputs pushes the second output expander past output 32. The
+// names are fetched in the display's language, as a run started in it would; both tables are
+// put back afterwards.
+void fill_allocation_windows()
+{
+    const ModuleTable kept = module_table;
+    const ModuleTable kept_stored = stored_module_table;
+    for (int slot = 1; slot < static_cast<int>(module_slot_count); ++slot) {
+        module_table.entries[slot].flags |= module_installed_bit;
+        stored_module_table.entries[slot].flags |= module_installed_bit;
+    }
+    stored_module_table.entries[io_node_slot].output_count = 16;
+    fetch_module_names();
+    renumber_input_map();
+    renumber_output_map();
+    inp_window->show_rows();
+    out_window->show_rows();
+    module_table = kept;
+    stored_module_table = kept_stored;
+}
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
@@ -158,6 +186,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
         fill_event_page();
         fill_hub_sheet();
         fill_io_node_sheet();
+        fill_allocation_windows();
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();

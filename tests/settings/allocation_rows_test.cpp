@@ -1,5 +1,6 @@
 // allocation_rows_test.cpp - the allocation windows' rows: filled from their tables and sorted,
-// shown with the input window's cap, moved with the ranges re-chained, renumbered and stored.
+// shown with the input window's cap, moved with the ranges re-chained, renumbered and stored, and
+// the rows that do not fit the panel's 48 inputs or 32 outputs marked and reported on a save.
 #include "settings/allocation_rows.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "support/configuration_state.h"
 #include "support/module_table_builder.h"
 #include "support/recording_page_hooks.h"
+#include "support/recording_reporter.h"
 
 namespace {
 
@@ -44,7 +46,17 @@ protected:
     }
 
     ConfigurationState state_;
+    RecordingReporter reporter_;
 };
+
+// Every module of the catalogue, slots 1 to 17, at its default range.
+void install_all_seventeen()
+{
+    for (int slot = 1; slot < static_cast<int>(module_slot_count); ++slot) {
+        module_table.entries[slot].flags |= module_installed_bit;
+        stored_module_table.entries[slot].flags |= module_installed_bit;
+    }
+}
 
 using Lines = std::vector<std::string>;
 
@@ -198,4 +210,98 @@ TEST_F(Allocation, SaveFindsTheSlotByItsName)
     EXPECT_EQ(module_table.entries[1].first_input, 30);
     EXPECT_EQ(module_table.entries[2].first_input, 10);
     reset_texts_to_builtin();
+}
+
+struct FitCase { const char* name; AllocationSide side; int first, count; AllocationFit fit; const char* text; };
+const FitCase fit_cases[] = {
+    {"inputs ending at 48", AllocationSide::inputs, 40, 8, AllocationFit::fits, ""},
+    {"one input at 48", AllocationSide::inputs, 47, 1, AllocationFit::fits, ""},
+    {"inputs 41-56: 49-56 past the end", AllocationSide::inputs, 40, 16, AllocationFit::past_the_end,
+     "Wejścia 49–56 leżą za ostatnim wejściem centrali (48) i są nieosiągalne."},
+    {"inputs from 49: no room", AllocationSide::inputs, 48, 8, AllocationFit::no_room,
+     "Brak miejsca: wszystkie wejścia modułu (49–56) leżą za ostatnim wejściem centrali (48)."},
+    {"a moved row past 255: no room", AllocationSide::inputs, 268, 2, AllocationFit::no_room,
+     "Brak miejsca: wszystkie wejścia modułu (269–270) leżą za ostatnim wejściem centrali (48)."},
+    {"outputs ending at 32", AllocationSide::outputs, 24, 8, AllocationFit::fits, ""},
+    {"outputs 31-38: 33-38 past the end", AllocationSide::outputs, 30, 8, AllocationFit::past_the_end,
+     "Wyjścia 33–38 leżą za ostatnim wyjściem centrali (32) i są nieosiągalne."},
+    {"outputs from 33: no room", AllocationSide::outputs, 32, 8, AllocationFit::no_room,
+     "Brak miejsca: wszystkie wyjścia modułu (33–40) leżą za ostatnim wyjściem centrali (32)."},
+    {"outputs from 41: no room", AllocationSide::outputs, 40, 8, AllocationFit::no_room,
+     "Brak miejsca: wszystkie wyjścia modułu (41–48) leżą za ostatnim wyjściem centrali (32)."},
+};
+
+TEST_F(Allocation, ARowFitsWhenItEndsAtTheLastInputOrOutput)
+{
+    for (const FitCase& c : fit_cases) {
+        SCOPED_TRACE(c.name);
+        const AllocationRow row{5, c.first, c.count};
+        EXPECT_EQ(allocation_fit(row, c.side), c.fit);
+        EXPECT_EQ(allocation_fit_text(row, c.side), c.text);
+    }
+}
+
+// Renumbered, the eight modules with inputs need 48 of them from input 9 on: the last input
+// expander starts past input 48. It is shown as arranged, stored as arranged, and reported.
+TEST_F(Allocation, AllSeventeenModulesLeaveTheLastInputExpanderNoRoom)
+{
+    install_all_seventeen();
+    fill_input_map();
+    renumber_input_map();
+    EXPECT_EQ(shown(input_allocation, true),
+              (Lines{"Panel dotykowy QMV:1 9-10 2", "Panel dotykowy QMV:2 11-12 2", "Panel dotykowy QMV:3 13-14 2",
+                     "Panel dotykowy QMV:4 15-16 2", "Rovan-A 17-24 8", "QXx-Wisp 25-40 16", "Rovan-A-W:1 41-48 8",
+                     "Rovan-A-W:2 49-56 8"}));
+    for (int r = 0; r < input_allocation.count; ++r)
+        EXPECT_EQ(allocation_fit(input_allocation.rows[r], AllocationSide::inputs),
+                  r == 7 ? AllocationFit::no_room : AllocationFit::fits) << "row " << r + 1;
+
+    store_input_allocation();
+    EXPECT_EQ(module_table.entries[12].first_input, 48);   // stored as arranged
+    EXPECT_EQ(stored_module_table.entries[12].first_input, 48);
+    ASSERT_EQ(reporter_.messages().size(), 1u);
+    EXPECT_EQ(reporter_.messages()[0].caption, "Edycja kolejności przypisania wejść");
+    EXPECT_EQ(reporter_.messages()[0].line,
+              "Zmiany zapisane, ale moduł Rovan-A-W:2 nie mieści się w centrali. Brak miejsca: wszystkie wejścia modułu "
+              "(49–56) leżą za ostatnim wejściem centrali (48).");
+}
+
+// At their defaults the three modules with outputs end at output 32 exactly; a PLC hub that
+// the panel reports with 16 outputs leaves the second output expander no room.
+TEST_F(Allocation, AllSeventeenModulesFitTheOutputsUntilTheHubHasSixteen)
+{
+    install_all_seventeen();
+    fill_output_map();
+    renumber_output_map();
+    EXPECT_EQ(shown(output_allocation, false),
+              (Lines{"Hub-Zanto 9-16 8", "Rovan-Bx-W:1 17-24 8", "Rovan-Bx-W:2 25-32 8"}));
+    store_output_allocation();
+    EXPECT_TRUE(reporter_.messages().empty());
+
+    stored_module_table.entries[9].output_count = 16;
+    fill_output_map();
+    renumber_output_map();
+    EXPECT_EQ(shown(output_allocation, false),
+              (Lines{"Hub-Zanto 9-24 16", "Rovan-Bx-W:1 25-32 8", "Rovan-Bx-W:2 33-40 8"}));
+    store_output_allocation();
+    EXPECT_EQ(module_table.entries[14].first_output, 32);
+    ASSERT_EQ(reporter_.messages().size(), 1u);
+    EXPECT_EQ(reporter_.messages()[0].caption, "Edycja kolejności przypisania wyjść");
+    EXPECT_EQ(reporter_.messages()[0].line,
+              "Zmiany zapisane, ale moduł Rovan-Bx-W:2 nie mieści się w centrali. Brak miejsca: wszystkie wyjścia modułu "
+              "(33–40) leżą za ostatnim wyjściem centrali (32).");
+}
+
+TEST_F(Allocation, ASaveReportsEveryRowThatDoesNotFitAndNothingElse)
+{
+    module_table = ModuleTableBuilder().install(1).inputs(1, 8, 2).install(6).inputs(6, 40, 16).install(12).inputs(12, 56, 8).table();
+    stored_module_table = module_table;
+    fill_input_map();
+    store_input_allocation();
+    ASSERT_EQ(reporter_.messages().size(), 2u);
+    EXPECT_EQ(reporter_.messages()[0].line,
+              "Zmiany zapisane, ale moduł QXx-Wisp nie mieści się w centrali. Wejścia 49–56 leżą za ostatnim "
+              "wejściem centrali (48) i są nieosiągalne.");
+    EXPECT_NE(reporter_.messages()[1].line.find("Rovan-A-W:2"), std::string::npos);
+    EXPECT_FALSE(reporter_.messages()[1].clear);
 }
