@@ -132,6 +132,25 @@ void close_client_mode()
 
 } // namespace
 
+RemoteUse use_of_mode(int mode)
+{
+    if (mode == mode_listen) return RemoteUse::listen;
+    if (mode == mode_lan_module) return RemoteUse::lan_module;
+    return RemoteUse::bridge_service;
+}
+
+// A mode one of whose own [Remote] entries is unusable does not start; the message names the
+// entry, so the fault is not taken for the service's or the panel's. True: refused.
+bool refuse_unusable_settings(int mode)
+{
+    const RemoteSettings settings = settings_of_client();
+    const std::optional<std::string> key = first_unusable_key(settings, use_of_mode(mode));
+    if (!key) return false;
+    error_beep();
+    show_message(text("IDS_748"), unusable_remote_key_text(settings, *key), false);
+    return true;
+}
+
 void install_remote_connector(RemoteConnector* connector) { installed_connector = connector; }
 
 RemoteConnector& remote_connector() { return installed_connector ? *installed_connector : program_connector; }
@@ -158,10 +177,13 @@ void remote_connect_click(const RemoteClick& click)
     }
     remote_window().set_remote_button_image(remote_image_busy);                          // step 2
     text_to_field(click.tcp_key.substr(0, std::min(click.tcp_key.size(), tcp_key_characters)), comm_settings.tcp_key);
+    const int mode = remote_mode_in_use(click.chosen_mode);
+    const bool starting = mode == mode_listen ? !bridge_server_listening() : !client_link_active();
+    if (starting && refuse_unusable_settings(mode)) return;
+
     remote_window().set_mode_choice_enabled(false);
 
-    const int mode = remote_mode_in_use(click.chosen_mode);                              // step 3
-    if (mode == mode_listen) {
+    if (mode == mode_listen) {                                                           // step 3
         if (bridge_server_listening())
             bridge_listen_stop();
         else
