@@ -106,11 +106,13 @@ void start_lan_mode(const RemoteClick& click)
     start_operator_thread(true, click, host, settings.lan_module_port);
 }
 
-// The close of a client mode: the thread first, then the link it made.
+// The close of a client mode: the thread first, then the link it made. An attempt in hand is
+// ended by closing its socket, so the close takes a moment, not the attempt's time-outs.
 void close_client_mode()
 {
     closing = true;
-    wait_for_operator_thread();   // bounded by the attempt in hand; the thread links nothing now
+    if (operator_running && !remote_mode) set_status(text("IDS_747"));
+    wait_for_operator_thread();   // the thread links nothing now
     if (remote_mode) {
         const RemoteTimings& t = remote_timings();
         show_message(text("IDS_748"), text("IDS_747"), false);
@@ -130,8 +132,6 @@ void close_client_mode()
     closing = false;
 }
 
-} // namespace
-
 RemoteUse use_of_mode(int mode)
 {
     if (mode == mode_listen) return RemoteUse::listen;
@@ -150,6 +150,8 @@ bool refuse_unusable_settings(int mode)
     show_message(text("IDS_748"), unusable_remote_key_text(settings, *key), false);
     return true;
 }
+
+} // namespace
 
 void install_remote_connector(RemoteConnector* connector) { installed_connector = connector; }
 
@@ -175,12 +177,12 @@ void remote_connect_click(const RemoteClick& click)
         show_message(text("IDS_748"), text("IDS_749"), false);
         return;
     }
-    remote_window().set_remote_button_image(remote_image_busy);                          // step 2
-    text_to_field(click.tcp_key.substr(0, std::min(click.tcp_key.size(), tcp_key_characters)), comm_settings.tcp_key);
     const int mode = remote_mode_in_use(click.chosen_mode);
     const bool starting = mode == mode_listen ? !bridge_server_listening() : !client_link_active();
     if (starting && refuse_unusable_settings(mode)) return;
 
+    remote_window().set_remote_button_image(remote_image_busy);                          // step 2
+    text_to_field(click.tcp_key.substr(0, std::min(click.tcp_key.size(), tcp_key_characters)), comm_settings.tcp_key);
     remote_window().set_mode_choice_enabled(false);
 
     if (mode == mode_listen) {                                                           // step 3

@@ -1,10 +1,14 @@
 // The button's modes with the program's own bridge client and server against the emulated
-// service, module and discovery responder on 127.0.0.1: which mode a bad [Remote] entry stops.
-// The test thread plays the window thread; the remote-link thread's pauses are shrunk.
+// service, module and discovery responder on 127.0.0.1: a close pressed during an attempt, and
+// which mode a bad [Remote] entry stops. The test thread plays the window thread; the
+// remote-link thread's pauses are shrunk.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include "link/link_kind.h"
 #include "link/link_state.h"
@@ -27,6 +31,48 @@
 namespace {
 
 using namespace std::chrono_literals;
+
+// Waits on another thread, bounded, for the close to return. When it has not by then, it
+// records that and lets the attempt go, so a failing test does not wait for the time-outs.
+class CloseWatch {
+public:
+    CloseWatch(std::chrono::milliseconds bound, std::function<void()> let_go)
+        : thread_([this, bound, let_go = std::move(let_go)] {
+              std::unique_lock l(lock_);
+              if (changed_.wait_for(l, bound, [&] { return closed_; })) return;
+              late_ = true;
+              l.unlock();
+              let_go();
+          })
+    {
+    }
+    ~CloseWatch()
+    {
+        closed();
+        thread_.join();
+    }
+    CloseWatch(const CloseWatch&) = delete;
+    CloseWatch& operator=(const CloseWatch&) = delete;
+
+    void closed()
+    {
+        std::lock_guard l(lock_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+    bool late() const
+    {
+        std::lock_guard l(lock_);
+        return late_;
+    }
+
+private:
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    bool closed_ = false;
+    bool late_ = false;
+    std::thread thread_;
+};
 
 class RemoteSessionTest : public ::testing::Test {
 protected:
@@ -95,7 +141,66 @@ protected:
     FakeRemoteWindow window;
 };
 
+std::size_t index_of(const std::vector<std::string>& all, const std::string& text)
+{
+    return static_cast<std::size_t>(std::find(all.begin(), all.end(), text) - all.begin());
+}
+
 } // namespace
+
+// The close pressed while an attempt waits on the service: the status line says at once that
+// the link is being closed, the attempt's socket is closed, so the attempt ends in a moment
+// instead of after its time-outs (two minutes here), and nothing is linked.
+TEST_F(RemoteSessionTest, ACloseDuringAnAttemptSaysSoAndEndsTheAttemptAtOnce)
+{
+    struct AttemptCase {
+        const char* name;
+        bool hold_verdict;   // false: the service never sends its challenge
+    };
+    const AttemptCase cases[] = {
+        {"the service accepts and never answers", false},
+        {"the service holds its verdict", true},
+    };
+    remote_timings().connect_timeout = 120s;
+    remote_timings().client_read_timeout = 120s;
+    for (const AttemptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.clear();
+        window.clear();
+        BridgeServiceEmulator service;
+        BridgeScript script;
+        script.silent = !c.hold_verdict;
+        if (c.hold_verdict) script.hold = std::make_shared<VerdictHold>();
+        service.set_default_script(script);
+        LoopbackRemoteSettings settings({service.port()});
+        start_up();
+        remote_connect_click(click(mode_bridge));
+        ASSERT_TRUE(process_until([&] {
+            if (c.hold_verdict) return script.hold->holding();
+            const auto records = service.connection_records();
+            return !records.empty() && records[0].received.size() >= bridge_identifier_size;
+        }));
+
+        {
+            CloseWatch watch(15s, [&] { service.close_connection(0); });
+            remote_connect_click(click(mode_bridge));
+            watch.closed();
+            EXPECT_FALSE(watch.late()) << "the close waited for the attempt's time-outs";
+        }
+
+        const std::vector<std::string> statuses = reporter.statuses();
+        const std::size_t closing = index_of(statuses, "Zamykanie połączenia z centralą ... ");
+        ASSERT_LT(closing, statuses.size()) << "the close is shown";
+        EXPECT_LT(closing, index_of(statuses, "Rozłączony z TalviBridge"));
+        EXPECT_TRUE(idle());
+        EXPECT_EQ(window.count("run task"), 0);
+        EXPECT_FALSE(bridge_client_connected(*bridge_client));
+        EXPECT_EQ(window.image(), remote_image_idle);
+        EXPECT_TRUE(window.cable_button_enabled());
+        EXPECT_EQ(reporter.error_beeps(), 0);
+        EXPECT_EQ(service.connections(), 1);
+    }
+}
 
 // One bad entry stops only the modes that read it: such a mode names the entry (and its value,
 // unless the key is secret) and starts nothing; the others make their link as usual.
