@@ -108,7 +108,8 @@ BridgeResult bridge_connect(TCPBridgeClient& client, const std::string& host, in
         client.cancel_connect_.clear();
         attempt = client.attempt_;
     }
-    if (!client.settings_.usable() || host.empty()) return BridgeResult::connection_refuse;
+    // The handshake is all this needs of the settings; the mode checked its own keys before.
+    if (!client.settings_.usable("bridge_handshake_constant") || host.empty()) return BridgeResult::connection_refuse;
 
     const RemoteTimings& t = client.timings_;
     TcpConnectResult connected = tcp_connect(host, port, t.connect_timeout, t.client_read_timeout, &client.cancel_connect_);

@@ -91,7 +91,7 @@ private:
 };
 
 // Connects to host:port and runs the handshake with the 16-byte identifier. 1 when a link is
-// already up (nothing is sent); 3 at once with an empty host or unusable [Remote] settings.
+// already up (nothing is sent); 3 at once with an empty host or an unusable handshake constant.
 // A reply other than "OK" leaves the connection open and nothing recorded; the caller
 // disconnects. Never raises.
 BridgeResult bridge_connect(TCPBridgeClient& client, const std::string& host, int port,

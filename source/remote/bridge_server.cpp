@@ -101,7 +101,7 @@ bool TCPBridgeServer::activate()
     std::lock_guard l(lock_);
     if (listener_running_ || connection_running_ || listener_thread_.joinable() || connection_thread_.joinable())
         return false;
-    if (!settings_.usable() || !valid_port(port_)) return false;
+    if (first_unusable_key(settings_, RemoteUse::listen) || !valid_port(port_)) return false;
     listener_ = TcpListener::open(settings_.server_listen_address, port_);
     if (!listener_) return false;
     active_ = true;

@@ -49,8 +49,8 @@ public:
     // The port the next activate listens on: the setting server_port until listen start sets it.
     int default_port() const;
     void set_default_port(int port);
-    // Starts listening on the default port. False, with nothing listening, when the [Remote]
-    // settings are unusable, the port is outside 1..65535 or the system refuses it. Its threads
+    // Starts listening on the default port. False, with nothing listening, when a [Remote]
+    // entry that listening reads (its address, the constant) is unusable, the port is outside 1..65535 or the system refuses it. Its threads
     // from an earlier activation must have ended (threads_ended) and been joined.
     bool activate();
     // Stops listening and shuts the held connection down; returns at once, the threads end soon.

@@ -1,18 +1,24 @@
-// lan_discovery.cpp - the discovery datagram, its answer and the address dialog.
+// lan_discovery.cpp - the discovery datagram, its answer and who may send it, and the address
+// dialog.
 #include "remote/lan_discovery.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/report.h"
 #include "platform/text_fill.h"
 #include "platform/texts.h"
@@ -88,18 +94,43 @@ bool send_request(const std::string& identity, const DiscoveryEndpoints& endpoin
     return true;   // closed here, before the answer's socket is bound
 }
 
-// Waits in slices with window messages between them: 1 ready, 0 time-out or cancelled, -1 error.
-int wait_in_slices(int fd, const RemoteTimings& timings, const std::function<bool()>& cancelled)
+// How long a step of the search may still wait: by the tick count, and at least the slices that
+// timed out, so that a clock that stands still cannot hold the search.
+class SearchWindow {
+public:
+    explicit SearchWindow(std::chrono::milliseconds length) : length_(length), start_(current_clock().tick_ms()) {}
+    std::chrono::milliseconds left() const
+    {
+        const std::chrono::milliseconds waited = std::max(std::chrono::milliseconds(ticks_since(start_)), idle_);
+        return waited >= length_ ? std::chrono::milliseconds(0) : length_ - waited;
+    }
+    void count_idle(std::chrono::milliseconds slice) { idle_ += slice; }
+
+private:
+    const std::chrono::milliseconds length_;
+    const std::uint32_t start_;
+    std::chrono::milliseconds idle_{0};
+};
+
+enum class Readiness { datagram, window_over, failed };   // failed: errno is set
+
+// Waits in slices with window messages between them until a datagram can be read, the window is
+// over or the search is cancelled.
+Readiness wait_for_datagram(int fd, SearchWindow& window, const RemoteTimings& timings,
+                            const std::function<bool()>& cancelled)
 {
     const auto slice = std::max(timings.discovery_slice, std::chrono::milliseconds(1));
-    for (auto waited = std::chrono::milliseconds(0); waited < timings.discovery_wait; waited += slice) {
-        if (cancelled()) return 0;
-        const auto step = std::min(slice, timings.discovery_wait - waited);
+    for (;;) {
+        if (cancelled()) return Readiness::window_over;
+        const std::chrono::milliseconds left = window.left();
+        if (left <= std::chrono::milliseconds(0)) return Readiness::window_over;
+        const auto step = std::min(slice, left);
         const int ready = wait_socket_readable(fd, 0, static_cast<long>(step.count()) * microseconds_per_ms);
-        if (ready != 0) return ready;
+        if (ready < 0) return Readiness::failed;
+        if (ready > 0) return Readiness::datagram;
+        window.count_idle(step);
         process_window_messages();
     }
-    return 0;
 }
 
 // Waits `duration`, processing window messages; false when cancelled meanwhile.
@@ -114,37 +145,115 @@ bool pause_with_messages(std::chrono::milliseconds duration, const RemoteTimings
     return !cancelled();
 }
 
-// Steps 4 to 6: the answer's sender, or nothing (logged).
-std::optional<std::string> receive_answer(const DiscoveryEndpoints& endpoints, const RemoteTimings& timings,
-                                          const std::function<bool()>& cancelled)
+struct Received {
+    ssize_t size = -1;   // -1: the read failed, with `error`
+    int error = 0;
+    in_addr sender{};
+};
+
+Received receive_datagram(int fd, const RemoteTimings& timings)
 {
-    UdpSocket receiver;
-    if (!receiver.valid()) {
-        log_message("Unable to create a socket.\n");
-        return std::nullopt;
-    }
-    const std::optional<sockaddr_in> local = ipv4_endpoint(endpoints.reply_address, endpoints.reply_port);
-    if (!local || ::bind(receiver.fd(), reinterpret_cast<const sockaddr*>(&*local), sizeof *local) < 0) {
-        log_message("Procedura bindowania nieudana.\n");
-        return std::nullopt;
-    }
-    const int ready = wait_in_slices(receiver.fd(), timings, cancelled);
-    if (ready < 0) {
-        log_message(fill_text("Server: Some error encountered with code number: %ld", {number(errno)}));
-        return std::nullopt;
-    }
-    if (ready == 0) return std::nullopt;
     std::vector<std::uint8_t> buffer(std::max<std::size_t>(timings.largest_datagram, 1));
     sockaddr_in sender{};
     socklen_t length = sizeof sender;
-    const ssize_t received = ::recvfrom(receiver.fd(), buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&sender), &length);
-    if (received <= 0) {
-        log_message(fill_text("Server: Connection closed with error code: %ld", {number(received < 0 ? errno : 0)}));
-        return std::nullopt;
+    Received r;
+    r.size = ::recvfrom(fd, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&sender), &length);
+    r.error = r.size < 0 ? errno : 0;
+    r.sender = sender.sin_addr;
+    return r;
+}
+
+std::string dotted(in_addr address)
+{
+    char text[INET_ADDRSTRLEN] = {};
+    return ::inet_ntop(AF_INET, &address, text, sizeof text) ? std::string(text) : std::string();
+}
+
+bool same_address(in_addr a, in_addr b) { return a.s_addr == b.s_addr; }
+
+// The senders that were not asked, each logged once; a forger that varies its source address
+// fills at most a few lines.
+class IgnoredSenders {
+public:
+    void note(in_addr sender)
+    {
+        if (std::any_of(logged_.begin(), logged_.end(), [&](in_addr a) { return same_address(a, sender); })) return;
+        if (logged_.size() >= logged_limit) return;
+        logged_.push_back(sender);
+        log_message(fill_text(text("discovery_foreign_answer"), {dotted(sender)}));
     }
-    char dotted[INET_ADDRSTRLEN] = {};
-    if (!::inet_ntop(AF_INET, &sender.sin_addr, dotted, sizeof dotted)) return std::nullopt;
-    return std::string(dotted);
+
+private:
+    static constexpr std::size_t logged_limit = 8;
+    std::vector<in_addr> logged_;
+};
+
+// Step 4: the answer's socket, bound; nothing when it cannot be made (logged).
+std::unique_ptr<UdpSocket> bind_receiver(const DiscoveryEndpoints& endpoints)
+{
+    auto receiver = std::make_unique<UdpSocket>();
+    if (!receiver->valid()) {
+        log_message("Unable to create a socket.\n");
+        return nullptr;
+    }
+    const std::optional<sockaddr_in> local = ipv4_endpoint(endpoints.reply_address, endpoints.reply_port);
+    if (!local || ::bind(receiver->fd(), reinterpret_cast<const sockaddr*>(&*local), sizeof *local) < 0) {
+        log_message("Procedura bindowania nieudana.\n");
+        return nullptr;
+    }
+    return receiver;
+}
+
+// Steps 5 and 6: the sender of the answer that counts, or nothing (logged). Asked at a unicast
+// address only that address counts: another sender is logged and ignored, and the wait goes on
+// to the end of its window, which the ignored datagrams do not lengthen.
+std::optional<in_addr> receive_answer(int fd, in_addr asked, bool group, const RemoteTimings& timings,
+                                      const std::function<bool()>& cancelled)
+{
+    SearchWindow window(timings.discovery_wait);
+    IgnoredSenders ignored;
+    for (;;) {
+        const Readiness ready = wait_for_datagram(fd, window, timings, cancelled);
+        if (ready == Readiness::failed) {
+            log_message(fill_text("Server: Some error encountered with code number: %ld", {number(errno)}));
+            return std::nullopt;
+        }
+        if (ready == Readiness::window_over) return std::nullopt;
+        const Received datagram = receive_datagram(fd, timings);
+        if (datagram.size >= 0 && !group && !same_address(datagram.sender, asked)) {
+            ignored.note(datagram.sender);
+            process_window_messages();
+            continue;
+        }
+        if (datagram.size <= 0) {
+            log_message(fill_text("Server: Connection closed with error code: %ld", {number(datagram.error)}));
+            return std::nullopt;
+        }
+        return datagram.sender;
+    }
+}
+
+// Step 7's pause after a broadcast's answer, with the socket still read: the first other host
+// that answers meanwhile is named beside the chosen one, so the user knows the choice was not
+// the only one. The pause keeps its length. False when cancelled.
+bool pause_watching_answers(int fd, in_addr chosen, const RemoteTimings& timings,
+                            const std::function<bool()>& cancelled)
+{
+    SearchWindow window(timings.found_wait);
+    bool named = false;
+    for (;;) {
+        const Readiness ready = wait_for_datagram(fd, window, timings, cancelled);
+        if (cancelled()) return false;
+        if (ready == Readiness::window_over) return true;
+        if (ready == Readiness::failed) return pause_with_messages(window.left(), timings, cancelled);
+        const Received datagram = receive_datagram(fd, timings);
+        if (!named && datagram.size > 0 && !same_address(datagram.sender, chosen)) {
+            named = true;
+            show_message(text("IDS_748"),
+                         fill_text(text("discovery_second_answer"), {dotted(chosen), dotted(datagram.sender)}), false);
+        }
+        process_window_messages();
+    }
 }
 
 // Step 8's dialog: an IPv4 literal, or empty for Cancel (and for OK on an empty edit).
@@ -193,19 +302,64 @@ int wait_socket_readable(int socket, long seconds, long microseconds)
     }
 }
 
+bool is_group_address(const std::string& address, const std::vector<std::string>& local_broadcasts)
+{
+    in_addr a{};
+    if (::inet_pton(AF_INET, address.c_str(), &a) != 1) return false;
+    const std::uint32_t host_order = ntohl(a.s_addr);
+    if (host_order == INADDR_BROADCAST) return true;
+    if ((host_order & 0xF0000000u) == 0xE0000000u) return true;   // 224.0.0.0/4, multicast
+    return std::any_of(local_broadcasts.begin(), local_broadcasts.end(), [&](const std::string& b) {
+        in_addr broadcast{};
+        return ::inet_pton(AF_INET, b.c_str(), &broadcast) == 1 && same_address(broadcast, a);
+    });
+}
+
+std::vector<std::string> local_broadcast_addresses()
+{
+    std::vector<std::string> found;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return found;
+    for (const ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_BROADCAST) || !i->ifa_broadaddr)
+            continue;
+        sockaddr_in broadcast{};
+        std::memcpy(&broadcast, i->ifa_broadaddr, sizeof broadcast);
+        found.push_back(dotted(broadcast.sin_addr));
+    }
+    ::freeifaddrs(interfaces);
+    return found;
+}
+
 std::string discover_panel(const std::string& identity, const DiscoveryEndpoints& endpoints,
                            const RemoteTimings& timings, const std::function<bool()>& cancelled)
 {
     set_status("Trwa wyszukiwanie centrali w lokalnej sieci ...");                         // step 1
-    std::optional<std::string> found;
-    if (send_request(identity, endpoints)) found = receive_answer(endpoints, timings, cancelled);   // 3..6
+    const bool group = endpoints.group ? *endpoints.group : is_group_address(endpoints.address, local_broadcast_addresses());
+    in_addr asked{};
+    std::unique_ptr<UdpSocket> receiver;
+    std::optional<in_addr> found;
+    if (send_request(identity, endpoints) && ::inet_pton(AF_INET, endpoints.address.c_str(), &asked) == 1) {   // 3
+        receiver = bind_receiver(endpoints);                                                // 4
+        if (receiver) found = receive_answer(receiver->fd(), asked, group, timings, cancelled);   // 5, 6
+    }
     if (cancelled()) return {};
     if (found) {                                                                            // step 7
-        set_status(text("IDS_803") + *found);
+        const std::string address = dotted(*found);
+        set_status(text("IDS_803") + address);
         info_beep();
-        if (!pause_with_messages(timings.found_wait, timings, cancelled)) return {};
-        return *found;
+        bool waited = false;
+        if (group) {
+            waited = pause_watching_answers(receiver->fd(), *found, timings, cancelled);
+            receiver.reset();
+        } else {
+            receiver.reset();
+            waited = pause_with_messages(timings.found_wait, timings, cancelled);
+        }
+        if (!waited) return {};
+        return address;
     }
+    receiver.reset();
     set_status(text("IDS_804"));                                                            // step 8
     return ask_for_address();
 }

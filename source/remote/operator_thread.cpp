@@ -14,8 +14,22 @@ std::atomic<bool> operator_running{false};
 std::unique_ptr<OperatorThread> operator_thread;
 
 namespace {
+
 constexpr std::uint32_t end_poll_ms = 10;
-}
+
+// Marks the connect in progress, also when it raises.
+class AttemptInHand {
+public:
+    explicit AttemptInHand(std::atomic<bool>& flag) : flag_(flag) { flag_ = true; }
+    ~AttemptInHand() { flag_ = false; }
+    AttemptInHand(const AttemptInHand&) = delete;
+    AttemptInHand& operator=(const AttemptInHand&) = delete;
+
+private:
+    std::atomic<bool>& flag_;
+};
+
+} // namespace
 
 OperatorThread::OperatorThread(OperatorRequest request, RemoteConnector& connector)
     : request_(std::move(request)), connector_(connector)
@@ -71,7 +85,11 @@ bool OperatorThread::run_attempts()
         }
     }
     for (int n = 1; n <= t.attempts && !stop_requested(); ++n) {                        // step 3
-        const BridgeResult result = connector_.connect(request_.host, request_.port, request_.identifier);
+        BridgeResult result = BridgeResult::connection_refuse;
+        {
+            const AttemptInHand in_hand(in_attempt_);
+            result = connector_.connect(request_.host, request_.port, request_.identifier);
+        }
         show_again();
         if (stop_requested()) return false;   // an attempt that ended after the stop links nothing
         if (result == BridgeResult::ok) {
@@ -89,6 +107,11 @@ bool OperatorThread::run_attempts()
         wait_for(t.attempt_pause, stop_);
     }
     return false;
+}
+
+void OperatorThread::end_attempt_in_hand()
+{
+    if (in_attempt_) connector_.disconnect();
 }
 
 bool OperatorThread::start_link()
@@ -180,7 +203,11 @@ void wait_for_operator_thread()
 {
     if (!operator_thread) return;
     operator_thread->request_stop();
-    // Its end notice may release it during the wait.
-    while (operator_thread && !operator_thread->ended()) wait_with_messages(end_poll_ms);
+    // Its end notice may release it during the wait. The attempt is ended again at every round:
+    // a disconnect that comes before the attempt has taken its socket ends nothing.
+    while (operator_thread && !operator_thread->ended()) {
+        operator_thread->end_attempt_in_hand();
+        wait_with_messages(end_poll_ms);
+    }
     release_operator_thread();
 }

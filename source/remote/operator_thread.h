@@ -7,7 +7,8 @@
 // the task's start, all run with run_on_window_thread. operator_running becomes true before it
 // starts and only the thread clears it. A stop request ends every wait at once and is checked
 // after each connect and once more on the window thread before the task starts, so nothing is
-// linked after a stop. The thread never frees itself; the window side joins it after its end.
+// linked after a stop. The window side's wait for the thread also ends the attempt in hand by
+// closing its socket. The thread never frees itself; the window side joins it after its end.
 #pragma once
 #include <atomic>
 #include <memory>
@@ -43,6 +44,9 @@ public:
 
     void start();
     void request_stop() { stop_.request(); }
+    // During a connect: the connector's disconnect, which closes the attempt's socket so that it
+    // ends at once. Nothing between attempts or once the link is up. Any thread.
+    void end_attempt_in_hand();
     bool stop_requested() const { return stop_.requested(); }
     bool ended() const { return ended_.load(); }   // Execute has returned (or never started)
     void join();
@@ -73,6 +77,7 @@ private:
     RemoteConnector& connector_;
     StopRequest stop_;
     std::atomic<bool> ended_{true};
+    std::atomic<bool> in_attempt_{false};   // inside connector_.connect
     bool instruction_shown_ = false;   // the status text is the SMS instruction; thread only
     std::string shown_text_;           // the copy a window-thread method shows
     std::thread thread_;
@@ -83,5 +88,6 @@ extern std::unique_ptr<OperatorThread> operator_thread;
 // Joins and lets go of an ended thread; nothing while it runs (and never on the thread itself).
 // Posted by the thread as its end notice; also called at the next start and at the close.
 void release_operator_thread();
-// Waits, processing window messages, until the thread has ended, then releases it.
+// Asks the thread to stop and waits, processing window messages, until it has ended, ending its
+// attempt in hand meanwhile; then releases it.
 void wait_for_operator_thread();

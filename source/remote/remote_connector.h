@@ -1,6 +1,7 @@
 // remote_connector.h - what the remote-link thread needs of the bridge client, as a small
 // interface: the program's is bridge_client (remote_connector()), unit tests script one.
-// Called from the remote-link thread and, after it has ended, from the window thread.
+// Called from the remote-link thread and, after it has ended, from the window thread; the
+// window thread's disconnect may also come during a connect, which it then ends at once.
 #pragma once
 #include <string>
 

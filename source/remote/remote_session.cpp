@@ -106,11 +106,13 @@ void start_lan_mode(const RemoteClick& click)
     start_operator_thread(true, click, host, settings.lan_module_port);
 }
 
-// The close of a client mode: the thread first, then the link it made.
+// The close of a client mode: the thread first, then the link it made. An attempt in hand is
+// ended by closing its socket, so the close takes a moment, not the attempt's time-outs.
 void close_client_mode()
 {
     closing = true;
-    wait_for_operator_thread();   // bounded by the attempt in hand; the thread links nothing now
+    if (operator_running && !remote_mode) set_status(text("IDS_747"));
+    wait_for_operator_thread();   // the thread links nothing now
     if (remote_mode) {
         const RemoteTimings& t = remote_timings();
         show_message(text("IDS_748"), text("IDS_747"), false);
@@ -128,6 +130,25 @@ void close_client_mode()
     if (bridge_client) bridge_client->set_lan_host({});
     show_idle();
     closing = false;
+}
+
+RemoteUse use_of_mode(int mode)
+{
+    if (mode == mode_listen) return RemoteUse::listen;
+    if (mode == mode_lan_module) return RemoteUse::lan_module;
+    return RemoteUse::bridge_service;
+}
+
+// A mode one of whose own [Remote] entries is unusable does not start; the message names the
+// entry, so the fault is not taken for the service's or the panel's. True: refused.
+bool refuse_unusable_settings(int mode)
+{
+    const RemoteSettings settings = settings_of_client();
+    const std::optional<std::string> key = first_unusable_key(settings, use_of_mode(mode));
+    if (!key) return false;
+    error_beep();
+    show_message(text("IDS_748"), unusable_remote_key_text(settings, *key), false);
+    return true;
 }
 
 } // namespace
@@ -156,12 +177,15 @@ void remote_connect_click(const RemoteClick& click)
         show_message(text("IDS_748"), text("IDS_749"), false);
         return;
     }
+    const int mode = remote_mode_in_use(click.chosen_mode);
+    const bool starting = mode == mode_listen ? !bridge_server_listening() : !client_link_active();
+    if (starting && refuse_unusable_settings(mode)) return;
+
     remote_window().set_remote_button_image(remote_image_busy);                          // step 2
     text_to_field(click.tcp_key.substr(0, std::min(click.tcp_key.size(), tcp_key_characters)), comm_settings.tcp_key);
     remote_window().set_mode_choice_enabled(false);
 
-    const int mode = remote_mode_in_use(click.chosen_mode);                              // step 3
-    if (mode == mode_listen) {
+    if (mode == mode_listen) {                                                           // step 3
         if (bridge_server_listening())
             bridge_listen_stop();
         else

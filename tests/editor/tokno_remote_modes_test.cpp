@@ -196,9 +196,13 @@ TEST_F(RemoteModesTest, BridgeModeLinksAfterTwoRefusalsAndPressingAgainClosesWit
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.client_hung_up(2); }, 5000));
 }
 
-// The service holds its "OK" until the user has pressed to stop; then nothing links.
-TEST_F(RemoteModesTest, AnOkThatComesAfterTheStopLinksNothing)
+// The service holds its "OK" and the user presses to stop: the status line says so at once, the
+// held attempt is ended by closing its socket, so the close does not wait for the read time-out
+// (two minutes here; a watch lets the attempt go after 15 s), and nothing links. The next press
+// makes exactly one new connection.
+TEST_F(RemoteModesTest, AClosePressedDuringAHeldAttemptEndsItAtOnceAndLinksNothing)
 {
+    remote_timings().client_read_timeout = 120'000ms;
     BridgeServiceEmulator service;
     BridgeScript held = service_script();
     held.hold = std::make_shared<VerdictHold>();
@@ -213,15 +217,20 @@ TEST_F(RemoteModesTest, AnOkThatComesAfterTheStopLinksNothing)
     press();
     ASSERT_TRUE(QTest::qWaitFor([&] { return held.hold->holding(); }, 20000));
 
-    int clicks_during_the_wait = 0;
-    QTimer::singleShot(100, window.get(), [&] {
-        press();   // while the close waits for the thread
-        ++clicks_during_the_wait;
+    bool late = false;
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        late = true;
+        held.hold->release();
     });
-    QTimer::singleShot(300, window.get(), [&] { held.hold->release(); });
+    watch.start(15000);
     press();
+    watch.stop();
 
-    EXPECT_EQ(clicks_during_the_wait, 1);
+    EXPECT_FALSE(late) << "the close waited for the attempt";
+    EXPECT_TRUE(has_status("Zamykanie połączenia z centralą ... "));
+    EXPECT_TRUE(held.hold->holding()) << "the verdict never went out";
     EXPECT_FALSE(comm_task_running);
     EXPECT_TRUE(idle());
     EXPECT_EQ(image(), remote_image_idle);

@@ -1,7 +1,8 @@
 // LAN discovery on 127.0.0.1 with the emulated responder: the golden datagram, the answer's
-// sender, every way to reach the address dialog (no answer, an empty answer, a reply port held
-// by another socket) and the dialog's checks; and once the shipped broadcast address between two
-// network namespaces that the test makes.
+// sender, who may send it (only the asked address of a unicast search; the first host of a
+// broadcast one, a second one named), every way to reach the address dialog (no answer, an
+// empty answer, a reply port held by another socket) and the dialog's checks; and once the
+// shipped broadcast address between two network namespaces that the test makes.
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -11,8 +12,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/program_settings.h"
@@ -114,6 +117,120 @@ TEST_F(LanDiscoveryTest, TheFirstAnswerNamesThePanel)
                                                                  "Wykryto centralę na adresie:127.0.0.1"}));
         EXPECT_EQ(reporter.info_beeps(), 1);
         EXPECT_TRUE(prompt.shown().empty());
+        EXPECT_TRUE(reporter.log_lines().empty());
+    }
+}
+
+TEST(DiscoveryAddress, ABroadcastIsToldByItsRuleNotByItsLastByte)
+{
+    struct AddressCase {
+        const char* address;
+        bool group;
+    };
+    const std::vector<std::string> local_broadcasts = {"192.168.1.255", "10.20.255.255", "172.16.4.127"};
+    const AddressCase cases[] = {
+        {"255.255.255.255", true},   // the limited broadcast, shipped
+        {"192.168.1.255", true},     // a /24 of this computer
+        {"10.20.255.255", true},     // a /16: not ".255" alone
+        {"172.16.4.127", true},      // a /25: no ".255" at all
+        {"224.0.0.1", true},         // multicast: any member may answer
+        {"239.255.255.250", true},
+        {"192.168.3.255", false},    // an ordinary host of a /23, or a subnet the computer is not on
+        {"127.0.0.1", false},
+        {"192.168.1.20", false},
+        {"0.0.0.0", false},
+        {"not an address", false},
+    };
+    for (const AddressCase& c : cases) {
+        SCOPED_TRACE(c.address);
+        EXPECT_EQ(is_group_address(c.address, local_broadcasts), c.group);
+    }
+}
+
+// Asked at 127.0.0.1 while 127.0.0.9 sends at the reply port: its datagrams are logged once and
+// ignored, the panel's own answer (held until the program has logged the other sender) is taken,
+// or, when none comes, the search ends as if no one had answered.
+TEST_F(LanDiscoveryTest, AUnicastSearchCountsOnlyTheAskedAddress)
+{
+    struct SenderCase {
+        const char* name;
+        bool panel_answers;
+        std::string result;
+        std::string last_status;
+        std::size_t dialogs;
+    };
+    const SenderCase cases[] = {
+        {"another host, then the panel", true, "127.0.0.1", "Wykryto centralę na adresie:127.0.0.1", 0},
+        {"another host only", false, "", "Nie wykryto centrali o takim ID, włącz tryb serwisowy", 1},
+    };
+    const std::string ignored_line =
+        "Pominięto odpowiedź z adresu 127.0.0.9: liczy się tylko odpowiedź z adresu, do którego wysłano zapytanie.";
+    for (const SenderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.clear();
+        timings.discovery_wait = c.panel_answers ? 20'000ms : 2'000ms;   // the panel's answer ends it early
+        UnaskedSender other("127.0.0.9", reply_port);
+        ASSERT_TRUE(other.ready()) << "127.0.0.9 on the loopback interface";
+        ResponderScript script;
+        script.reply_port = reply_port;
+        script.silent = !c.panel_answers;
+        script.answer_when = [&] { return logged(ignored_line); };
+        DiscoveryResponder panel(script);
+        ASSERT_TRUE(panel.ready());
+        ScriptedAddressPrompt prompt({std::nullopt});
+
+        EXPECT_EQ(discover(to(panel.port())), c.result);
+
+        EXPECT_EQ(reporter.statuses().back(), c.last_status);
+        EXPECT_EQ(prompt.shown().size(), c.dialogs);
+        EXPECT_GT(other.sent(), 1);
+        int ignored = 0;
+        for (const std::string& l : reporter.log_lines()) ignored += ends_with(l, ignored_line);
+        EXPECT_EQ(ignored, 1) << "once, however often it sent";
+        EXPECT_TRUE(reporter.messages().empty());
+    }
+}
+
+// A broadcast search on loopback (the rule forced): the first host that answers is taken as
+// before; a second host that answers during the pause after it is named beside it, and the
+// search still ends with the first one after the whole pause.
+TEST_F(LanDiscoveryTest, ABroadcastSearchTakesTheFirstHostAndNamesASecond)
+{
+    for (const bool second : {false, true}) {
+        SCOPED_TRACE(second ? "a second host answers" : "one host answers");
+        reporter.clear();
+        timings.found_wait = second ? 3000ms : 50ms;   // room for the second host under load
+        ResponderScript script;
+        script.reply_port = reply_port;
+        DiscoveryResponder panel(script);
+        ASSERT_TRUE(panel.ready());
+        const std::string found_status = "Wykryto centralę na adresie:127.0.0.1";
+        std::unique_ptr<UnaskedSender> other;
+        if (second) {
+            other = std::make_unique<UnaskedSender>("127.0.0.9", reply_port, [&] {
+                const auto statuses = reporter.statuses();
+                return std::find(statuses.begin(), statuses.end(), found_status) != statuses.end();
+            });
+            ASSERT_TRUE(other->ready());
+        }
+        ScriptedAddressPrompt prompt;
+        DiscoveryEndpoints endpoints = to(panel.port());
+        endpoints.group = true;
+
+        EXPECT_EQ(discover(endpoints), "127.0.0.1");
+
+        EXPECT_EQ(reporter.statuses().back(), found_status);
+        EXPECT_EQ(reporter.info_beeps(), 1);
+        EXPECT_TRUE(prompt.shown().empty());
+        if (second) {
+            ASSERT_EQ(reporter.messages().size(), 1u) << "named once, however often it sent";
+            EXPECT_EQ(reporter.messages()[0].caption, "Połączenie zdalne");
+            EXPECT_EQ(reporter.messages()[0].line, "Odpowiedziało więcej niż jedno urządzenie: 127.0.0.1 i 127.0.0.9. "
+                                                   "Wybrano pierwsze; sprawdź, czy to właściwa centrala.");
+            EXPECT_FALSE(reporter.messages()[0].clear);
+        } else {
+            EXPECT_TRUE(reporter.messages().empty()) << "the panel's repeated answers are one host";
+        }
         EXPECT_TRUE(reporter.log_lines().empty());
     }
 }

@@ -103,7 +103,8 @@ void DiscoveryResponder::run()
                 }
             }
         }
-        if (answering && !script_.silent && std::chrono::steady_clock::now() >= next_answer) {
+        if (answering && !script_.silent && std::chrono::steady_clock::now() >= next_answer &&
+            (!script_.answer_when || script_.answer_when())) {
             ::sendto(fd, script_.answer.data(), script_.answer.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
             next_answer = std::chrono::steady_clock::now() + answer_interval;
             std::lock_guard l(lock_);
@@ -111,4 +112,38 @@ void DiscoveryResponder::run()
         }
     }
     ::close(fd);
+}
+
+UnaskedSender::UnaskedSender(std::string from, int port, std::function<bool()> send_when)
+{
+    fd_ = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (fd_ < 0 || ::inet_pton(AF_INET, from.c_str(), &local.sin_addr) != 1 ||
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    target.sin_port = htons(static_cast<std::uint16_t>(port));
+    thread_ = std::thread([this, target, send_when = std::move(send_when)] {
+        const std::uint8_t bytes[] = {'L', 'U', 'M'};
+        while (!stopping_) {
+            if (!send_when || send_when()) {
+                ::sendto(fd_, bytes, sizeof bytes, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                ++sent_;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+}
+
+UnaskedSender::~UnaskedSender()
+{
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
 }
