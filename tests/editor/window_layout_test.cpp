@@ -5,9 +5,11 @@
 // the pictures (scripts/screenshots.sh).
 #include <gtest/gtest.h>
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -227,6 +229,8 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
     page->Button2Click();
     settle_until([page] { return page->plabel->text() == QStringLiteral("T=21"); });
     ASSERT_EQ(page->plabel->text(), QStringLiteral("T=21"));
+    // The run's clock stands still, so every picture shows the same time whatever the machine's pace.
+    okno->findChild<QTimer*>(QStringLiteral("virt_timers"))->stop();
     page->show_simulation_time(12);
 
     std::vector<std::pair<QString, LayoutFault>> seen;
@@ -241,6 +245,11 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
             const QString where = QStringLiteral("%1 %2 running").arg(QLatin1String(language.name), size_name);
             for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
             for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
+            // The busy bar's animation is held at its start, so every picture shows the same chunk.
+            for (QAbstractAnimation* busy : page->scriptprogress->findChildren<QAbstractAnimation*>()) {
+                busy->pause();
+                busy->setCurrentTime(0);
+            }
             write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
                               okno->objectName() + QStringLiteral("-lppage-symulatortab-running"));
             page->logiceditorpage->setCurrentWidget(page->logiccode);   // the script it runs, styled
