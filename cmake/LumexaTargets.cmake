@@ -1,13 +1,17 @@
 # Helpers that turn a folder into a library or a test program.
 
-# lumexa_folder_library(name folder [QT] DEPS ...): every *.cpp directly in the folder,
-# except main.cpp, becomes the static library `name`. Includes name the room from the folder's
+# lumexa_folder_library(name folder [QT] [RECURSE] DEPS ...): every *.cpp directly in the folder
+# (with RECURSE, also in its sub-folders), except main.cpp, becomes the static library `name`. Includes name the room from the folder's
 # root (`#include "image/config_image.h"`). Every library gets `name_link_check`, a program that
 # links all of the library's objects with only the libraries it declares, so a call into a room
 # that the library does not name fails the build.
 function(lumexa_folder_library name folder)
-    cmake_parse_arguments(ARG "QT" "" "DEPS;EXCLUDE" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    cmake_parse_arguments(ARG "QT;RECURSE" "" "DEPS;EXCLUDE" ${ARGN})
+    if(ARG_RECURSE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    endif()
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     foreach(ex IN LISTS ARG_EXCLUDE)
         list(FILTER sources EXCLUDE REGEX "/${ex}$")

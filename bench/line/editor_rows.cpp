@@ -17,7 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "image/program_values.h"
@@ -117,7 +117,7 @@ void settings_file_rows(BenchTable& table, const BenchOptions& options)
     WindowThreadScope window_thread;
     ConfigurationState state;
     RecordingReporter reporter;
-    Tokno window;
+    MainWindow window;
     const auto file = std::filesystem::temp_directory_path() / ("line_bench_" + std::to_string(::getpid()) + ".tvq");
     std::string name = file.string();
     ScriptedChooser chooser;

@@ -1,4 +1,4 @@
-// tokno_basic_binders.cpp - Tokno, the binders of the basic settings sections: each show routine
+// tokno_basic_binders.cpp - MainWindow, the binders of the basic settings sections: each show routine
 // puts its structure on the page with the controls' signals blocked, each store routine ends the
 // grid editing it needs and writes the page back, byte by byte, leaving every byte it does not
 // own as it is. Also the MMS-centre list and the hub registration. Window thread only.
@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/option_lists.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/option_lists.h"
 #include "settings/basic_settings.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
@@ -51,7 +51,7 @@ void show_in_live_zone_view(QTableWidget* view, int index, const QString& name)
 
 } // namespace
 
-void Tokno::show_test_mode_controls()
+void MainWindow::show_test_mode_controls()
 {
     const int mode = testinterval_buttons->checkedId();
     const auto place = [this](QWidget* control, bool shown) {
@@ -63,7 +63,7 @@ void Tokno::show_test_mode_controls()
     place(testtime, mode == mode_daily);
 }
 
-void Tokno::test_settings_to_form(const TestSettings& test)
+void MainWindow::test_settings_to_form(const TestSettings& test)
 {
     for (int c = 0; c < mask_columns; ++c) testmask->set_check_box(c, 1, bit_set(test.recipients, c));
     show_choice(radiotest_buttons, test.test_type);
@@ -91,7 +91,7 @@ void Tokno::test_settings_to_form(const TestSettings& test)
     show_spin(out_end, test.last_output);
 }
 
-void Tokno::test_settings_from_form(TestSettings& test)
+void MainWindow::test_settings_from_form(TestSettings& test)
 {
     testmask->end_editing();
     store_choice(radiotest_buttons, test.test_type);
@@ -118,14 +118,14 @@ void Tokno::test_settings_from_form(TestSettings& test)
     test.last_output = static_cast<std::uint8_t>(out_end->value());
 }
 
-void Tokno::time_settings_to_form(const TimeSettings& time)
+void MainWindow::time_settings_to_form(const TimeSettings& time)
 {
     const int values[] = {time.ringing, time.clip, time.sms_wait, time.mms_wait};
     for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
         czasygrid->set_cell(1, row, QString::number(values[row]));
 }
 
-void Tokno::time_settings_from_form(TimeSettings& time)
+void MainWindow::time_settings_from_form(TimeSettings& time)
 {
     czasygrid->end_editing();
     time.ringing = grid_cell_field(0, 1, *czasygrid, time.ringing);
@@ -134,14 +134,14 @@ void Tokno::time_settings_from_form(TimeSettings& time)
     time.mms_wait = grid_cell_field(3, 1, *czasygrid, time.mms_wait);
 }
 
-void Tokno::counter_settings_to_form(const CounterSettings& counters)
+void MainWindow::counter_settings_to_form(const CounterSettings& counters)
 {
     const int values[] = {counters.sms, counters.mms, counters.calls, counters.email, counters.dial_queues};
     for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
         licznikigrid->set_cell(1, row, QString::number(values[row]));
 }
 
-void Tokno::counter_settings_from_form(CounterSettings& counters)
+void MainWindow::counter_settings_from_form(CounterSettings& counters)
 {
     licznikigrid->end_editing();
     counters.sms = grid_cell_field(0, 1, *licznikigrid, counters.sms);
@@ -151,7 +151,7 @@ void Tokno::counter_settings_from_form(CounterSettings& counters)
     counters.dial_queues = grid_cell_field(4, 1, *licznikigrid, counters.dial_queues);
 }
 
-void Tokno::zone_to_form(int index, const ZoneRecord& zone)
+void MainWindow::zone_to_form(int index, const ZoneRecord& zone)
 {
     if (index < 0 || index >= zone_count) return;
     const int row = index + 1;
@@ -166,7 +166,7 @@ void Tokno::zone_to_form(int index, const ZoneRecord& zone)
     }
 }
 
-void Tokno::zone_from_form(int index, ZoneRecord& zone)
+void MainWindow::zone_from_form(int index, ZoneRecord& zone)
 {
     if (index < 0 || index >= zone_count) return;
     strefygrid->end_editing();
@@ -185,7 +185,7 @@ void Tokno::zone_from_form(int index, ZoneRecord& zone)
     zone.timers_b = b;
 }
 
-void Tokno::general_options_to_form(const GeneralOptions& options)
+void MainWindow::general_options_to_form(const GeneralOptions& options)
 {
     {
         const QSignalBlocker blocker(options_new);
@@ -207,7 +207,7 @@ void Tokno::general_options_to_form(const GeneralOptions& options)
     MMSToGrid();
 }
 
-void Tokno::general_options_from_form(GeneralOptions& options)
+void MainWindow::general_options_from_form(GeneralOptions& options)
 {
     store_option_bits(this, options_new, general_option_bits, &options);
     if (const int id = pircommlost_buttons->checkedId(); id >= 0) set_bit(options.bits_c, pircommlost_bit, id == 1);
@@ -222,7 +222,7 @@ void Tokno::general_options_from_form(GeneralOptions& options)
     GridToMMS();
 }
 
-void Tokno::MMSToGrid()
+void MainWindow::MMSToGrid()
 {
     const GeneralOptions& options = general_options;
     show_check(mms_active, options.mms_active != 0);
@@ -235,7 +235,7 @@ void Tokno::MMSToGrid()
     mms_center_combo->setCurrentIndex(mms_centre_item_for(mms_centres_, options).value_or(-1));
 }
 
-void Tokno::GridToMMS()
+void MainWindow::GridToMMS()
 {
     GeneralOptions& options = general_options;
     options.mms_active = mms_active->isChecked() ? 1 : 0;
@@ -252,7 +252,7 @@ void Tokno::GridToMMS()
     }
 }
 
-void Tokno::phone_book_to_form(int count)
+void MainWindow::phone_book_to_form(int count)
 {
     count = std::clamp(count, 0, phone_book_size);
     for (int i = 0; i < count; ++i) {
@@ -262,7 +262,7 @@ void Tokno::phone_book_to_form(int count)
     }
 }
 
-void Tokno::phone_book_from_form(int count)
+void MainWindow::phone_book_from_form(int count)
 {
     telefony->end_editing();
     count = std::clamp(count, 0, phone_book_size);
@@ -273,27 +273,27 @@ void Tokno::phone_book_from_form(int count)
     }
 }
 
-void Tokno::intercom_settings_set_defaults()
+void MainWindow::intercom_settings_set_defaults()
 {
     std::memset(&intercom_settings, 0, sizeof intercom_settings);
     intercom_settings_to_form();
 }
 
-void Tokno::intercom_settings_to_form()
+void MainWindow::intercom_settings_to_form()
 {
     show_choice(enableradio_buttons, intercom_settings.forwarding);
     show_spin(audiodelay, intercom_settings.audio_delay);
     show_edit(kemdtmf, field_string(intercom_settings.dtmf));
 }
 
-void Tokno::intercom_settings_from_form()
+void MainWindow::intercom_settings_from_form()
 {
     store_choice(enableradio_buttons, intercom_settings.forwarding);
     intercom_settings.audio_delay = static_cast<std::int8_t>(audiodelay->value());
     store_text(kemdtmf->text(), intercom_settings.dtmf);
 }
 
-void Tokno::load_mms_centres()
+void MainWindow::load_mms_centres()
 {
     mms_centres_ = MmsCentreTable{};
     {
@@ -315,7 +315,7 @@ void Tokno::load_mms_centres()
     if (mms_centres_.extra_fields) message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
 }
 
-void Tokno::fill_sms_centre_combo()
+void MainWindow::fill_sms_centre_combo()
 {
     const QSignalBlocker blocker(centrum_combo);
     centrum_combo->clear();
@@ -323,7 +323,7 @@ void Tokno::fill_sms_centre_combo()
     centrum_combo->setCurrentIndex(-1);
 }
 
-void Tokno::register_basic_sections(ConfigHub& hub)
+void MainWindow::register_basic_sections(ConfigHub& hub)
 {
     hub.set_show(ShowSlot::phone_book, [this] { phone_book_to_form(phone_book_size); });
     hub.set_store(StoreSlot::phone_book, [this] { phone_book_from_form(phone_book_size); });

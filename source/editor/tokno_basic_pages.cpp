@@ -1,4 +1,4 @@
-// tokno_basic_pages.cpp - Tokno, the controls of the basic settings: the SIM-card options and the
+// tokno_basic_pages.cpp - MainWindow, the controls of the basic settings: the SIM-card options and the
 // MMS group, the zone and phone-book grids, the test transmission and general options, the
 // counter grid, and the photo and intercom panels; their captions and their handlers.
 // Window thread only. Every caption is declared where its control is made, under
@@ -19,9 +19,9 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
-#include "editor/glowny.h"
-#include "editor/option_lists.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/option_lists.h"
+#include "editor/parts/page_layout.h"
 #include "settings/basic_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
@@ -114,7 +114,7 @@ SettingsGrid* grid(QWidget* parent, const char* name, int columns, int rows)
 
 } // namespace
 
-void Tokno::build_basic_sim_controls(QWidget* page)
+void MainWindow::build_basic_sim_controls(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     auto* form = new QFormLayout;
@@ -126,7 +126,7 @@ void Tokno::build_basic_sim_controls(QWidget* page)
     }
     centrum_combo = named(new QComboBox(page), "centrum_combo");
     add_labelled(form, page, centrum_combo);
-    connect(centrum_combo, &QComboBox::activated, this, &Tokno::centrum_comboClick);
+    connect(centrum_combo, &QComboBox::activated, this, &MainWindow::centrum_comboClick);
     column->addLayout(form);
 
     no_sim_card = check_box(page, "no_sim_card");
@@ -144,13 +144,13 @@ void Tokno::build_basic_sim_controls(QWidget* page)
     mms->addWidget(mms_active);
     mms->addWidget(smswhenfailmms);
     mms->addWidget(mms_center_combo);
-    connect(mms_active, &QCheckBox::clicked, this, &Tokno::mms_activeClick);
+    connect(mms_active, &QCheckBox::clicked, this, &MainWindow::mms_activeClick);
     column->addWidget(mmsgroup);
 
     sim_number_clear_view_ = add_sim_number_clear_view(0, [this] { nrmodemu->clear(); });
 }
 
-void Tokno::build_zone_and_phone_grids(QWidget* page)
+void MainWindow::build_zone_and_phone_grids(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     strefygrid = grid(page, "strefygrid", zone_columns, 5);
@@ -182,17 +182,17 @@ void Tokno::build_zone_and_phone_grids(QWidget* page)
     column->addWidget(telefony);
 }
 
-void Tokno::build_test_controls(QWidget* page)
+void MainWindow::build_test_controls(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     testgroup = captioned(named(new QGroupBox(page), "testgroup"), "Tokno.testgroup");
     auto* layout = new QGridLayout(testgroup);
 
     radiotest = radio_group(testgroup, "radiotest", 6, radiotest_buttons);
-    connect(radiotest_buttons, &QButtonGroup::idClicked, this, &Tokno::radiotestClick);
+    connect(radiotest_buttons, &QButtonGroup::idClicked, this, &MainWindow::radiotestClick);
     testvideo = check_list(testgroup, "testvideo", camera_count);
     testinterval = radio_group(testgroup, "testinterval", 3, testinterval_buttons);
-    connect(testinterval_buttons, &QButtonGroup::idClicked, this, &Tokno::testintervalClick);
+    connect(testinterval_buttons, &QButtonGroup::idClicked, this, &MainWindow::testintervalClick);
     layout->addWidget(radiotest, 0, 0);
     layout->addWidget(testvideo, 0, 1);
     layout->addWidget(testinterval, 1, 0);
@@ -246,7 +246,7 @@ void Tokno::build_test_controls(QWidget* page)
     column->addWidget(czasygrid);
 }
 
-void Tokno::build_option_controls(QWidget* page)
+void MainWindow::build_option_controls(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     auto* numbers = number_form();
@@ -271,7 +271,7 @@ void Tokno::build_option_controls(QWidget* page)
     column->addLayout(delay);
 }
 
-void Tokno::build_counter_grid(QWidget* page, QBoxLayout* row)
+void MainWindow::build_counter_grid(QWidget* page, QBoxLayout* row)
 {
     licznikigrid = grid(page, "licznikigrid", 2, licznikigrid_rows);
     licznikigrid->set_fixed(1, 0);
@@ -283,7 +283,7 @@ void Tokno::build_counter_grid(QWidget* page, QBoxLayout* row)
 }
 
 // Each panel heads the module sheet it belongs to.
-void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host)
+void MainWindow::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host)
 {
     photopanel = named(new QWidget(photo_host), "photopanel");
     auto* photo = new QVBoxLayout(photopanel);
@@ -316,48 +316,48 @@ void Tokno::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* interc
     page_layout(intercom_host)->addWidget(intercompanel);
 }
 
-void Tokno::radiotestClick() { testvideo->setVisible(radiotest_buttons->checkedId() == 4); }
+void MainWindow::radiotestClick() { testvideo->setVisible(radiotest_buttons->checkedId() == 4); }
 
-void Tokno::testintervalClick() { show_test_mode_controls(); }
+void MainWindow::testintervalClick() { show_test_mode_controls(); }
 
-CellEditor Tokno::telefonyGetEditorType(int column, int)
+CellEditor MainWindow::telefonyGetEditorType(int column, int)
 {
     if (column == 2) return CellEditor::text(phone_edit_length);
     if (column == 3) return CellEditor::text(email_edit_length);
     return CellEditor::text();
 }
 
-CellEditor Tokno::strefygridGetEditorType(int column, int)
+CellEditor MainWindow::strefygridGetEditorType(int column, int)
 {
     if (column == 1) return CellEditor::text(name_edit_length);
     if (column == 2 || column == 3) return CellEditor::spin(0, zone_time_maximum, 1);
     return CellEditor::none();
 }
 
-CellEditor Tokno::licznikigridGetEditorType(int column, int)
+CellEditor MainWindow::licznikigridGetEditorType(int column, int)
 {
     if (column == 1) return CellEditor::spin(0, counter_maximum, 1);
     return CellEditor::none();
 }
 
-CellEditor Tokno::czasygridGetEditorType(int column, int row)
+CellEditor MainWindow::czasygridGetEditorType(int column, int row)
 {
     if (column != 1 || row < 0 || row >= static_cast<int>(std::size(czasygrid_ranges))) return CellEditor::none();
     const RowRange& range = czasygrid_ranges[row];
     return CellEditor::spin(range.minimum, range.maximum, 1);
 }
 
-void Tokno::mms_activeClick()
+void MainWindow::mms_activeClick()
 {
     if (mms_active->isChecked()) email_active->setChecked(false);
 }
 
-void Tokno::email_activeClick()
+void MainWindow::email_activeClick()
 {
     if (email_active->isChecked()) mms_active->setChecked(false);
 }
 
-void Tokno::centrum_comboClick()
+void MainWindow::centrum_comboClick()
 {
     smscenter->setText(qstr(sms_centre_number(sms_centres, centrum_combo->currentIndex())));
 }

@@ -1,5 +1,5 @@
 // tokno_comm.cpp - the main window's side of the panel link: the thin handlers that hand over to
-// the link's engine code, and the controls that the link drives (Tokno as CommWindow).
+// the link's engine code, and the controls that the link drives (MainWindow as CommWindow).
 // Window thread only.
 #include <QAction>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include "panel/comm_session.h"
 #include "panel/comm_task.h"
 #include "panel/command_queue.h"
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "link/link_state.h"
 #include "link/link_kind.h"
 #include "logic/interpreter_task.h"
@@ -60,15 +60,15 @@ QString progress_style(ProgressColour colour)
 
 } // namespace
 
-void Tokno::opencomm(bool close_port) { open_or_close_cable_link(close_port); }
+void MainWindow::opencomm(bool close_port) { open_or_close_cable_link(close_port); }
 
-void Tokno::RunCommTask() { start_remote_comm_task(); }
+void MainWindow::RunCommTask() { start_remote_comm_task(); }
 
-void Tokno::StopCommTask() { end_remote_comm_task(); }
+void MainWindow::StopCommTask() { end_remote_comm_task(); }
 
-void Tokno::refreshcommbuttonClick() { list_com_ports(true); }
+void MainWindow::refreshcommbuttonClick() { list_com_ports(true); }
 
-void Tokno::stop_all_workers()
+void MainWindow::stop_all_workers()
 {
     if (web_update) web_update->stop();   // a transfer ends; its staging folder goes
     // The remote-link thread first, so it starts no link after this.
@@ -84,14 +84,14 @@ void Tokno::stop_all_workers()
     link_state().bridge_server_connection.clear();
 }
 
-bool Tokno::comm_task_is_running() const { return comm_task_running; }
+bool MainWindow::comm_task_is_running() const { return comm_task_running; }
 
-bool Tokno::link_is_remote() const { return remote_mode; }
+bool MainWindow::link_is_remote() const { return remote_mode; }
 
-int Tokno::transfer_progress_now() const { return link_state().transfer_progress.load(); }
+int MainWindow::transfer_progress_now() const { return link_state().transfer_progress.load(); }
 
 // A close while the task runs restarts the panel (the queue is kept) and gives it time.
-void Tokno::close_link_for_exit()
+void MainWindow::close_link_for_exit()
 {
     if (!comm_task_running) return;
     set_status(text("IDS_608"));
@@ -100,9 +100,9 @@ void Tokno::close_link_for_exit()
     current_clock().sleep(comm_timings().exit_pause);
 }
 
-std::string Tokno::port_name() const { return Porty->currentText().toStdString(); }
+std::string MainWindow::port_name() const { return Porty->currentText().toStdString(); }
 
-void Tokno::set_port_names(const std::vector<std::string>& names)
+void MainWindow::set_port_names(const std::vector<std::string>& names)
 {
     const QSignalBlocker quiet(Porty);
     const QString typed = Porty->currentText();
@@ -111,13 +111,13 @@ void Tokno::set_port_names(const std::vector<std::string>& names)
     Porty->setCurrentText(typed);
 }
 
-void Tokno::set_port_text(const std::string& name)
+void MainWindow::set_port_text(const std::string& name)
 {
     const QSignalBlocker quiet(Porty);
     Porty->setCurrentText(qstr(name));
 }
 
-void Tokno::show_cable_link_open()
+void MainWindow::show_cable_link_open()
 {
     Porty->setEnabled(false);
     set_button_image(open_comm, image_cable_open);
@@ -126,7 +126,7 @@ void Tokno::show_cable_link_open()
     remoteconnect->setEnabled(false);
 }
 
-void Tokno::show_cable_link_closed()
+void MainWindow::show_cable_link_closed()
 {
     set_button_image(open_comm, image_cable_closed);
     module_write->setEnabled(false);
@@ -139,16 +139,16 @@ void Tokno::show_cable_link_closed()
     remoteconnect->setEnabled(true);
 }
 
-void Tokno::set_cable_menu_caption(const std::string& caption) { OtwarcieportuCOM1->setText(qstr(caption)); }
+void MainWindow::set_cable_menu_caption(const std::string& caption) { OtwarcieportuCOM1->setText(qstr(caption)); }
 
-void Tokno::show_link_identified()
+void MainWindow::show_link_identified()
 {
     ball_timer->start();
     module_write->setEnabled(true);
     module_read->setEnabled(true);
 }
 
-void Tokno::show_link_lost()
+void MainWindow::show_link_lost()
 {
     ball_timer->stop();
     module_write->setEnabled(false);
@@ -158,7 +158,7 @@ void Tokno::show_link_lost()
     advprogress->hide();
 }
 
-void Tokno::show_remote_link_stopped()
+void MainWindow::show_remote_link_stopped()
 {
     module_write->setEnabled(false);
     module_read->setEnabled(false);
@@ -166,13 +166,13 @@ void Tokno::show_remote_link_stopped()
     antena2->hide();
 }
 
-void Tokno::show_remote_gave_up() { set_button_image(remoteconnect, image_remote_idle); }
+void MainWindow::show_remote_gave_up() { set_button_image(remoteconnect, image_remote_idle); }
 
-void Tokno::set_remote_button_image(int image) { set_button_image(remoteconnect, image); }
+void MainWindow::set_remote_button_image(int image) { set_button_image(remoteconnect, image); }
 
-void Tokno::stop_link_indicator() { ball_timer->stop(); }
+void MainWindow::stop_link_indicator() { ball_timer->stop(); }
 
-void Tokno::show_progress(ProgressColour colour)
+void MainWindow::show_progress(ProgressColour colour)
 {
     advprogress->setStyleSheet(progress_style(colour));
     advprogress->setValue(0);
@@ -180,13 +180,13 @@ void Tokno::show_progress(ProgressColour colour)
     progress_timer->start();
 }
 
-void Tokno::hide_progress()
+void MainWindow::hide_progress()
 {
     progress_timer->stop();
     advprogress->hide();
 }
 
-void Tokno::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
+void MainWindow::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
 {
     set_status(text);
     messagecleartimer->start(static_cast<int>(clear_after.count()));

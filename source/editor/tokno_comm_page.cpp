@@ -1,4 +1,4 @@
-// tokno_comm_page.cpp - Tokno, page "Komunikacja,testy,liczniki": the group "Opcje komunikacji"
+// tokno_comm_page.cpp - MainWindow, page "Komunikacja,testy,liczniki": the group "Opcje komunikacji"
 // with the COMM binders, and the event bar lowaku with the option controls that only the page
 // holds between a show and the next collect. Window thread only.
 #include <QCheckBox>
@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 #include "image/config_image.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "views/settings_grid.h"
 #include "platform/qt/qt_platform.h"
 #include "image/section_structures.h"
@@ -90,7 +90,7 @@ void show_flag(QCheckBox* box, bool on)
 
 } // namespace
 
-void Tokno::build_comm_options(QWidget* page, QBoxLayout* row)
+void MainWindow::build_comm_options(QWidget* page, QBoxLayout* row)
 {
     commgroup = new QGroupBox(page);
     commgroup->setObjectName(QStringLiteral("commgroup"));
@@ -125,7 +125,7 @@ void Tokno::build_comm_options(QWidget* page, QBoxLayout* row)
     generate = new QPushButton(commgroup);
     generate->setObjectName(QStringLiteral("generate"));
     set_text_key(generate, key_of(generate));
-    connect(generate, &QPushButton::clicked, this, &Tokno::generateClick);
+    connect(generate, &QPushButton::clicked, this, &MainWindow::generateClick);
     labelled(commpassword, commpassword, nullptr);
     labelled(servicepassword, servicepassword, nullptr);
     labelled(tcpippassword, tcpippassword, generate);
@@ -146,7 +146,7 @@ void Tokno::build_comm_options(QWidget* page, QBoxLayout* row)
     row->addWidget(commgroup, 1);
 }
 
-void Tokno::build_event_bar(QWidget* page)
+void MainWindow::build_event_bar(QWidget* page)
 {
     lowaku = new FittedToolBox(page);
     lowaku->setObjectName(QStringLiteral("lowaku"));
@@ -207,7 +207,7 @@ void Tokno::build_event_bar(QWidget* page)
     page_layout(page)->addWidget(lowaku);
 }
 
-void Tokno::comm_settings_to_form(const CommSettings& comm)
+void MainWindow::comm_settings_to_form(const CommSettings& comm)
 {
     const std::pair<QLineEdit*, QString> texts[] = {
         {commpassword, field_qstring(comm.comm_password, comm_password_length)},
@@ -223,7 +223,7 @@ void Tokno::comm_settings_to_form(const CommSettings& comm)
         commoptions->item(i)->setCheckState((comm.options & comm_option_bits[i]) ? Qt::Checked : Qt::Unchecked);
 }
 
-void Tokno::comm_settings_from_form(CommSettings& comm)
+void MainWindow::comm_settings_from_form(CommSettings& comm)
 {
     text_to_field(commpassword->text().toStdString(), comm.comm_password);
     text_to_field(servicepassword->text().toStdString(), comm.service_password);
@@ -236,7 +236,7 @@ void Tokno::comm_settings_from_form(CommSettings& comm)
     }
 }
 
-void Tokno::show_event_options()
+void MainWindow::show_event_options()
 {
     const std::uint8_t* alarm = event_options(event_alarm);
     const std::uint8_t* arming = event_options(event_arming);
@@ -251,7 +251,7 @@ void Tokno::show_event_options()
     show_flag(env_tamper_add_sid, event_options(event_tamper)[option_byte_2] != 0);
 }
 
-void Tokno::store_event_options()
+void MainWindow::store_event_options()
 {
     std::uint8_t* arming = event_options(event_arming);
     arming[option_byte_1] = envarm_add_s->isChecked();
@@ -266,14 +266,14 @@ void Tokno::store_event_options()
     event_options(event_tamper)[option_byte_2] = env_tamper_add_sid->isChecked();
 }
 
-void Tokno::show_battery_and_mains()
+void MainWindow::show_battery_and_mains()
 {
     show_flag(env_akutest, (general_options.bits_b & opt_battery_test_bit) != 0);
     const QSignalBlocker blocker(noac_delay);
     noac_delay->setValue(general_options.mains_delay);   // above the range: shown as the maximum
 }
 
-void Tokno::store_battery_and_mains()
+void MainWindow::store_battery_and_mains()
 {
     if (env_akutest->isChecked())
         general_options.bits_b |= opt_battery_test_bit;

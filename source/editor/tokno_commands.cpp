@@ -21,9 +21,9 @@
 #include "panel/comm_timings.h"
 #include "panel/command_queue.h"
 #include "views/circular_progress.h"
-#include "editor/smsbox.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/dialogs/sms_console.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "link/link_kind.h"
 #include "panel/panel_status.h"
 #include "platform/qt/qt_platform.h"
@@ -54,68 +54,68 @@ QBoxLayout* column_of(QWidget* host)
 
 } // namespace
 
-void Tokno::build_command_controls()
+void MainWindow::build_command_controls()
 {
     build_online_commands();
     build_module_commands();
     build_event_commands();
 }
 
-void Tokno::build_online_commands()
+void MainWindow::build_online_commands()
 {
     auto* group = named(new QGroupBox(onlinepage), "panel_commands");
     auto* grid = new QGridLayout(group);
-    auto button = [&](const char* name, void (Tokno::*handler)(), int row, int column) {
+    auto button = [&](const char* name, void (MainWindow::*handler)(), int row, int column) {
         auto* b = named_and_captioned(new QPushButton(group), name);
         connect(b, &QPushButton::clicked, this, handler);
         grid->addWidget(b, row, column);
         return b;
     };
-    settime = button("settime", &Tokno::settimeClick, 0, 0);
-    setpin = button("setpin", &Tokno::setpinClick, 0, 1);
-    AdvGlassButton4 = button("AdvGlassButton4", &Tokno::AdvGlassButton4Click, 0, 2);
-    panelresetbutton = button("panelresetbutton", &Tokno::panelresetbuttonClick, 1, 0);
-    resetmodembutton = button("resetmodembutton", &Tokno::resetmodembuttonClick, 1, 1);
+    settime = button("settime", &MainWindow::settimeClick, 0, 0);
+    setpin = button("setpin", &MainWindow::setpinClick, 0, 1);
+    AdvGlassButton4 = button("AdvGlassButton4", &MainWindow::AdvGlassButton4Click, 0, 2);
+    panelresetbutton = button("panelresetbutton", &MainWindow::panelresetbuttonClick, 1, 0);
+    resetmodembutton = button("resetmodembutton", &MainWindow::resetmodembuttonClick, 1, 1);
     eng_mode = named_and_captioned(new QCheckBox(group), "eng_mode");
-    connect(eng_mode, &QCheckBox::clicked, this, &Tokno::eng_modeClick);
+    connect(eng_mode, &QCheckBox::clicked, this, &MainWindow::eng_modeClick);
     grid->addWidget(eng_mode, 1, 2);
     smsonline = named(new QLineEdit(group), "smsonline");
-    connect(smsonline, &QLineEdit::returnPressed, this, &Tokno::sendsmsClick);
+    connect(smsonline, &QLineEdit::returnPressed, this, &MainWindow::sendsmsClick);
     grid->addWidget(smsonline, 2, 0, 1, 2);
-    sendsms = button("sendsms", &Tokno::sendsmsClick, 2, 2);
+    sendsms = button("sendsms", &MainWindow::sendsmsClick, 2, 2);
     serwis = named_and_captioned(new QCheckBox(group), "serwis");
-    connect(serwis, &QCheckBox::clicked, this, &Tokno::serwisStateChanged);
+    connect(serwis, &QCheckBox::clicked, this, &MainWindow::serwisStateChanged);
     grid->addWidget(serwis, 3, 0);
     column_of(onlinepage)->insertWidget(0, group);
 }
 
 
-void Tokno::build_module_commands()
+void MainWindow::build_module_commands()
 {
     bar_moduly = named(new QToolBar(modulypage), "bar_moduly");
     readmodules = named_and_captioned(new QToolButton(bar_moduly), "readmodules");
     set_tip_key(readmodules, QStringLiteral("Tokno.readmodules"));
-    connect(readmodules, &QToolButton::clicked, this, &Tokno::readmodulesClick);
+    connect(readmodules, &QToolButton::clicked, this, &MainWindow::readmodulesClick);
     bar_moduly->addWidget(readmodules);
     identyfikuj = named_and_captioned(new QToolButton(bar_moduly), "identyfikuj");
     set_tip_key(identyfikuj, QStringLiteral("Tokno.identyfikuj"));
-    connect(identyfikuj, &QToolButton::clicked, this, &Tokno::identyfikujClick);
+    connect(identyfikuj, &QToolButton::clicked, this, &MainWindow::identyfikujClick);
     bar_moduly->addWidget(identyfikuj);
     column_of(modulypage)->insertWidget(0, bar_moduly);
 
     QWidget* photo = modulytab->widget(photo_sheet);
     QBoxLayout* photo_column = column_of(photo);
     auto* picture_buttons = new QHBoxLayout;
-    auto picture_button = [&](const char* name, void (Tokno::*handler)()) {
+    auto picture_button = [&](const char* name, void (MainWindow::*handler)()) {
         auto* b = named_and_captioned(new QPushButton(photo), name);
         connect(b, &QPushButton::clicked, this, handler);
         picture_buttons->addWidget(b);
         return b;
     };
-    Button1 = picture_button("Button1", &Tokno::Button1Click);
-    Button3 = picture_button("Button3", &Tokno::Button3Click);
-    Button4 = picture_button("Button4", &Tokno::Button4Click);
-    Button5 = picture_button("Button5", &Tokno::Button5Click);
+    Button1 = picture_button("Button1", &MainWindow::Button1Click);
+    Button3 = picture_button("Button3", &MainWindow::Button3Click);
+    Button4 = picture_button("Button4", &MainWindow::Button4Click);
+    Button5 = picture_button("Button5", &MainWindow::Button5Click);
     jpegprogress = named(new CircularProgress(photo), "jpegprogress");
     jpegprogress->setVisible(false);
     jpegprogress->setEnabled(false);
@@ -130,25 +130,25 @@ void Tokno::build_module_commands()
     QWidget* intercom = modulytab->widget(intercom_sheet);
     QBoxLayout* intercom_column = column_of(intercom);
     rygielopen = named_and_captioned(new QPushButton(intercom), "rygielopen");
-    connect(rygielopen, &QPushButton::clicked, this, &Tokno::rygielopenClick);
+    connect(rygielopen, &QPushButton::clicked, this, &MainWindow::rygielopenClick);
     intercom_column->addWidget(rygielopen);
     intercom_column->addStretch(1);
 }
 
-void Tokno::build_event_commands()
+void MainWindow::build_event_commands()
 {
     QBoxLayout* column = column_of(eventspage);
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, void (Tokno::*handler)()) {
+    auto button = [&](const char* name, void (MainWindow::*handler)()) {
         auto* b = named_and_captioned(new QPushButton(eventspage), name);
         connect(b, &QPushButton::clicked, this, handler);
         buttons->addWidget(b);
         return b;
     };
-    ReadEvents = button("ReadEvents", &Tokno::ReadEventsClick);
-    readlast100 = button("readlast100", &Tokno::readlast100Click);
-    clearallevents = button("clearallevents", &Tokno::clearalleventsClick);
-    savetofile = button("savetofile", &Tokno::savetofileClick);
+    ReadEvents = button("ReadEvents", &MainWindow::ReadEventsClick);
+    readlast100 = button("readlast100", &MainWindow::readlast100Click);
+    clearallevents = button("clearallevents", &MainWindow::clearalleventsClick);
+    savetofile = button("savetofile", &MainWindow::savetofileClick);
     buttons->addStretch(1);
     column->addLayout(buttons);
 
@@ -164,32 +164,32 @@ void Tokno::build_event_commands()
     column->addWidget(lista_zdarzen, 1);
 }
 
-void Tokno::empty_event_grid()
+void MainWindow::empty_event_grid()
 {
     lista_zdarzen->setRowCount(1);
     for (int c = 0; c < event_columns; ++c) lista_zdarzen->setItem(0, c, nullptr);
 }
 
-void Tokno::module_readClick()
+void MainWindow::module_readClick()
 {
     ask_file_name = true;   // the next save asks for a file name
     clear_commands();
     queue_command(cmd_read_config, 0);
 }
 
-void Tokno::module_writeClick()
+void MainWindow::module_writeClick()
 {
     clear_commands();
     queue_command(cmd_write_config, 0);
 }
 
-void Tokno::identyfikujClick()
+void MainWindow::identyfikujClick()
 {
     clear_commands();
     queue_command(cmd_detect_modules, 0);
 }
 
-void Tokno::readmodulesClick()
+void MainWindow::readmodulesClick()
 {
     show_task_status(text("IDS_770"), comm_timings().status_clear);   // cleared like the task's own texts
     clear_commands();
@@ -197,9 +197,9 @@ void Tokno::readmodulesClick()
     io_node_view_loaded = false;   // the next status frame sets the I/O-node check boxes again
 }
 
-void Tokno::settimeClick() { queue_command(cmd_set_clock, 0); }
+void MainWindow::settimeClick() { queue_command(cmd_set_clock, 0); }
 
-void Tokno::setpinClick()
+void MainWindow::setpinClick()
 {
     if (bridge_or_server_link()) {
         error_beep();
@@ -208,7 +208,7 @@ void Tokno::setpinClick()
     queue_command(cmd_enter_pin, 0);
 }
 
-void Tokno::sendsmsClick()
+void MainWindow::sendsmsClick()
 {
     if (bridge_or_server_link()) {
         error_beep();
@@ -218,69 +218,69 @@ void Tokno::sendsmsClick()
     queue_command(cmd_test_sms, 0);
 }
 
-void Tokno::eng_modeClick() { queue_command(eng_mode->isChecked() ? cmd_diagnostic_on : cmd_diagnostic_off, 0); }
+void MainWindow::eng_modeClick() { queue_command(eng_mode->isChecked() ? cmd_diagnostic_on : cmd_diagnostic_off, 0); }
 
-void Tokno::AdvGlassButton4Click()
+void MainWindow::AdvGlassButton4Click()
 {
     if (!ask_yes_no(text("IDS_425"), text("IDS_207"))) return;
     clear_commands();
     queue_command(cmd_clear_codes, 0);
 }
 
-void Tokno::panelresetbuttonClick()
+void MainWindow::panelresetbuttonClick()
 {
     if (!ask_yes_no(text("IDS_708"), text("IDS_207"))) return;
     clear_commands();
     queue_command(cmd_restart_panel, 0);
 }
 
-void Tokno::resetmodembuttonClick()
+void MainWindow::resetmodembuttonClick()
 {
     clear_commands();
     queue_command(cmd_restart_modem, 0);
 }
 
-void Tokno::serwisStateChanged()
+void MainWindow::serwisStateChanged()
 {
     service_poll_count = 0;
     queue_command(cmd_service_mode, serwis->isChecked() ? 1 : 0);
 }
 
-void Tokno::rygielopenClick()
+void MainWindow::rygielopenClick()
 {
     show_task_status(text("IDS_772"), comm_timings().status_clear);   // cleared like the task's own texts
     clear_commands();
     queue_command(cmd_open_bolt, 0);
 }
 
-void Tokno::ReadEventsClick()
+void MainWindow::ReadEventsClick()
 {
     clear_commands();
     queue_command(cmd_read_events, 1);
     empty_event_grid();
 }
 
-void Tokno::readlast100Click()
+void MainWindow::readlast100Click()
 {
     clear_commands();
     queue_command(cmd_read_events, 0);
     empty_event_grid();
 }
 
-void Tokno::clearalleventsClick()
+void MainWindow::clearalleventsClick()
 {
     clear_commands();
     queue_command(cmd_clear_events, 0);
     empty_event_grid();
 }
 
-void Tokno::Button1Click() { request_picture(cmd_picture1); }
-void Tokno::Button3Click() { request_picture(cmd_picture2); }
-void Tokno::Button4Click() { request_picture(cmd_picture3); }
-void Tokno::Button5Click() { request_picture(cmd_picture4); }
+void MainWindow::Button1Click() { request_picture(cmd_picture1); }
+void MainWindow::Button3Click() { request_picture(cmd_picture2); }
+void MainWindow::Button4Click() { request_picture(cmd_picture3); }
+void MainWindow::Button5Click() { request_picture(cmd_picture4); }
 
 // The picture comes raw over the serial port, so a TCP link cannot carry it.
-void Tokno::request_picture(int picture)
+void MainWindow::request_picture(int picture)
 {
     if (remote_mode) {
         error_beep();
@@ -291,7 +291,7 @@ void Tokno::request_picture(int picture)
     queue_command(static_cast<PanelCommand>(picture), 0);
 }
 
-PanelRequestTexts Tokno::request_texts() const
+PanelRequestTexts MainWindow::request_texts() const
 {
     PanelRequestTexts texts;
     // The password edit belongs to the communication page, which may not be built.
@@ -302,11 +302,11 @@ PanelRequestTexts Tokno::request_texts() const
     return texts;
 }
 
-void Tokno::show_events() { ShowEvents(); }
+void MainWindow::show_events() { ShowEvents(); }
 
-void Tokno::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
+void MainWindow::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
 
-void Tokno::show_picture_progress(bool running)
+void MainWindow::show_picture_progress(bool running)
 {
     jpegprogress->setVisible(running);
     jpegprogress->setEnabled(running);
@@ -316,7 +316,7 @@ void Tokno::show_picture_progress(bool running)
         jpegprogress->stop();
 }
 
-std::optional<std::string> Tokno::show_picture(std::span<const std::uint8_t> jpeg)
+std::optional<std::string> MainWindow::show_picture(std::span<const std::uint8_t> jpeg)
 {
     QByteArray bytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
     QBuffer buffer(&bytes);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "image/module_catalogue.h"
 #include "panel/event_csv.h"
 #include "panel/event_log.h"
@@ -45,7 +45,7 @@ EventRow grid_header(const QTableWidget& grid)
 
 } // namespace
 
-void Tokno::ShowEvents()
+void MainWindow::ShowEvents()
 {
     // The names keep the language of the run's first display.
     if (!event_names_) event_names_.emplace([](std::string_view key) { return text(key); });
@@ -70,7 +70,7 @@ void Tokno::ShowEvents()
                             QAbstractItemView::PositionAtCenter);
 }
 
-void Tokno::savetofileClick()
+void MainWindow::savetofileClick()
 {
     // The text is the description alone unless it brings its own "|pattern".
     std::string pairs = text("IDS_705");

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "platform/dialog_filter.h"
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "platform/qt/qt_platform.h"
 #include "image/settings_file.h"
 #include "platform/texts.h"
@@ -16,7 +16,7 @@ namespace {
 // The open and save dialogs behind the engine's chooser interface; an empty answer is a cancel.
 class DialogChooser final : public SettingsFileChooser {
 public:
-    explicit DialogChooser(Tokno& window) : window_(window) {}
+    explicit DialogChooser(MainWindow& window) : window_(window) {}
 
     std::optional<std::string> choose_file_to_read(const std::string& current_name) override
     {
@@ -44,12 +44,12 @@ private:
         return chosen.toStdString();
     }
 
-    Tokno& window_;
+    MainWindow& window_;
 };
 
 } // namespace
 
-void Tokno::bind_board_identity_view()
+void MainWindow::bind_board_identity_view()
 {
     panel_identity_view_ = add_panel_identity_view(0, [this](const PanelIdentityTexts& texts) {
         boardID->setText(qstr(texts.board_id));
@@ -58,23 +58,23 @@ void Tokno::bind_board_identity_view()
     });
 }
 
-void Tokno::file_readClick()
+void MainWindow::file_readClick()
 {
     DialogChooser chooser(*this);
     settings_file_read_command(chooser);
 }
 
-void Tokno::file_writeClick()
+void MainWindow::file_writeClick()
 {
     DialogChooser chooser(*this);
     settings_file_save_command(chooser);
 }
 
-void Tokno::Wczytaj1Click() { file_readClick(); }
+void MainWindow::Wczytaj1Click() { file_readClick(); }
 
-void Tokno::Za1Click() { file_writeClick(); }
+void MainWindow::Za1Click() { file_writeClick(); }
 
-void Tokno::Zapiszjako1Click()
+void MainWindow::Zapiszjako1Click()
 {
     DialogChooser chooser(*this);
     settings_file_save_as_command(chooser);

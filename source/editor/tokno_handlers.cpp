@@ -13,8 +13,8 @@
 #include <QUrl>
 
 #include "platform/clock.h"
-#include "editor/custombox.h"
-#include "editor/glowny.h"
+#include "editor/dialogs/message_window.h"
+#include "editor/shell/main_window.h"
 #include "remote/remote_session.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/process_start.h"
@@ -42,20 +42,20 @@ void alternate(QLabel* first, QLabel* second, bool& phase)
 
 } // namespace
 
-void Tokno::exitClick() { close(); }
+void MainWindow::exitClick() { close(); }
 
-void Tokno::Wyjcie1Click() { close(); }
+void MainWindow::Wyjcie1Click() { close(); }
 
 // After an open or a close the next I/O-node view fills its check boxes again.
-void Tokno::open_commClick()
+void MainWindow::open_commClick()
 {
     opencomm(true);
     io_node_view_loaded = false;
 }
 
-void Tokno::OtwarcieportuCOM1Click() { open_commClick(); }
+void MainWindow::OtwarcieportuCOM1Click() { open_commClick(); }
 
-void Tokno::helpClick()
+void MainWindow::helpClick()
 {
     if (start_program(data_file("LumexaGSM_Manager_help"), {}) == StartResult::not_found) {
         error_beep();
@@ -63,7 +63,7 @@ void Tokno::helpClick()
     }
 }
 
-void Tokno::Info2Click()
+void MainWindow::Info2Click()
 {
     const QUrl address(qstr(program_settings().home_page_address), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
@@ -77,7 +77,7 @@ void Tokno::Info2Click()
 
 // The name, the version and the program's description on the about box's picture, each line in
 // the largest font up to its design size that fits the picture's width.
-QPixmap Tokno::about_picture() const
+QPixmap MainWindow::about_picture() const
 {
     const QSize size = about->size();
     QPixmap picture(size);
@@ -103,7 +103,7 @@ QPixmap Tokno::about_picture() const
     return picture;
 }
 
-void Tokno::Oprogramie1Click()
+void MainWindow::Oprogramie1Click()
 {
     about->setPixmap(about_picture());
     QRect place(QPoint(), about->size());
@@ -112,9 +112,9 @@ void Tokno::Oprogramie1Click()
     about->show();
 }
 
-void Tokno::aboutClick() { about->hide(); }
+void MainWindow::aboutClick() { about->hide(); }
 
-void Tokno::PokaUkryjoknokomunikatw1Click()
+void MainWindow::PokaUkryjoknokomunikatw1Click()
 {
     if (!MessageBoxCustom) return;
     MessageBoxCustom->setVisible(!MessageBoxCustom->isVisible());
@@ -125,7 +125,7 @@ void Tokno::PokaUkryjoknokomunikatw1Click()
 // The updater needs the port, so the link is stopped before it starts; but only once it is
 // known that it can start, so a missing updater leaves the link as it was. Once it runs, the
 // program ends at once: the two programs never share the cable.
-void Tokno::flasherClick()
+void MainWindow::flasherClick()
 {
     const std::filesystem::path updater = program_folder() / "LumexaUpdate";
     if (!can_start_program(updater)) {
@@ -152,9 +152,9 @@ void Tokno::flasherClick()
     emit program_end();
 }
 
-void Tokno::AdvGlassButton5Click() { net_monitor->clear(); }
+void MainWindow::AdvGlassButton5Click() { net_monitor->clear(); }
 
-void Tokno::AdvGlassButton6Click()
+void MainWindow::AdvGlassButton6Click()
 {
     const FileDialogRequest dialoglog{QStringLiteral("dialoglog"), qstr(text("Tokno.dialoglog")),
                                       QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true,
@@ -168,7 +168,7 @@ void Tokno::AdvGlassButton6Click()
 }
 
 // The log is written whole (UTF-8, one LF after each line) or not at all.
-bool Tokno::write_net_monitor_log(const QString& path)
+bool MainWindow::write_net_monitor_log(const QString& path)
 {
     QString content = net_monitor->toPlainText();
     if (!content.isEmpty() && !content.endsWith(QLatin1Char('\n'))) content += QLatin1Char('\n');
@@ -178,7 +178,7 @@ bool Tokno::write_net_monitor_log(const QString& path)
     return file.commit();
 }
 
-void Tokno::ball_timerTimer()
+void MainWindow::ball_timerTimer()
 {
     if (link_is_remote())
         alternate(antena1, antena2, antena_phase_);
@@ -186,10 +186,10 @@ void Tokno::ball_timerTimer()
         alternate(kulka, blue_ball, ball_phase_);
 }
 
-void Tokno::messagecleartimerTimer()
+void MainWindow::messagecleartimerTimer()
 {
     set_status("");
     messagecleartimer->stop();
 }
 
-void Tokno::progress_timerTimer() { advprogress->setValue(std::clamp(transfer_progress_now(), 0, 100)); }
+void MainWindow::progress_timerTimer() { advprogress->setValue(std::clamp(transfer_progress_now(), 0, 100)); }

@@ -1,4 +1,4 @@
-// tokno_hub.cpp - Tokno and the configuration hub: the hub is made with the window and filled
+// tokno_hub.cpp - MainWindow and the configuration hub: the hub is made with the window and filled
 // with this window's routines; the values that only the pages hold (SIM PIN, information memo,
 // tamper zones, event options, battery test and mains delay) are shown and stored here or in
 // their page's file. Window thread only.
@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "settings/config_hub.h"
 #include "settings/gprs_settings.h"
 #include "settings/hub_steps.h"
@@ -29,14 +29,14 @@ QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_
     return combo;
 }
 
-void Tokno::build_info_memo(QWidget* page)
+void MainWindow::build_info_memo(QWidget* page)
 {
     infomemo = new QPlainTextEdit(page);
     infomemo->setObjectName(QStringLiteral("infomemo"));
     page_layout(page)->addWidget(infomemo);
 }
 
-void Tokno::make_config_hub()
+void MainWindow::make_config_hub()
 {
     config_hub = std::make_unique<ConfigHub>(configuration_engine_steps());
     ConfigHub& hub = *config_hub;
@@ -71,17 +71,17 @@ void Tokno::make_config_hub()
     hub.install();
 }
 
-void Tokno::show_info_memo()
+void MainWindow::show_info_memo()
 {
     const QSignalBlocker blocker(infomemo);
     infomemo->clear();
     infomemo->setPlainText(qstr(info_text_for_memo(text_settings)));
 }
 
-void Tokno::store_info_memo() { store_info_text(text_settings, infomemo->toPlainText().toStdString()); }
+void MainWindow::store_info_memo() { store_info_text(text_settings, infomemo->toPlainText().toStdString()); }
 
 // A combo whose module sheet does not exist yet is skipped: its byte stays as it is.
-void Tokno::show_tamper_zones()
+void MainWindow::show_tamper_zones()
 {
     for (const TamperZoneCombo& t : tamper_zone_combos) {
         auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
@@ -92,7 +92,7 @@ void Tokno::show_tamper_zones()
     }
 }
 
-void Tokno::store_tamper_zones()
+void MainWindow::store_tamper_zones()
 {
     for (const TamperZoneCombo& t : tamper_zone_combos) {
         auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
@@ -101,4 +101,4 @@ void Tokno::store_tamper_zones()
     }
 }
 
-void Tokno::Nowy1Click() { config_hub->start_new_configuration(); }
+void MainWindow::Nowy1Click() { config_hub->start_new_configuration(); }

@@ -1,4 +1,4 @@
-// tokno_inputs.cpp - Tokno, page "Wejścia": the input tree, the grid of the input shown with its
+// tokno_inputs.cpp - MainWindow, page "Wejścia": the input tree, the grid of the input shown with its
 // two notification blocks, the clipboard, the live input view's button, the hub slots of both
 // record pages and the I/O-page hook. Window thread only. The record rules live in
 // settings/io_records; this file moves cells.
@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/glowny.h"
-#include "editor/io_page_parts.h"
-#include "editor/onlineform.h"
-#include "editor/onlineouts.h"
-#include "editor/option_lists.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/io_page_parts.h"
+#include "editor/dialogs/live_inputs_window.h"
+#include "editor/dialogs/live_outputs_window.h"
+#include "editor/parts/option_lists.h"
+#include "editor/parts/page_layout.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
 #include "settings/config_hub.h"
@@ -51,7 +51,7 @@ const NotificationGridNames editor_grid_names = {"inputs_sendgrid_viol", "inputs
 // The window's routines behind the module rules' I/O-page hook.
 class WindowIoPages final : public IoPageHook {
 public:
-    explicit WindowIoPages(Tokno& window) : window_(window) {}
+    explicit WindowIoPages(MainWindow& window) : window_(window) {}
     void rebuild_input_tree(int count, bool store_first) override { window_.rebuild_input_tree(count, store_first); }
     void rebuild_output_tree(int count, bool store_first) override { window_.rebuild_output_tree(count, store_first); }
     void set_record_defaults() override { set_all_io_record_defaults(); }
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    Tokno& window_;
+    MainWindow& window_;
 };
 
 QString heading_key(bool output_number) { return qstr(std::string(sensitivity_heading_key(output_number))); }
@@ -146,19 +146,19 @@ void select_io_node(QTreeWidget* tree, int index)
     if (QTreeWidgetItem* node = io_node(tree, index)) tree->setCurrentItem(node);
 }
 
-void Tokno::rename_io_node(QTreeWidget* tree, int index, const QString& text)
+void MainWindow::rename_io_node(QTreeWidget* tree, int index, const QString& text)
 {
     if (QTreeWidgetItem* node = io_node(tree, index)) node->setText(0, text);
 }
 
-void Tokno::install_io_pages()
+void MainWindow::install_io_pages()
 {
     if (io_page_hook_installed()) return;   // a test's stand-in page stays
     io_pages_ = std::make_unique<WindowIoPages>(*this);
     install_io_page_hook(io_pages_.get());
 }
 
-void Tokno::register_io_pages(ConfigHub& hub)
+void MainWindow::register_io_pages(ConfigHub& hub)
 {
     hub.set_store(StoreSlot::io_grid_editing, [this] {
         wejscianew->end_editing();
@@ -171,7 +171,7 @@ void Tokno::register_io_pages(ConfigHub& hub)
 }
 
 // List cells show the active language's item: a language change rewrites them.
-void Tokno::relabel_io_lists()
+void MainWindow::relabel_io_lists()
 {
     const auto relabel = [](SettingsGrid* grid, int row, const QStringList& list) {
         if (!grid) return;
@@ -198,24 +198,24 @@ void Tokno::relabel_io_lists()
 // ----------------------------------------------------------------------------------------------
 // The page
 
-void Tokno::build_input_page(QWidget* page)
+void MainWindow::build_input_page(QWidget* page)
 {
     listawejsc = make_io_tree(page, "listawejsc");
     connect(listawejsc, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { listawejscChange(current); });
     previnputbutton = named_and_captioned(new QPushButton(page), "previnputbutton");
-    connect(previnputbutton, &QPushButton::clicked, this, &Tokno::previnputbuttonClick);
+    connect(previnputbutton, &QPushButton::clicked, this, &MainWindow::previnputbuttonClick);
     nextinputbutton = named_and_captioned(new QPushButton(page), "nextinputbutton");
-    connect(nextinputbutton, &QPushButton::clicked, this, &Tokno::nextinputbuttonClick);
+    connect(nextinputbutton, &QPushButton::clicked, this, &MainWindow::nextinputbuttonClick);
 
     input_id = make_io_caption(page, "input_id");
     copyinputbutton = named_and_captioned(new QPushButton(page), "copyinputbutton");
-    connect(copyinputbutton, &QPushButton::clicked, this, &Tokno::copyinputbuttonClick);
+    connect(copyinputbutton, &QPushButton::clicked, this, &MainWindow::copyinputbuttonClick);
     pasteinputbutton = named_and_captioned(new QPushButton(page), "pasteinputbutton");
-    connect(pasteinputbutton, &QPushButton::clicked, this, &Tokno::pasteinputbuttonClick);
+    connect(pasteinputbutton, &QPushButton::clicked, this, &MainWindow::pasteinputbuttonClick);
     pasteinputbutton->setEnabled(input_clipboard_filled);
     AdvGlassButton14 = named_and_captioned(new QPushButton(page), "AdvGlassButton14");
-    connect(AdvGlassButton14, &QPushButton::clicked, this, &Tokno::AdvGlassButton14Click);
+    connect(AdvGlassButton14, &QPushButton::clicked, this, &MainWindow::AdvGlassButton14Click);
 
     wejscianew = make_record_grid(page, "wejscianew", input_rows_with_info);
     wejscianew->set_row_count(input_rows_without_info);
@@ -247,7 +247,7 @@ void Tokno::build_input_page(QWidget* page)
     inputs_sendseq_rest = inputs_rest->sequence;
     inputs_sendseq_viol->set_editor_query([this](int c, int r) { return inputs_sendseq_violGetEditorType(c, r); });
     inputs_sendseq_rest->set_editor_query([this](int c, int r) { return inputs_sendseq_restGetEditorType(c, r); });
-    connect(inputs_sendtext_viol, &SettingsGrid::check_toggled, this, &Tokno::inputs_sendtext_violCheckBoxClick);
+    connect(inputs_sendtext_viol, &SettingsGrid::check_toggled, this, &MainWindow::inputs_sendtext_violCheckBoxClick);
     connect(inputs_sendtext_rest, &SettingsGrid::check_toggled, this, [this](int column, int row, bool checked) {
         output_sendtext_offCheckBoxClick(inputs_sendtext_rest, column, row, checked);
     });
@@ -287,7 +287,7 @@ void Tokno::build_input_page(QWidget* page)
 // ----------------------------------------------------------------------------------------------
 // Routines
 
-void Tokno::input_record_to_grid(int n)
+void MainWindow::input_record_to_grid(int n)
 {
     const InputRecord& record = input_records[n];
     const InputView view = input_record_view(record);
@@ -309,7 +309,7 @@ void Tokno::input_record_to_grid(int n)
 }
 
 // Row 18 shown with `checked`, or removed.
-void Tokno::set_info_row(bool shown, bool checked)
+void MainWindow::set_info_row(bool shown, bool checked)
 {
     if (!shown) {
         if (wejscianew->rowCount() > input_rows_without_info) wejscianew->set_row_count(input_rows_without_info);
@@ -322,7 +322,7 @@ void Tokno::set_info_row(bool shown, bool checked)
     wejscianew->set_check_box(value_column, input_row_not_logged, checked);
 }
 
-void Tokno::input_record_from_grid(int n)
+void MainWindow::input_record_from_grid(int n)
 {
     wejscianew->end_editing();
     InputRecord& record = input_records[n];
@@ -345,13 +345,13 @@ void Tokno::input_record_from_grid(int n)
     notification_block_from_grids(record.restore, *inputs_sendgrid_rest, *inputs_sendtext_rest, *inputs_sendseq_rest);
 }
 
-void Tokno::show_input_heading(int n)
+void MainWindow::show_input_heading(int n)
 {
     input_id->setText(qstr(io_node_text(n, wejscianew->cell(value_column, input_row_name).toStdString())));
     wejscianew->set_cell(value_column, input_row_place, qstr(io_place_text(input_display_name(n), 'I', n)));
 }
 
-void Tokno::select_input(int n)
+void MainWindow::select_input(int n)
 {
     input_record_from_grid(current_input);
     current_input = n;
@@ -359,10 +359,10 @@ void Tokno::select_input(int n)
     show_input_heading(n);
 }
 
-void Tokno::save_input(int n) { input_record_from_grid(n); }
+void MainWindow::save_input(int n) { input_record_from_grid(n); }
 
 // The shown record is stored first, so the clipboard holds what the page shows.
-void Tokno::copy_input()
+void MainWindow::copy_input()
 {
     save_input(current_input);
     input_clipboard = input_records[current_input];
@@ -374,7 +374,7 @@ void Tokno::copy_input()
 // Into the grid only; the name and row 18's check stay. The current input takes the clipboard's
 // wiring at once, as a wiring choice does, so row 4's editor follows it; row 18 follows the
 // pasted reaction as a reaction choice does.
-void Tokno::paste_input()
+void MainWindow::paste_input()
 {
     if (!input_clipboard_filled) return;
     wejscianew->end_editing();
@@ -401,7 +401,7 @@ void Tokno::paste_input()
                                 *inputs_sendseq_rest);
 }
 
-void Tokno::add_input_node(int n, bool first)
+void MainWindow::add_input_node(int n, bool first)
 {
     const QString text = qstr(io_node_text(n, input_record_view(input_records[n]).name));
     auto* node = new QTreeWidgetItem(QStringList{text});
@@ -414,7 +414,7 @@ void Tokno::add_input_node(int n, bool first)
             new QTreeWidgetItem(node, QStringList{qstr(place)});
 }
 
-void Tokno::rebuild_input_tree(int count, bool store_first)
+void MainWindow::rebuild_input_tree(int count, bool store_first)
 {
     if (store_first) input_record_from_grid(current_input);
     count = std::clamp(count, 0, input_record_count);
@@ -432,7 +432,7 @@ void Tokno::rebuild_input_tree(int count, bool store_first)
 // ----------------------------------------------------------------------------------------------
 // Handlers
 
-void Tokno::listawejscChange(QTreeWidgetItem* current)
+void MainWindow::listawejscChange(QTreeWidgetItem* current)
 {
     wejscianew->end_editing();
     if (!current || current->parent()) return;
@@ -440,7 +440,7 @@ void Tokno::listawejscChange(QTreeWidgetItem* current)
     if (index >= 0 && index != current_input) select_input(index);
 }
 
-void Tokno::nextinputbuttonClick()
+void MainWindow::nextinputbuttonClick()
 {
     const int next = current_input + 1;
     if (next >= input_count || next >= input_record_count) return;
@@ -449,7 +449,7 @@ void Tokno::nextinputbuttonClick()
     select_io_node(listawejsc, next);
 }
 
-void Tokno::previnputbuttonClick()
+void MainWindow::previnputbuttonClick()
 {
     const int previous = current_input - 1;
     if (previous < 0) return;
@@ -459,7 +459,7 @@ void Tokno::previnputbuttonClick()
 }
 
 // Only rows the live view has are written; its next opening sizes it again.
-void Tokno::wejscianewKeyUp(const QString& name)
+void MainWindow::wejscianewKeyUp(const QString& name)
 {
     const QString caption = qstr(io_node_text(current_input, name.toStdString()));
     input_id->setText(caption);
@@ -467,7 +467,7 @@ void Tokno::wejscianewKeyUp(const QString& name)
     if (online) set_cell_text(online->online_wejscia, current_input + 1, LiveIoGrid::name_column, name);
 }
 
-CellEditor Tokno::wejscianewGetEditorType(int, int row)
+CellEditor MainWindow::wejscianewGetEditorType(int, int row)
 {
     switch (row) {
     case input_row_name: return CellEditor::text(static_cast<int>(io_name_length));
@@ -485,16 +485,16 @@ CellEditor Tokno::wejscianewGetEditorType(int, int row)
     }
 }
 
-bool Tokno::wejscianewCanEditCell(int, int row) { return row != input_row_place; }
-bool Tokno::wejscianewCanClickCell(int, int row) { return row != input_row_place; }
+bool MainWindow::wejscianewCanEditCell(int, int row) { return row != input_row_place; }
+bool MainWindow::wejscianewCanClickCell(int, int row) { return row != input_row_place; }
 
-std::optional<CellColours> Tokno::wejscianewGetCellColor(int column, int row)
+std::optional<CellColours> MainWindow::wejscianewGetCellColor(int column, int row)
 {
     if (column == value_column && row == input_row_place) return CellColours{Qt::white, Qt::darkGreen};
     return std::nullopt;
 }
 
-void Tokno::wejscianewComboChange(int row, int index)
+void MainWindow::wejscianewComboChange(int row, int index)
 {
     if (row == input_row_wiring) {
         input_records[current_input].wiring = static_cast<std::uint8_t>(index);
@@ -515,13 +515,13 @@ void Tokno::wejscianewComboChange(int row, int index)
     }
 }
 
-void Tokno::inputs_sendtext_violCheckBoxClick(int column, int row, bool checked)
+void MainWindow::inputs_sendtext_violCheckBoxClick(int column, int row, bool checked)
 {
     inputs_viol->toggle_sequence(column, row, checked);
 }
 
 // Serves the restore block of the inputs and the off block of the outputs.
-void Tokno::output_sendtext_offCheckBoxClick(SettingsGrid* grid, int column, int row, bool checked)
+void MainWindow::output_sendtext_offCheckBoxClick(SettingsGrid* grid, int column, int row, bool checked)
 {
     if (grid == inputs_sendtext_rest)
         inputs_rest->toggle_sequence(column, row, checked);
@@ -529,19 +529,19 @@ void Tokno::output_sendtext_offCheckBoxClick(SettingsGrid* grid, int column, int
         outputs_off->toggle_sequence(column, row, checked);
 }
 
-CellEditor Tokno::inputs_sendseq_violGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
-CellEditor Tokno::inputs_sendseq_restGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
+CellEditor MainWindow::inputs_sendseq_violGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
+CellEditor MainWindow::inputs_sendseq_restGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
 
-void Tokno::copyinputbuttonClick()
+void MainWindow::copyinputbuttonClick()
 {
     wejscianew->end_editing();
     copy_input();
 }
 
-void Tokno::pasteinputbuttonClick() { paste_input(); }
+void MainWindow::pasteinputbuttonClick() { paste_input(); }
 
 // The shown input's name is the one on the page, stored or not.
-void Tokno::AdvGlassButton14Click()
+void MainWindow::AdvGlassButton14Click()
 {
     if (!online) return;
     online->set_input_rows(input_count);

@@ -1,4 +1,4 @@
-// tokno_io_nodes.cpp - Tokno, sheet 7 of modulytab: the PLC hub and its Zantobox I/O nodes, tab
+// tokno_io_nodes.cpp - MainWindow, sheet 7 of modulytab: the PLC hub and its Zantobox I/O nodes, tab
 // "Moduły" with the node commands, the hub's grid plcgateway and the nodes' grid plcgrid; the
 // view of each status frame's I/O-node block (Komunikacja::ShowIoNodes), the node commands and
 // the grid queries. Window thread only. The rules live in settings/io_nodes.h. The nodes'
@@ -18,9 +18,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editor/colour_cells.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/colour_cells.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "panel/command_queue.h"
 #include "panel/panel_status.h"
 #include "platform/qt/qt_platform.h"
@@ -72,7 +72,7 @@ QString learn_caption_key(bool learning) { return QLatin1String(learning ? "IDS_
 // The sheet
 
 // After the basic pages: plc_nofailnode, their control, moves onto this sheet.
-void Tokno::build_io_node_sheet()
+void MainWindow::build_io_node_sheet()
 {
     QWidget* sheet = modulytab->widget(plc_hub_sheet);
     zantotitle = heading_label(sheet, "zantotitle");
@@ -90,15 +90,15 @@ void Tokno::build_io_node_sheet()
     auto* edits = new QGridLayout(ioeditgroup);
     learn_node = named(new QPushButton(ioeditgroup), QStringLiteral("learn_node"));
     set_text_key(learn_node, learn_caption_key(false));
-    connect(learn_node, &QPushButton::clicked, this, &Tokno::learn_nodeClick);
+    connect(learn_node, &QPushButton::clicked, this, &MainWindow::learn_nodeClick);
     delIOmodule = named_and_captioned(new QPushButton(ioeditgroup), "delIOmodule");
-    connect(delIOmodule, &QPushButton::clicked, this, &Tokno::delIOmoduleClick);
+    connect(delIOmodule, &QPushButton::clicked, this, &MainWindow::delIOmoduleClick);
     node_ID = named(new QSpinBox(ioeditgroup), QStringLiteral("node_ID"));
     node_ID->setRange(1, io_node_count);
     del_all_nodes = named_and_captioned(new QPushButton(ioeditgroup), "del_all_nodes");
-    connect(del_all_nodes, &QPushButton::clicked, this, &Tokno::delallnodesClick);
+    connect(del_all_nodes, &QPushButton::clicked, this, &MainWindow::delallnodesClick);
     sendIO_settings = named_and_captioned(new QPushButton(ioeditgroup), "sendIO_settings");
-    connect(sendIO_settings, &QPushButton::clicked, this, &Tokno::sendIO_settingsClick);
+    connect(sendIO_settings, &QPushButton::clicked, this, &MainWindow::sendIO_settingsClick);
     edits->addWidget(learn_node, 0, 0);
     edits->addWidget(delIOmodule, 1, 0);
     edits->addWidget(node_ID, 1, 1);
@@ -155,7 +155,7 @@ void Tokno::build_io_node_sheet()
     column->addStretch(1);
 }
 
-void Tokno::register_io_nodes(ConfigHub& hub)
+void MainWindow::register_io_nodes(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::io_node_flags, [this] { show_io_node_flags(); });
 }
@@ -163,14 +163,14 @@ void Tokno::register_io_nodes(ConfigHub& hub)
 // ----------------------------------------------------------------------------------------------
 // Routines
 
-void Tokno::show_io_node_flags()
+void MainWindow::show_io_node_flags()
 {
     const std::array<bool, io_node_count> ticks = io_node_setting_ticks();
     for (int n = 0; n < io_node_count; ++n) plcgrid->set_check_box(local_control_column, n + 1, ticks[static_cast<std::size_t>(n)]);
     io_node_view_loaded = false;
 }
 
-void Tokno::show_io_nodes(const StatusFrame& frame)
+void MainWindow::show_io_nodes(const StatusFrame& frame)
 {
     const IoNodeShow show = ::show_io_nodes(frame);
     plcgateway->set_cell(value_column, 0, qstr(show.gateway[0]));
@@ -198,14 +198,14 @@ void Tokno::show_io_nodes(const StatusFrame& frame)
 // ----------------------------------------------------------------------------------------------
 // Handlers: each acts only while the PLC hub is installed, and then asks nothing first.
 
-void Tokno::delIOmoduleClick()
+void MainWindow::delIOmoduleClick()
 {
     if (!plc_hub_installed()) return;
     set_io_node_delete_request(static_cast<std::uint8_t>(node_ID->value()));
     queue_command(cmd_io_nodes, 0, io_node_request);
 }
 
-void Tokno::delallnodesClick()
+void MainWindow::delallnodesClick()
 {
     if (!plc_hub_installed()) return;
     if (!ask_yes_no(text("IDS_521"), text("IDS_207"))) return;
@@ -213,7 +213,7 @@ void Tokno::delallnodesClick()
     queue_command(cmd_io_nodes, 0, io_node_request);
 }
 
-void Tokno::learn_nodeClick()
+void MainWindow::learn_nodeClick()
 {
     if (!plc_hub_installed()) return;
     set_io_node_learn_request(!io_node_learning);
@@ -221,7 +221,7 @@ void Tokno::learn_nodeClick()
     queue_command(cmd_io_nodes, 0, io_node_request);
 }
 
-void Tokno::sendIO_settingsClick()
+void MainWindow::sendIO_settingsClick()
 {
     if (!plc_hub_installed()) return;
     plcgrid->end_editing();
@@ -231,16 +231,16 @@ void Tokno::sendIO_settingsClick()
     queue_command(cmd_io_nodes, 0, io_node_request);
 }
 
-std::optional<CellColours> Tokno::plcgridGetCellColor(int column, int row)
+std::optional<CellColours> MainWindow::plcgridGetCellColor(int column, int row)
 {
     return cell_colours(standard_colour(io_node_cell_colour(column, row)));
 }
 
-bool Tokno::plcgridCanEditCell(int column, int row) { return io_node_cell_editable(column, row); }
+bool MainWindow::plcgridCanEditCell(int column, int row) { return io_node_cell_editable(column, row); }
 
-bool Tokno::plcgridIsFixedCell(int column, int row) { return io_node_cell_fixed(column, row); }
+bool MainWindow::plcgridIsFixedCell(int column, int row) { return io_node_cell_fixed(column, row); }
 
-std::optional<CellColours> Tokno::plcgatewayGetCellColor(int column, int row)
+std::optional<CellColours> MainWindow::plcgatewayGetCellColor(int column, int row)
 {
     return cell_colours(standard_colour(io_gateway_cell_colour(column, row)));
 }

@@ -1,6 +1,6 @@
-// tokno_keypads.cpp - Tokno, sheet "Qmv" of modulytab: the touch keypads' page with its tabs
+// tokno_keypads.cpp - MainWindow, sheet "Qmv" of modulytab: the touch keypads' page with its tabs
 // "Ustawienia" and "Opcje wyświetlania", the page's store and show for one keypad
-// (Tokno::GridToLCD, Tokno::LCDToGrid), its editor query, the two keypad commands and the module
+// (MainWindow::GridToLCD, MainWindow::LCDToGrid), its editor query, the two keypad commands and the module
 // routines' page hook. Window thread only. The rules live in settings/keypads.h and
 // keypad_rules.h; binders set controls with their signals blocked.
 #include <QComboBox>
@@ -20,9 +20,9 @@
 #include <array>
 #include <span>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "panel/command_queue.h"
 #include "settings/config_hub.h"
 #include "settings/keypad_rules.h"
@@ -55,12 +55,12 @@ constexpr int input_mask_columns = 12;
 // What the module routines ask of the page.
 class WindowKeypadPage final : public KeypadPageHook {
 public:
-    explicit WindowKeypadPage(Tokno& window) : window_(window) {}
+    explicit WindowKeypadPage(MainWindow& window) : window_(window) {}
     void GridToLCD(int keypad) override { window_.GridToLCD(keypad); }
     void LCDToGrid(int keypad) override { window_.LCDToGrid(keypad); }
 
 private:
-    Tokno& window_;
+    MainWindow& window_;
 };
 
 bool keypad_index_valid(int k) { return k >= 0 && k < keypad_count; }
@@ -105,7 +105,7 @@ QListWidget* captioned_mask(QWidget* parent, QBoxLayout* column, const char* nam
 // ----------------------------------------------------------------------------------------------
 // The sheet
 
-void Tokno::build_keypad_sheet()
+void MainWindow::build_keypad_sheet()
 {
     QWidget* sheet = modulytab->widget(keypad_sheet);
     qmvtabs = named(new QTabWidget(sheet), QStringLiteral("qmvtabs"));
@@ -114,7 +114,7 @@ void Tokno::build_keypad_sheet()
     page_layout(sheet)->addWidget(qmvtabs);
 }
 
-QWidget* Tokno::build_keypad_settings_tab()
+QWidget* MainWindow::build_keypad_settings_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qmvsettingstab"));
     set_text_key(tab, QStringLiteral("Tokno.qmvsettingstab"));
@@ -160,9 +160,9 @@ QWidget* Tokno::build_keypad_settings_tab()
     qmvoptions = named_and_captioned(new QGroupBox(tab), "qmvoptions");
     auto* buttons = new QVBoxLayout(qmvoptions);
     AdvGlassButton8 = named_and_captioned(new QPushButton(qmvoptions), "AdvGlassButton8");
-    connect(AdvGlassButton8, &QPushButton::clicked, this, &Tokno::AdvGlassButton8Click);
+    connect(AdvGlassButton8, &QPushButton::clicked, this, &MainWindow::AdvGlassButton8Click);
     resetqmv = named_and_captioned(new QPushButton(qmvoptions), "resetqmv");
-    connect(resetqmv, &QPushButton::clicked, this, &Tokno::resetqmvClick);
+    connect(resetqmv, &QPushButton::clicked, this, &MainWindow::resetqmvClick);
     buttons->addWidget(AdvGlassButton8);
     buttons->addWidget(resetqmv);
     lower->addWidget(qmvoptions, 0, Qt::AlignTop);
@@ -173,7 +173,7 @@ QWidget* Tokno::build_keypad_settings_tab()
     return tab;
 }
 
-QWidget* Tokno::build_keypad_display_tab()
+QWidget* MainWindow::build_keypad_display_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qmvdisplaytab"));
     set_text_key(tab, QStringLiteral("Tokno.qmvdisplaytab"));
@@ -199,7 +199,7 @@ QWidget* Tokno::build_keypad_display_tab()
 
 // Through the page hook, as the module routines reach the page, so a test's stand-in page serves
 // both alike.
-void Tokno::register_keypad_page(ConfigHub& hub)
+void MainWindow::register_keypad_page(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::keypad, [] { default_keypad_settings(true); },
                      [] { keypad_page_hook().LCDToGrid(current_keypad); });
@@ -211,7 +211,7 @@ void Tokno::register_keypad_page(ConfigHub& hub)
     });
 }
 
-void Tokno::install_keypad_page()
+void MainWindow::install_keypad_page()
 {
     if (keypad_page_hook_installed()) return;   // a test's stand-in page stays
     keypad_page_ = std::make_unique<WindowKeypadPage>(*this);
@@ -221,7 +221,7 @@ void Tokno::install_keypad_page()
 // ----------------------------------------------------------------------------------------------
 // Store and show
 
-void Tokno::GridToLCD(int k)
+void MainWindow::GridToLCD(int k)
 {
     if (!keypad_index_valid(k)) return;
     KeypadSettings& keypad = keypad_settings[k];
@@ -250,7 +250,7 @@ void Tokno::GridToLCD(int k)
         set_keypad_tamper_zone(k, static_cast<std::uint8_t>(zone));
 }
 
-void Tokno::LCDToGrid(int k)
+void MainWindow::LCDToGrid(int k)
 {
     if (!keypad_index_valid(k)) return;
     KeypadSettings& keypad = keypad_settings[k];
@@ -275,7 +275,7 @@ void Tokno::LCDToGrid(int k)
     show_choice(qmv_tamper_strefa, keypad_tamper_zone(k));                                         // 6
 }
 
-CellEditor Tokno::LCDoptionsGetEditorType(int column, int row)
+CellEditor MainWindow::LCDoptionsGetEditorType(int column, int row)
 {
     if (column != value_column) return CellEditor::none();
     if (row == name_row) return CellEditor::text(static_cast<int>(keypad_name_characters));
@@ -286,13 +286,13 @@ CellEditor Tokno::LCDoptionsGetEditorType(int column, int row)
 // ----------------------------------------------------------------------------------------------
 // Handlers
 
-void Tokno::resetqmvClick()
+void MainWindow::resetqmvClick()
 {
     set_keypad_request(keypad_restart);
     queue_command(cmd_keypads, 0, keypad_request);
 }
 
-void Tokno::AdvGlassButton8Click()
+void MainWindow::AdvGlassButton8Click()
 {
     set_keypad_request(keypad_address_screen);
     queue_command(cmd_keypads, 0, keypad_request);

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <string>
 
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
@@ -76,7 +76,7 @@ QListWidget* trouble_list(QWidget* parent, QBoxLayout* column, const char* name)
 
 } // namespace
 
-void Tokno::build_live_status_controls()
+void MainWindow::build_live_status_controls()
 {
     auto* row = new QHBoxLayout;
     online_status = caption_value_grid(onlinepage, "online_status", online_status_rows, 120);
@@ -122,7 +122,7 @@ void Tokno::build_live_status_controls()
 
 // Each grid on its module's sheet; the keypad sheet serves all four keypads. The keypad and radio
 // receiver sheets place theirs on their tabs.
-void Tokno::build_module_status_grids()
+void MainWindow::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };
     auto place = [&](int index, QWidget* control) { page_layout(sheet(index))->addWidget(control); };
@@ -164,7 +164,7 @@ void Tokno::build_module_status_grids()
         show_all_rows(grid);
 }
 
-void Tokno::install_live_views()
+void MainWindow::install_live_views()
 {
     live_views = std::make_unique<QtStatusViews>(this);
     live_views->set_hub_view(this);
@@ -172,12 +172,12 @@ void Tokno::install_live_views()
     install_io_node_sheet(this);
 }
 
-void Tokno::attach_live_input_grid(LiveIoGrid* grid)
+void MainWindow::attach_live_input_grid(LiveIoGrid* grid)
 {
     if (live_views) live_views->set_input_grid(grid);
 }
 
-void Tokno::attach_live_output_grid(LiveIoGrid* grid)
+void MainWindow::attach_live_output_grid(LiveIoGrid* grid)
 {
     if (live_views) live_views->set_output_grid(grid);
 }

@@ -1,4 +1,4 @@
-// tokno_logic.cpp - Tokno and the logic page: the page is made on lppage and its three routines
+// tokno_logic.cpp - MainWindow and the logic page: the page is made on lppage and its three routines
 // fill the configuration hub's logic slots (new configuration, show after a load, collect before
 // a pack); the main window lends it its file dialog, the collect of the schedule timers and
 // virt_timers, whose tick counts the logic timers down and shows the simulation's time.
@@ -6,14 +6,14 @@
 #include <QBoxLayout>
 #include <QTimer>
 
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
 #include "settings/config_hub.h"
 
-void Tokno::build_logic_page()
+void MainWindow::build_logic_page()
 {
     logic_page = new LogicPage(lppage);
     page_layout(lppage)->addWidget(logic_page);
@@ -25,16 +25,16 @@ void Tokno::build_logic_page()
     });
 }
 
-void Tokno::register_logic_page(ConfigHub& hub)
+void MainWindow::register_logic_page(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::logic_editor, [this] { logic_page->init_logic_editor(); });
     hub.set_show(ShowSlot::logic_config, [this] { logic_page->show_logic_config(); });
     hub.set_store(StoreSlot::logic_script, [this] { logic_page->compile_logic_script(); });
 }
 
-void Tokno::init_simulator_grids() { logic_page->init_simulator_grids(); }
+void MainWindow::init_simulator_grids() { logic_page->init_simulator_grids(); }
 
-void Tokno::virt_timersTimer()
+void MainWindow::virt_timersTimer()
 {
     logic_page->show_simulation_time(simulator_tick(logic_program.relay_count));
 }

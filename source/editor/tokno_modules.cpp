@@ -17,13 +17,13 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "editor/glowny.h"
-#include "editor/i_mapping.h"
-#include "editor/o_mapping.h"
-#include "editor/option_lists.h"
-#include "editor/page_layout.h"
-#include "editor/pick_dialog.h"
-#include "editor/window_editor_routines.h"
+#include "editor/shell/main_window.h"
+#include "editor/dialogs/input_allocation_window.h"
+#include "editor/dialogs/output_allocation_window.h"
+#include "editor/parts/option_lists.h"
+#include "editor/parts/page_layout.h"
+#include "editor/dialogs/pick_dialog.h"
+#include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
 #include "panel/panel_commands.h"
@@ -78,7 +78,7 @@ bool net_module_installed() { return module_is_installed(stored_module_table.ent
 } // namespace
 
 // The sheets come first, so that the settings panels of the module pages can take their places.
-void Tokno::build_module_sheets()
+void MainWindow::build_module_sheets()
 {
     modulytab = new QStackedWidget(modulypage);
     modulytab->setObjectName(QStringLiteral("modulytab"));
@@ -101,25 +101,25 @@ void Tokno::build_module_sheets()
 }
 
 // After the page's commands: the add and delete buttons follow the two panel commands.
-void Tokno::build_module_page()
+void MainWindow::build_module_page()
 {
     build_module_tree();
     dialog = new PickDialog(this, QStringLiteral("dialog"), PickDialog::Choice::single);
     readedmodules = new PickDialog(this, QStringLiteral("readedmodules"), PickDialog::Choice::multiple);
     for (PickDialog* pick : {dialog, readedmodules})
-        connect(pick, &PickDialog::item_clicked, this, &Tokno::dialogClickItem);
+        connect(pick, &PickDialog::item_clicked, this, &MainWindow::dialogClickItem);
     run_pick_dialog = [](PickDialog& pick) { return pick.exec() == QDialog::Accepted; };
     build_tamper_zone_combos();
     build_allocation_buttons();
 }
 
-void Tokno::build_module_tree()
+void MainWindow::build_module_tree()
 {
     dodajmodul = named_and_captioned(new QToolButton(bar_moduly), "dodajmodul");
-    connect(dodajmodul, &QToolButton::clicked, this, &Tokno::dodajmodulClick);
+    connect(dodajmodul, &QToolButton::clicked, this, &MainWindow::dodajmodulClick);
     bar_moduly->addWidget(dodajmodul);
     usunmodul = named_and_captioned(new QToolButton(bar_moduly), "usunmodul");
-    connect(usunmodul, &QToolButton::clicked, this, &Tokno::usunmodulClick);
+    connect(usunmodul, &QToolButton::clicked, this, &MainWindow::usunmodulClick);
     bar_moduly->addWidget(usunmodul);
 
     listamoduly = new QTreeWidget(modulypage);
@@ -135,11 +135,11 @@ void Tokno::build_module_tree()
     Dodaj1 = menudevices->addAction(QString());
     Dodaj1->setObjectName(QStringLiteral("Dodaj1"));
     set_text_key(Dodaj1, QStringLiteral("Tokno.Dodaj1"));
-    connect(Dodaj1, &QAction::triggered, this, &Tokno::Dodaj1Click);
+    connect(Dodaj1, &QAction::triggered, this, &MainWindow::Dodaj1Click);
     Usu1 = menudevices->addAction(QString());
     Usu1->setObjectName(QStringLiteral("Usu1"));
     set_text_key(Usu1, QStringLiteral("Tokno.Usu1"));
-    connect(Usu1, &QAction::triggered, this, &Tokno::Usu1Click);
+    connect(Usu1, &QAction::triggered, this, &MainWindow::Usu1Click);
     listamoduly->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(listamoduly, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { menudevices->popup(listamoduly->viewport()->mapToGlobal(at)); });
@@ -163,7 +163,7 @@ void Tokno::build_module_tree()
 
 // One combo per module tab that signals a tamper, with its label: at the top of its sheet, below
 // the photo settings on the photo sheet. A sheet that places its combo itself has made it already.
-void Tokno::build_tamper_zone_combos()
+void MainWindow::build_tamper_zone_combos()
 {
     for (const TamperZoneCombo& t : tamper_zone_combos) {
         QWidget* sheet = modulytab->widget(sheet_of_entry(t.entry));
@@ -183,15 +183,15 @@ void Tokno::build_tamper_zone_combos()
 }
 
 // The input and output pages place them among their own buttons.
-void Tokno::build_allocation_buttons()
+void MainWindow::build_allocation_buttons()
 {
     inputsseq = named_and_captioned(new QPushButton(wejsciapage), "inputsseq");
-    connect(inputsseq, &QPushButton::clicked, this, &Tokno::inputsseqClick);
+    connect(inputsseq, &QPushButton::clicked, this, &MainWindow::inputsseqClick);
     AdvGlassButton17 = named_and_captioned(new QPushButton(wyjsciapage), "AdvGlassButton17");
-    connect(AdvGlassButton17, &QPushButton::clicked, this, &Tokno::AdvGlassButton17Click);
+    connect(AdvGlassButton17, &QPushButton::clicked, this, &MainWindow::AdvGlassButton17Click);
 }
 
-void Tokno::register_module_routines(ConfigHub& hub)
+void MainWindow::register_module_routines(ConfigHub& hub)
 {
     hub.set_show(ShowSlot::forget_module_caption, [] { shown_module_caption.clear(); });
     hub.set_show(ShowSlot::module_tree, [this] { rebuild_module_tree(); });
@@ -199,13 +199,13 @@ void Tokno::register_module_routines(ConfigHub& hub)
     hub.set_defaults(DefaultsSlot::io_records, reset_io_records);
 }
 
-void Tokno::install_module_routines()
+void MainWindow::install_module_routines()
 {
     editor_routines_ = std::make_unique<WindowEditorRoutines>(*this);
     install_editor_routines(editor_routines_.get());
 }
 
-void Tokno::load_module_names()
+void MainWindow::load_module_names()
 {
     fetch_module_names();
     for (std::size_t sheet = 0; sheet < sheet_entries.size(); ++sheet)
@@ -215,7 +215,7 @@ void Tokno::load_module_names()
 
 // Step 2 refuses a pick that is not offered (a stale click, a name installed meanwhile), so no
 // module is added twice and no name nobody chose.
-void Tokno::AddModule()
+void MainWindow::AddModule()
 {
     picked_module_name.clear();
     dialog->set_items(addable_modules);
@@ -239,7 +239,7 @@ void Tokno::AddModule()
 }
 
 // Deleting the node selects its neighbour, which shows that module's page.
-void Tokno::DeleteModule()
+void MainWindow::DeleteModule()
 {
     QTreeWidgetItem* node = listamoduly->currentItem();
     if (!node) return;
@@ -251,19 +251,19 @@ void Tokno::DeleteModule()
     remove_module_by_name(name);
 }
 
-void Tokno::refresh_module_pages()
+void MainWindow::refresh_module_pages()
 {
     if (listamoduly->topLevelItemCount() == 0) show_idle_module_sheet();
     net_module_page_hook().show_sendmail(net_module_installed());
 }
 
-void Tokno::show_idle_module_sheet()
+void MainWindow::show_idle_module_sheet()
 {
     moduleheader->clear();
     modulytab->setCurrentWidget(emptypage);
 }
 
-void Tokno::show_module_page(const std::string& caption)
+void MainWindow::show_module_page(const std::string& caption)
 {
     moduleheader->setText(qstr(caption));                                            // 1
     const int keypad = parse_keypad_tag(caption);                                    // 2
@@ -286,7 +286,7 @@ void Tokno::show_module_page(const std::string& caption)
     shown_module_caption = caption;                                                  // 5
 }
 
-void Tokno::rebuild_module_tree()
+void MainWindow::rebuild_module_tree()
 {
     const ModuleTreePlan plan = plan_module_tree(stored_module_table, names_of(addable_modules));
     {
@@ -305,7 +305,7 @@ void Tokno::rebuild_module_tree()
     if (net_module_installed()) net_page.net_module_to_form();
 }
 
-void Tokno::pick_detected_modules()
+void MainWindow::pick_detected_modules()
 {
     const ModuleNames names = detected_module_names(detected_modules);               // 1, 2
     readedmodules->set_items(list_of(names));
@@ -318,37 +318,37 @@ void Tokno::pick_detected_modules()
     net_module_page_hook().show_sendmail(net_module_installed());                    // 5
 }
 
-void Tokno::Dodaj1Click()
+void MainWindow::Dodaj1Click()
 {
     AddModule();
     refresh_module_pages();
 }
 
-void Tokno::dodajmodulClick() { Dodaj1Click(); }
+void MainWindow::dodajmodulClick() { Dodaj1Click(); }
 
-void Tokno::Usu1Click()
+void MainWindow::Usu1Click()
 {
     DeleteModule();
     refresh_module_pages();
 }
 
-void Tokno::usunmodulClick() { Usu1Click(); }
+void MainWindow::usunmodulClick() { Usu1Click(); }
 
-void Tokno::listamodulyChange(QTreeWidgetItem* current)
+void MainWindow::listamodulyChange(QTreeWidgetItem* current)
 {
     if (current && !current->parent()) show_module_page(current->text(0).toStdString());
 }
 
-void Tokno::dialogClickItem(const QString& item) { picked_module_name = item.toStdString(); }
+void MainWindow::dialogClickItem(const QString& item) { picked_module_name = item.toStdString(); }
 
-void Tokno::inputsseqClick()
+void MainWindow::inputsseqClick()
 {
     fill_input_map();
     inp_window->show_rows();
     inp_window->exec();
 }
 
-void Tokno::AdvGlassButton17Click()
+void MainWindow::AdvGlassButton17Click()
 {
     fill_output_map();
     out_window->show_rows();

@@ -1,4 +1,4 @@
-// tokno_net_module.cpp - Tokno, sheet 12 of modulytab: the internet module QX-NET with its Wi-Fi
+// tokno_net_module.cpp - MainWindow, sheet 12 of modulytab: the internet module QX-NET with its Wi-Fi
 // settings, fault reports, the camera paths and bytes 164 and 165 of the e-mail server
 // settings; their binders, the grid's editor query, and the module routines' page hook.
 // Window thread only. The passphrase is masked until its reveal box is ticked, and no routine
@@ -14,9 +14,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
 #include "image/text_field.h"
 #include "settings/net_module.h"
@@ -35,12 +35,12 @@ constexpr int wifi_shown_characters = 18;
 // What the module routines ask of the sheet.
 class WindowNetModulePage final : public NetModulePageHook {
 public:
-    explicit WindowNetModulePage(Tokno& window) : window_(window) {}
+    explicit WindowNetModulePage(MainWindow& window) : window_(window) {}
     void net_module_to_form() override { window_.net_module_to_form(); }
     void show_sendmail(bool visible) override { window_.qxnet_sendmail->setVisible(visible); }
 
 private:
-    Tokno& window_;
+    MainWindow& window_;
 };
 
 QCheckBox* check_box(QWidget* parent, const char* name) { return named_and_captioned(new QCheckBox(parent), name); }
@@ -57,7 +57,7 @@ void store_wifi_text(const QLineEdit* edit, char (&field)[wifi_text_length])
 
 } // namespace
 
-void Tokno::build_net_module_sheet(QWidget* sheet)
+void MainWindow::build_net_module_sheet(QWidget* sheet)
 {
     QBoxLayout* column = page_layout(sheet);
 
@@ -120,19 +120,19 @@ void Tokno::build_net_module_sheet(QWidget* sheet)
     column->addStretch(1);
 }
 
-void Tokno::install_net_module_page()
+void MainWindow::install_net_module_page()
 {
     if (net_module_page_hook_installed()) return;   // a test's stand-in page stays
     net_module_page_ = std::make_unique<WindowNetModulePage>(*this);
     install_net_module_page_hook(net_module_page_.get());
 }
 
-CellEditor Tokno::ipcampathgridGetEditorType(int column, int)
+CellEditor MainWindow::ipcampathgridGetEditorType(int column, int)
 {
     return column == path_column ? CellEditor::text(static_cast<int>(camera_path_length)) : CellEditor::none();
 }
 
-void Tokno::net_module_to_form()
+void MainWindow::net_module_to_form()
 {
     const NetModuleSettings& module = net_module_settings;
     show_group_check(manager_config, module.manager_config != 0);
@@ -151,7 +151,7 @@ void Tokno::net_module_to_form()
     show_group_check(qxnet_sendmail, smtp_settings.via_net_module != 0);
 }
 
-void Tokno::net_module_from_form()
+void MainWindow::net_module_from_form()
 {
     ipcampathgrid->end_editing();
     NetModuleSettings& module = net_module_settings;

@@ -1,4 +1,4 @@
-// tokno_outputs.cpp - Tokno, page "Wyjścia": the output tree, the grid of the output shown, what
+// tokno_outputs.cpp - MainWindow, page "Wyjścia": the output tree, the grid of the output shown, what
 // switches it on, its CLIP phones, its two notification blocks and the live output view's
 // button. Window thread only. The record rules live in settings/io_records.
 #include <QGroupBox>
@@ -12,11 +12,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/glowny.h"
-#include "editor/io_page_parts.h"
-#include "editor/onlineouts.h"
-#include "editor/option_lists.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/io_page_parts.h"
+#include "editor/dialogs/live_outputs_window.h"
+#include "editor/parts/option_lists.h"
+#include "editor/parts/page_layout.h"
 #include "platform/qt/qt_platform.h"
 #include "settings/io_records.h"
 #include "settings/io_totals.h"
@@ -40,19 +40,19 @@ std::string cell_text(const SettingsGrid& grid, int row) { return grid.cell(valu
 
 } // namespace
 
-void Tokno::build_output_page(QWidget* page)
+void MainWindow::build_output_page(QWidget* page)
 {
     listawyjsc = make_io_tree(page, "listawyjsc");
     connect(listawyjsc, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { listawyjscChange(current); });
     outsup = named_and_captioned(new QPushButton(page), "outsup");
-    connect(outsup, &QPushButton::clicked, this, &Tokno::outsupClick);
+    connect(outsup, &QPushButton::clicked, this, &MainWindow::outsupClick);
     outsdown = named_and_captioned(new QPushButton(page), "outsdown");
-    connect(outsdown, &QPushButton::clicked, this, &Tokno::outsdownClick);
+    connect(outsdown, &QPushButton::clicked, this, &MainWindow::outsdownClick);
 
     panelwyjscia = make_io_caption(page, "panelwyjscia");
     showouts = named_and_captioned(new QPushButton(page), "showouts");
-    connect(showouts, &QPushButton::clicked, this, &Tokno::showoutsClick);
+    connect(showouts, &QPushButton::clicked, this, &MainWindow::showoutsClick);
 
     newwyjscia = make_record_grid(page, "newwyjscia", output_rows);
     for (int row = 0; row < output_rows; ++row)
@@ -102,7 +102,7 @@ void Tokno::build_output_page(QWidget* page)
     outputs_sendseq_off = outputs_off->sequence;
     outputs_sendseq_on->set_editor_query([this](int c, int r) { return outputs_sendseq_onGetEditorType(c, r); });
     outputs_sendseq_off->set_editor_query([this](int c, int r) { return outputs_sendseq_offGetEditorType(c, r); });
-    connect(outputs_sendtext_on, &SettingsGrid::check_toggled, this, &Tokno::outputs_sendtext_onCheckBoxClick);
+    connect(outputs_sendtext_on, &SettingsGrid::check_toggled, this, &MainWindow::outputs_sendtext_onCheckBoxClick);
     connect(outputs_sendtext_off, &SettingsGrid::check_toggled, this, [this](int column, int row, bool checked) {
         output_sendtext_offCheckBoxClick(outputs_sendtext_off, column, row, checked);
     });
@@ -144,7 +144,7 @@ void Tokno::build_output_page(QWidget* page)
     page_layout(page)->addLayout(row, 1);
 }
 
-void Tokno::output_record_to_grid(int n)
+void MainWindow::output_record_to_grid(int n)
 {
     const OutputRecord& record = output_records[n];
     const OutputView view = output_record_view(record);
@@ -170,7 +170,7 @@ void Tokno::output_record_to_grid(int n)
     notification_block_to_grids(record.off_block, *outputs_sendgrid_off, *outputs_sendtext_off, *outputs_sendseq_off);
 }
 
-void Tokno::output_record_from_grid(int n)
+void MainWindow::output_record_from_grid(int n)
 {
     newwyjscia->end_editing();
     telclip->end_editing();
@@ -194,13 +194,13 @@ void Tokno::output_record_from_grid(int n)
     notification_block_from_grids(record.off_block, *outputs_sendgrid_off, *outputs_sendtext_off, *outputs_sendseq_off);
 }
 
-void Tokno::show_output_heading(int n)
+void MainWindow::show_output_heading(int n)
 {
     panelwyjscia->setText(qstr(io_node_text(n, cell_text(*newwyjscia, output_row_name))));
     newwyjscia->set_cell(value_column, output_row_place, qstr(io_place_text(output_display_name(n), 'O', n)));
 }
 
-void Tokno::select_output(int n)
+void MainWindow::select_output(int n)
 {
     output_record_from_grid(current_output);
     current_output = n;
@@ -208,9 +208,9 @@ void Tokno::select_output(int n)
     show_output_heading(n);
 }
 
-void Tokno::save_output(int n) { output_record_from_grid(n); }
+void MainWindow::save_output(int n) { output_record_from_grid(n); }
 
-void Tokno::add_output_node(int n)
+void MainWindow::add_output_node(int n)
 {
     const QString text = qstr(io_node_text(n, output_record_view(output_records[n]).name));
     auto* node = new QTreeWidgetItem(QStringList{text});
@@ -220,7 +220,7 @@ void Tokno::add_output_node(int n)
             new QTreeWidgetItem(node, QStringList{qstr(place)});
 }
 
-void Tokno::rebuild_output_tree(int count, bool store_first)
+void MainWindow::rebuild_output_tree(int count, bool store_first)
 {
     if (store_first) output_record_from_grid(current_output);
     count = std::clamp(count, 0, output_record_count);
@@ -235,7 +235,7 @@ void Tokno::rebuild_output_tree(int count, bool store_first)
     show_output_heading(0);
 }
 
-void Tokno::listawyjscChange(QTreeWidgetItem* current)
+void MainWindow::listawyjscChange(QTreeWidgetItem* current)
 {
     newwyjscia->end_editing();
     if (!current || current->parent()) return;
@@ -243,7 +243,7 @@ void Tokno::listawyjscChange(QTreeWidgetItem* current)
     if (index >= 0 && index != current_output) select_output(index);
 }
 
-void Tokno::outsdownClick()
+void MainWindow::outsdownClick()
 {
     const int next = current_output + 1;
     if (next >= output_count || next >= output_record_count) return;
@@ -252,7 +252,7 @@ void Tokno::outsdownClick()
     select_io_node(listawyjsc, next);
 }
 
-void Tokno::outsupClick()
+void MainWindow::outsupClick()
 {
     const int previous = current_output - 1;
     if (previous < 0) return;
@@ -261,7 +261,7 @@ void Tokno::outsupClick()
     select_io_node(listawyjsc, previous);
 }
 
-void Tokno::newwyjsciaKeyUp(const QString& name)
+void MainWindow::newwyjsciaKeyUp(const QString& name)
 {
     const QString caption = qstr(io_node_text(current_output, name.toStdString()));
     panelwyjscia->setText(caption);
@@ -269,7 +269,7 @@ void Tokno::newwyjsciaKeyUp(const QString& name)
     if (winouts) set_cell_text(winouts->online_wyjscia, current_output + 1, LiveIoGrid::name_column, name);
 }
 
-CellEditor Tokno::newwyjsciaGetEditorType(int, int row)
+CellEditor MainWindow::newwyjsciaGetEditorType(int, int row)
 {
     switch (row) {
     case output_row_name:
@@ -284,24 +284,24 @@ CellEditor Tokno::newwyjsciaGetEditorType(int, int row)
     }
 }
 
-bool Tokno::newwyjsciaCanEditCell(int, int row) { return row != output_row_place; }
-bool Tokno::newwyjsciaCanClickCell(int, int row) { return row != output_row_place; }
+bool MainWindow::newwyjsciaCanEditCell(int, int row) { return row != output_row_place; }
+bool MainWindow::newwyjsciaCanClickCell(int, int row) { return row != output_row_place; }
 
-std::optional<CellColours> Tokno::newwyjsciaGetCellColor(int column, int row)
+std::optional<CellColours> MainWindow::newwyjsciaGetCellColor(int column, int row)
 {
     if (column == value_column && row == output_row_place) return CellColours{Qt::white, Qt::blue};
     return std::nullopt;
 }
 
-void Tokno::outputs_sendtext_onCheckBoxClick(int column, int row, bool checked)
+void MainWindow::outputs_sendtext_onCheckBoxClick(int column, int row, bool checked)
 {
     outputs_on->toggle_sequence(column, row, checked);
 }
 
-CellEditor Tokno::outputs_sendseq_onGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
-CellEditor Tokno::outputs_sendseq_offGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
+CellEditor MainWindow::outputs_sendseq_onGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
+CellEditor MainWindow::outputs_sendseq_offGetEditorType(int column, int row) { return photo_sequence_editor(column, row); }
 
-void Tokno::showoutsClick()
+void MainWindow::showoutsClick()
 {
     if (!winouts) return;
     winouts->set_output_rows(output_count);

@@ -1,4 +1,4 @@
-// tokno_radio_receiver.cpp - Tokno, sheet 4 of modulytab: the radio receiver KV-4 with its tabs
+// tokno_radio_receiver.cpp - MainWindow, sheet 4 of modulytab: the radio receiver KV-4 with its tabs
 // "Ustawienia" (the four remote-control buttons, the SMS recipients and the low-battery SMS) and
 // "Edycja pilotów" (the output modes and times, the remote-control commands, the status grid),
 // their binders and handlers. Window thread only. The rules live in settings/radio_receiver.h;
@@ -20,11 +20,11 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
-#include "editor/remote_buttons.h"
-#include "editor/typing_limit.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
+#include "editor/parts/remote_buttons.h"
+#include "editor/parts/typing_limit.h"
 #include "panel/command_queue.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
@@ -51,7 +51,7 @@ QString letter_name(const char* stem, int button, const char* tail = "")
 // ----------------------------------------------------------------------------------------------
 // The sheet
 
-void Tokno::build_radio_receiver_sheet()
+void MainWindow::build_radio_receiver_sheet()
 {
     QWidget* sheet = modulytab->widget(radio_receiver_sheet);
     kv4title = heading_label(sheet, "kv4title");
@@ -62,7 +62,7 @@ void Tokno::build_radio_receiver_sheet()
     page_layout(sheet)->addWidget(kv4tabs);
 }
 
-QWidget* Tokno::build_kv4_settings_tab()
+QWidget* MainWindow::build_kv4_settings_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("kv4settingstab"));
     set_text_key(tab, QStringLiteral("Tokno.kv4settingstab"));
@@ -97,7 +97,7 @@ QWidget* Tokno::build_kv4_settings_tab()
     return tab;
 }
 
-QWidget* Tokno::build_kv4_remote_tab()
+QWidget* MainWindow::build_kv4_remote_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("kv4remotetab"));
     set_text_key(tab, QStringLiteral("Tokno.kv4remotetab"));
@@ -126,17 +126,17 @@ QWidget* Tokno::build_kv4_remote_tab()
     outputs->setColumnStretch(3, 1);
     column->addLayout(outputs);
     sendoutsconfig = named_and_captioned(new QPushButton(tab), "sendoutsconfig");
-    connect(sendoutsconfig, &QPushButton::clicked, this, &Tokno::sendoutsconfigClick);
+    connect(sendoutsconfig, &QPushButton::clicked, this, &MainWindow::sendoutsconfigClick);
 
     auto* pilots = new QGridLayout;   // the four commands one below the other, as wide as the widest
     addnewpilot = named_and_captioned(new QPushButton(tab), "addnewpilot");
-    connect(addnewpilot, &QPushButton::clicked, this, &Tokno::addnewpilotClick);
+    connect(addnewpilot, &QPushButton::clicked, this, &MainWindow::addnewpilotClick);
     deletepilotnb = named_and_captioned(new QPushButton(tab), "deletepilotnb");
-    connect(deletepilotnb, &QPushButton::clicked, this, &Tokno::deletepilotnbClick);
+    connect(deletepilotnb, &QPushButton::clicked, this, &MainWindow::deletepilotnbClick);
     pilotnb = named(new QSpinBox(tab), QStringLiteral("pilotnb"));
     pilotnb->setRange(1, radio_pilot_count);
     deleteallpilots = named_and_captioned(new QPushButton(tab), "deleteallpilots");
-    connect(deleteallpilots, &QPushButton::clicked, this, &Tokno::deleteallpilotsClick);
+    connect(deleteallpilots, &QPushButton::clicked, this, &MainWindow::deleteallpilotsClick);
     pilots->addWidget(sendoutsconfig, 0, 0);
     pilots->addWidget(addnewpilot, 1, 0);
     pilots->addWidget(deletepilotnb, 2, 0);
@@ -159,7 +159,7 @@ QWidget* Tokno::build_kv4_remote_tab()
     return tab;
 }
 
-void Tokno::register_radio_receiver(ConfigHub& hub)
+void MainWindow::register_radio_receiver(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::radio_receiver, [this] { reset_radio_receiver(); });
     hub.set_show(ShowSlot::radio_receiver, [this] { radio_receiver_to_form(); });
@@ -169,14 +169,14 @@ void Tokno::register_radio_receiver(ConfigHub& hub)
 // ----------------------------------------------------------------------------------------------
 // Binders
 
-void Tokno::reset_radio_receiver()
+void MainWindow::reset_radio_receiver()
 {
     std::memset(&radio_receiver_settings, 0, sizeof radio_receiver_settings);
     radio_receiver_to_form();
     for (QComboBox* mode : kv4_outmode) show_choice(mode, 0);
 }
 
-void Tokno::radio_receiver_to_form()
+void MainWindow::radio_receiver_to_form()
 {
     const RadioReceiverForm form = radio_receiver_form(radio_receiver_settings);
     for (int b = 0; b < radio_button_count; ++b)
@@ -190,7 +190,7 @@ void Tokno::radio_receiver_to_form()
     TypingLimit::show(smslowbat, qstr(form.low_battery_sms));
 }
 
-void Tokno::radio_receiver_from_form()
+void MainWindow::radio_receiver_from_form()
 {
     RadioReceiverForm form;
     for (int b = 0; b < radio_button_count; ++b)
@@ -202,7 +202,7 @@ void Tokno::radio_receiver_from_form()
     read_radio_receiver(form, radio_receiver_settings);
 }
 
-void Tokno::send_radio_receiver_command(int type)
+void MainWindow::send_radio_receiver_command(int type)
 {
     std::array<RadioOutputSetting, radio_output_count> outputs{};
     for (int o = 0; o < radio_output_count; ++o) {
@@ -216,13 +216,13 @@ void Tokno::send_radio_receiver_command(int type)
 // ----------------------------------------------------------------------------------------------
 // Handlers
 
-void Tokno::sendoutsconfigClick() { send_radio_receiver_command(radio_output_settings); }
+void MainWindow::sendoutsconfigClick() { send_radio_receiver_command(radio_output_settings); }
 
-void Tokno::addnewpilotClick() { send_radio_receiver_command(radio_learn_pilot); }
+void MainWindow::addnewpilotClick() { send_radio_receiver_command(radio_learn_pilot); }
 
-void Tokno::deletepilotnbClick() { send_radio_receiver_command(radio_delete_pilot); }
+void MainWindow::deletepilotnbClick() { send_radio_receiver_command(radio_delete_pilot); }
 
-void Tokno::deleteallpilotsClick()
+void MainWindow::deleteallpilotsClick()
 {
     if (!ask_yes_no(text("IDS_451"), text("IDS_207"), BoxIcon::error, /*default_yes=*/false)) return;
     send_radio_receiver_command(radio_delete_all_pilots);

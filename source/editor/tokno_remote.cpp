@@ -1,7 +1,7 @@
 // tokno_remote.cpp - the main window's side of the remote links: the button remoteconnect and
 // "Generuj", thin over the engine's routines; the bridge objects made at start-up and ended with
 // the workers; the bridge server's thin event handlers; and the controls the remote links drive
-// (Tokno as RemoteWindow). Window thread only, except the event handlers, which run on the
+// (MainWindow as RemoteWindow). Window thread only, except the event handlers, which run on the
 // server's connection thread and hand every window change to the window thread inside the
 // engine's events.
 #include <QComboBox>
@@ -13,7 +13,7 @@
 
 #include <cstring>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "image/section_structures.h"
 #include "link/link_state.h"
 #include "platform/code_page.h"
@@ -30,7 +30,7 @@ namespace {
 constexpr int board_identity_characters = 16;
 }
 
-void Tokno::remoteconnectClick()
+void MainWindow::remoteconnectClick()
 {
     RemoteClick click;
     click.chosen_mode = connection_mode->currentIndex();
@@ -42,7 +42,7 @@ void Tokno::remoteconnectClick()
 }
 
 // A new key into comm_settings and the page; when no random bytes can be had, nothing changes.
-void Tokno::generateClick()
+void MainWindow::generateClick()
 {
     if (!generate_tcp_key(comm_settings.tcp_key)) {
         error_beep();
@@ -54,7 +54,7 @@ void Tokno::generateClick()
 }
 
 // Start-up step 10: the client, and the server, which does not listen yet.
-void Tokno::create_bridge_objects()
+void MainWindow::create_bridge_objects()
 {
     reset_remote_session();
     const RemoteSettings settings = read_remote_settings(program_settings());
@@ -67,47 +67,47 @@ void Tokno::create_bridge_objects()
     bridge_server = std::make_unique<TCPBridgeServer>(settings, remote_timings(), std::move(events));
 }
 
-void Tokno::tcpServerConnect(TCPBridgeServer& server, ServerConnection& connection)
+void MainWindow::tcpServerConnect(TCPBridgeServer& server, ServerConnection& connection)
 {
     bridge_server_connect_event(server, connection);
 }
 
-void Tokno::tcpServerExecute(TCPBridgeServer& server, ServerConnection& connection)
+void MainWindow::tcpServerExecute(TCPBridgeServer& server, ServerConnection& connection)
 {
     bridge_server_execute_event(server, connection);
 }
 
-void Tokno::tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& connection)
+void MainWindow::tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& connection)
 {
     bridge_server_disconnect_event(server, connection);
 }
 
-void Tokno::set_cable_button_enabled(bool enabled) { open_comm->setEnabled(enabled); }
+void MainWindow::set_cable_button_enabled(bool enabled) { open_comm->setEnabled(enabled); }
 
-bool Tokno::cable_button_enabled() const { return open_comm->isEnabled(); }
+bool MainWindow::cable_button_enabled() const { return open_comm->isEnabled(); }
 
-void Tokno::set_mode_choice_enabled(bool enabled) { connection_mode->setEnabled(enabled); }
+void MainWindow::set_mode_choice_enabled(bool enabled) { connection_mode->setEnabled(enabled); }
 
-void Tokno::show_status_line(const std::string& text) { show_status_text(qstr(text)); }
+void MainWindow::show_status_line(const std::string& text) { show_status_text(qstr(text)); }
 
-void Tokno::hide_remote_indicators()
+void MainWindow::hide_remote_indicators()
 {
     antena1->hide();
     antena2->hide();
 }
 
-void Tokno::start_remote_task() { RunCommTask(); }
+void MainWindow::start_remote_task() { RunCommTask(); }
 
-void Tokno::end_remote_task() { StopCommTask(); }
+void MainWindow::end_remote_task() { StopCommTask(); }
 
-std::string Tokno::board_identity() const
+std::string MainWindow::board_identity() const
 {
     return to_code_page(boardID->text().left(board_identity_characters).toStdString()).bytes;
 }
 
 // A link that the task gave up ends as the button would end it: a server link by a listen
 // stop, a client link by the close of its mode.
-void Tokno::remote_link_given_up()
+void MainWindow::remote_link_given_up()
 {
     if (link_state().remote_link_server)
         bridge_listen_stop();

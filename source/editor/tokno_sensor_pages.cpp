@@ -1,4 +1,4 @@
-// tokno_sensor_pages.cpp - Tokno, the pages "Temperatura" (sensors T1..T4, one shown at a time)
+// tokno_sensor_pages.cpp - MainWindow, the pages "Temperatura" (sensors T1..T4, one shown at a time)
 // and "Wejście analogowe" (input AI with the gauge and the analog row of the online page): their
 // controls, binders and handlers, and the hub registration of all sensor pages. Window thread
 // only; the rules live in settings/temp_sensors.h and analog_input.h.
@@ -15,9 +15,9 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
 #include "panel/status_view_rules.h"
 #include "platform/qt/qt_platform.h"
@@ -59,11 +59,11 @@ QGridLayout* settings_grid_layout()
 
 } // namespace
 
-void Tokno::build_temp_page(QWidget* page)
+void MainWindow::build_temp_page(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     temp_id = radio_group(page, "temp_id", temp_sensor_count, temp_id_buttons, Qt::Horizontal);
-    connect(temp_id_buttons, &QButtonGroup::idClicked, this, &Tokno::temp_idClick);
+    connect(temp_id_buttons, &QButtonGroup::idClicked, this, &MainWindow::temp_idClick);
     column->addWidget(temp_id, 0, Qt::AlignLeft);
 
     auto* name_row = settings_grid_layout();
@@ -72,11 +72,11 @@ void Tokno::build_temp_page(QWidget* page)
     column->addLayout(name_row);
 
     // Each alarm kind with its threshold and its notification, in the kind's group.
-    struct Alarm { QGroupBox* Tokno::*group; QButtonGroup* Tokno::*buttons; const char* name;
-                   QDoubleSpinBox* Tokno::*value; const char* value_name; QPushButton* opener; };
+    struct Alarm { QGroupBox* MainWindow::*group; QButtonGroup* MainWindow::*buttons; const char* name;
+                   QDoubleSpinBox* MainWindow::*value; const char* value_name; QPushButton* opener; };
     const Alarm alarms[] = {
-        {&Tokno::temp1_type, &Tokno::temp1_type_buttons, "temp1_type", &Tokno::temp1_val, "temp1_val", temp1_send},
-        {&Tokno::temp2_type, &Tokno::temp2_type_buttons, "temp2_type", &Tokno::temp2_val, "temp2_val", AdvGlassButton11},
+        {&MainWindow::temp1_type, &MainWindow::temp1_type_buttons, "temp1_type", &MainWindow::temp1_val, "temp1_val", temp1_send},
+        {&MainWindow::temp2_type, &MainWindow::temp2_type_buttons, "temp2_type", &MainWindow::temp2_val, "temp2_val", AdvGlassButton11},
     };
     auto* alarm_row = new QHBoxLayout;
     for (const Alarm& a : alarms) {
@@ -112,7 +112,7 @@ void Tokno::build_temp_page(QWidget* page)
     column->addStretch(1);
 }
 
-void Tokno::build_analog_page(QWidget* page)
+void MainWindow::build_analog_page(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     auto* grid = settings_grid_layout();   // one grid, so captions and values line up
@@ -129,7 +129,7 @@ void Tokno::build_analog_page(QWidget* page)
     delay_U = integer_spin(page, "delay_U", analog_delay_range);
     add_row(grid, page, delay_U);
     jedn_U = text_edit(page, "jedn_U", static_cast<int>(analog_unit_length), unit_shown_characters);
-    connect(jedn_U, &QLineEdit::textEdited, this, &Tokno::jedn_UChange);
+    connect(jedn_U, &QLineEdit::textEdited, this, &MainWindow::jedn_UChange);
     add_row(grid, page, jedn_U);
     opcje_U = check_list(page, "opcje_U", analog_option_items);
     grid->addWidget(opcje_U, grid->rowCount(), 0, 1, 3, Qt::AlignLeft);
@@ -143,7 +143,7 @@ void Tokno::build_analog_page(QWidget* page)
     set_text_key(analoggauge, QString());
 }
 
-void Tokno::register_sensor_pages(ConfigHub& hub)
+void MainWindow::register_sensor_pages(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::analog_input, [] { analog_input_set_defaults(analog_input); },
                      [this] { analog_input_to_form(); });
@@ -163,13 +163,13 @@ void Tokno::register_sensor_pages(ConfigHub& hub)
 }
 
 // Texts the sensor pages make from a translated text and a value, again in the new language.
-void Tokno::relabel_sensor_pages()
+void MainWindow::relabel_sensor_pages()
 {
     show_analog_row_caption();
     show_analog_gauge();
 }
 
-void Tokno::temp_sensor_to_form(int n)
+void MainWindow::temp_sensor_to_form(int n)
 {
     const int index = sensor_index(n);
     const TempSensor& sensor = temp_sensors[index];
@@ -186,7 +186,7 @@ void Tokno::temp_sensor_to_form(int n)
     show_option_bits(this, temp_options, temp_sensor_option_bits, &sensor);
 }
 
-void Tokno::temp_sensor_from_form(int n)
+void MainWindow::temp_sensor_from_form(int n)
 {
     TempSensor& sensor = temp_sensors[sensor_index(n)];
     store_text(temp_name->text(), sensor.name);
@@ -201,7 +201,7 @@ void Tokno::temp_sensor_from_form(int n)
     store_option_bits(this, temp_options, temp_sensor_option_bits, &sensor);
 }
 
-void Tokno::temp_idClick(int item)
+void MainWindow::temp_idClick(int item)
 {
     if (item < 0 || item >= temp_sensor_count) return;
     temp_sensor_from_form(edited_temp_sensor);
@@ -209,7 +209,7 @@ void Tokno::temp_idClick(int item)
     temp_sensor_to_form(edited_temp_sensor);
 }
 
-void Tokno::analog_input_to_form()
+void MainWindow::analog_input_to_form()
 {
     const AnalogInput& input = analog_input;
     show_spin(analog1_val, input.high_alarm);
@@ -226,7 +226,7 @@ void Tokno::analog_input_to_form()
     show_analog_row_caption();
 }
 
-void Tokno::analog_input_from_form()
+void MainWindow::analog_input_from_form()
 {
     AnalogInput& input = analog_input;
     input.high_alarm = static_cast<std::uint16_t>(analog1_val->value());
@@ -247,13 +247,13 @@ void Tokno::analog_input_from_form()
     }
 }
 
-void Tokno::jedn_UChange(const QString& unit)
+void MainWindow::jedn_UChange(const QString& unit)
 {
     set_cell_text(online_status, row_analog_input, 0, qstr(analog_row_caption_typed(unit.toStdString())));
 }
 
 // The gauge follows the record's scaling option: with it the physical values the page shows.
-void Tokno::show_analog_gauge()
+void MainWindow::show_analog_gauge()
 {
     const AnalogGaugeSetting gauge =
         analog_gauge_setting(analog_scaling_on(analog_input), y1_U->value(), y2_U->value(),
@@ -262,7 +262,7 @@ void Tokno::show_analog_gauge()
     analoggauge->set_dial_text(qstr(gauge.dial_text));
 }
 
-void Tokno::show_analog_row_caption()
+void MainWindow::show_analog_row_caption()
 {
     set_cell_text(online_status, row_analog_input, 0, qstr(analog_row_caption(jedn_U->text().toStdString())));
 }

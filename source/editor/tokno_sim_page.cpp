@@ -1,4 +1,4 @@
-// tokno_sim_page.cpp - Tokno, page "Ustawienia karty SIM": the e-mail server grid, the APN and
+// tokno_sim_page.cpp - MainWindow, page "Ustawienia karty SIM": the e-mail server grid, the APN and
 // GPRS monitoring grids with their combo boxes, the SIM PIN, their binders and grid queries.
 // Window thread only. Secrets are masked until the page's reveal toggle is ticked.
 #include <QCheckBox>
@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "image/config_image.h"
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "views/settings_grid.h"
 #include "settings/gprs_settings.h"
 #include "platform/qt/qt_platform.h"
@@ -88,7 +88,7 @@ void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
 
 } // namespace
 
-void Tokno::build_sim_settings(QWidget* page)
+void MainWindow::build_sim_settings(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
 
@@ -107,7 +107,7 @@ void Tokno::build_sim_settings(QWidget* page)
     smtpgrid->set_check_box(value_column, smtp_sms_on_failure, false);
     column->addWidget(smtpgrid);
     email_active = check_box(page, "email_active");
-    connect(email_active, &QCheckBox::clicked, this, &Tokno::email_activeClick);
+    connect(email_active, &QCheckBox::clicked, this, &MainWindow::email_activeClick);
     column->addWidget(email_active);
 
     apngrid = value_grid(page, "apngrid", apn_rows, 0);
@@ -144,17 +144,17 @@ void Tokno::build_sim_settings(QWidget* page)
     column->addWidget(simreveal);
 }
 
-CellEditor Tokno::smtpgridGetEditorType(int, int row)
+CellEditor MainWindow::smtpgridGetEditorType(int, int row)
 {
     return CellEditor::text(row == smtp_sender_name ? sender_name_edit_length : smtp_text_length);
 }
 
-CellEditor Tokno::apngridGetEditorType(int, int)
+CellEditor MainWindow::apngridGetEditorType(int, int)
 {
     return CellEditor::text(apn_edit_length);
 }
 
-CellEditor Tokno::gprssettingsGetEditorType(int, int row)
+CellEditor MainWindow::gprssettingsGetEditorType(int, int row)
 {
     switch (row) {
     case gprs_object_code:
@@ -172,7 +172,7 @@ CellEditor Tokno::gprssettingsGetEditorType(int, int row)
     }
 }
 
-QString Tokno::gprssettingsGetEditMask(int, int row)
+QString MainWindow::gprssettingsGetEditMask(int, int row)
 {
     switch (row) {
     case gprs_object_code:
@@ -183,12 +183,12 @@ QString Tokno::gprssettingsGetEditMask(int, int row)
     }
 }
 
-bool Tokno::gprssettingsIsPasswordCell(int column, int row)
+bool MainWindow::gprssettingsIsPasswordCell(int column, int row)
 {
     return column == value_column && row == gprs_encryption_key;
 }
 
-void Tokno::smtp_settings_to_form(const SmtpSettings& smtp)
+void MainWindow::smtp_settings_to_form(const SmtpSettings& smtp)
 {
     smtpgrid->end_editing();
     const QSignalBlocker blocker(smtpgrid);
@@ -203,7 +203,7 @@ void Tokno::smtp_settings_to_form(const SmtpSettings& smtp)
     email_active->setChecked(smtp.email_active != 0);
 }
 
-void Tokno::smtp_settings_from_form(SmtpSettings& smtp)
+void MainWindow::smtp_settings_from_form(SmtpSettings& smtp)
 {
     smtpgrid->end_editing();
     grid_cell_to_field(smtp_server, value_column, *smtpgrid, smtp.server, smtp_text_length);
@@ -217,7 +217,7 @@ void Tokno::smtp_settings_from_form(SmtpSettings& smtp)
     smtp.email_active = email_active->isChecked();
 }
 
-void Tokno::gprs_settings_to_form(const GprsSettings& gprs)
+void MainWindow::gprs_settings_to_form(const GprsSettings& gprs)
 {
     const QSignalBlocker apn_blocker(apngrid);
     show_text(apngrid, apn_name, gprs.apn, smtp_text_length);
@@ -237,7 +237,7 @@ void Tokno::gprs_settings_to_form(const GprsSettings& gprs)
     show_choice(gprsmode, gprs.mode);
 }
 
-void Tokno::gprs_settings_from_form(GprsSettings& gprs)
+void MainWindow::gprs_settings_from_form(GprsSettings& gprs)
 {
     apngrid->end_editing();
     gprssettings->end_editing();
@@ -265,7 +265,7 @@ void Tokno::gprs_settings_from_form(GprsSettings& gprs)
     if (gprsmode->currentIndex() >= 0) gprs.mode = static_cast<std::uint8_t>(gprsmode->currentIndex());
 }
 
-void Tokno::show_sim_pin()
+void MainWindow::show_sim_pin()
 {
     const QString pin = field_qstring(general_options.pin, pin_length);
     const QSignalBlocker blocker(pinedit);
@@ -274,7 +274,7 @@ void Tokno::show_sim_pin()
     pinedit->setEnabled(true);
 }
 
-void Tokno::store_sim_pin()
+void MainWindow::store_sim_pin()
 {
     const QString pin = pinedit->text();
     text_to_field(pin.size() == pin_length ? pin.toStdString() : std::string(), general_options.pin);

@@ -7,8 +7,8 @@
 #include <QSslCertificate>
 
 #include "panel/com_ports.h"
-#include "editor/glowny.h"
-#include "editor/option_lists.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/option_lists.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/process_start.h"
@@ -23,7 +23,7 @@ namespace {
 const QString language_key = QStringLiteral("LANGID/ID");
 }
 
-void Tokno::FormCreate()
+void MainWindow::FormCreate()
 {
     program_version = current_program_version;
     open_settings_ini();
@@ -52,19 +52,19 @@ void Tokno::FormCreate()
     init_comm_errors();
 }
 
-void Tokno::open_settings_ini()
+void MainWindow::open_settings_ini()
 {
     const std::filesystem::path path = program_folder() / "config.ini";
     settings_ini = std::make_unique<QSettings>(QString::fromStdString(path.string()), QSettings::IniFormat);
 }
 
-void Tokno::load_texts()
+void MainWindow::load_texts()
 {
     if (!load_language_file(data_file("lang_strings.sil")).loaded)
         message_box(text("IDS_616"), text("IDS_4"), BoxIcon::error);
 }
 
-void Tokno::read_sms_centre_table()
+void MainWindow::read_sms_centre_table()
 {
     std::optional<SmsCentreTable> table = read_sms_centres(data_file("smscenter.txt"));
     if (!table) {
@@ -77,13 +77,13 @@ void Tokno::read_sms_centre_table()
     sms_centres = std::move(*table);
 }
 
-void Tokno::tick_active_language()
+void MainWindow::tick_active_language()
 {
     for (QAction* item : language_group->actions())
         if (item->data().toInt() == active_language()) item->setChecked(true);
 }
 
-void Tokno::FormClose(QCloseEvent* event)
+void MainWindow::FormClose(QCloseEvent* event)
 {
     event->ignore();
     if (close_in_progress_) return;
@@ -104,24 +104,24 @@ void Tokno::FormClose(QCloseEvent* event)
     emit program_end();
 }
 
-bool Tokno::store_language()
+bool MainWindow::store_language()
 {
     settings_ini->setValue(language_key, active_language());
     settings_ini->sync();
     return settings_ini->status() == QSettings::NoError;
 }
 
-void Tokno::choose_language(int language, QAction* item)
+void MainWindow::choose_language(int language, QAction* item)
 {
     set_active_language(language);
     item->setChecked(true);
     apply_texts();
 }
 
-void Tokno::PolishClick() { choose_language(language_polish, Polish); }
-void Tokno::ItalianClick() { choose_language(language_italian, Italian); }
-void Tokno::EnglishClick() { choose_language(language_english, English); }
-void Tokno::DeutschClick() { choose_language(language_german, Deutsch); }
-void Tokno::szwedClick() { choose_language(language_swedish, szwed); }
-void Tokno::czechClick() { choose_language(language_czech, czech); }
-void Tokno::SlovakClick() { choose_language(language_slovak, Slovak); }
+void MainWindow::PolishClick() { choose_language(language_polish, Polish); }
+void MainWindow::ItalianClick() { choose_language(language_italian, Italian); }
+void MainWindow::EnglishClick() { choose_language(language_english, English); }
+void MainWindow::DeutschClick() { choose_language(language_german, Deutsch); }
+void MainWindow::szwedClick() { choose_language(language_swedish, szwed); }
+void MainWindow::czechClick() { choose_language(language_czech, czech); }
+void MainWindow::SlovakClick() { choose_language(language_slovak, Slovak); }

@@ -1,4 +1,4 @@
-// tokno_thermostats.cpp - Tokno, the page "Termostaty pokojowe": the two room thermostats, one
+// tokno_thermostats.cpp - MainWindow, the page "Termostaty pokojowe": the two room thermostats, one
 // shown at a time (edited_thermostat), with the day of the week program shown
 // (edited_thermostat_day); their controls, binders and handlers. Window thread only; the rules
 // live in settings/thermostats.h.
@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
 #include "platform/qt/qt_platform.h"
 #include "settings/thermostats.h"
@@ -80,11 +80,11 @@ QCheckBox* check_box(QWidget* parent, const char* name) { return named_and_capti
 
 } // namespace
 
-void Tokno::build_thermostat_page(QWidget* page)
+void MainWindow::build_thermostat_page(QWidget* page)
 {
     QBoxLayout* column = page_layout(page);
     termostat_id = radio_group(page, "termostat_id", thermostat_count, termostat_id_buttons, Qt::Horizontal);
-    connect(termostat_id_buttons, &QButtonGroup::idClicked, this, &Tokno::termostat_idClick);
+    connect(termostat_id_buttons, &QButtonGroup::idClicked, this, &MainWindow::termostat_idClick);
     column->addWidget(termostat_id, 0, Qt::AlignLeft);
 
     // An inactive thermostat's settings stay shown and are stored; its controls are disabled.
@@ -148,7 +148,7 @@ void Tokno::build_thermostat_page(QWidget* page)
     termo_schedule = named_and_captioned(new QGroupBox(termostatgroup), "termo_schedule");
     auto* schedule = new QVBoxLayout(termo_schedule);
     combo_day = choice_combo(termo_schedule, "combo_day", thermostat_days);
-    connect(combo_day, &QComboBox::activated, this, &Tokno::combo_dayChange);
+    connect(combo_day, &QComboBox::activated, this, &MainWindow::combo_dayChange);
     schedule->addWidget(combo_day, 0, Qt::AlignLeft);
     auto* points = new QGridLayout;
     const char* const time_names[] = {"termo_wakeup_time", "termo_away_time", "termo_return_time", "termo_night_time"};
@@ -164,7 +164,7 @@ void Tokno::build_thermostat_page(QWidget* page)
     }
     schedule->addLayout(points);
     thermocopybutton = named_and_captioned(new QPushButton(termo_schedule), "thermocopybutton");
-    connect(thermocopybutton, &QPushButton::clicked, this, &Tokno::thermocopybuttonClick);
+    connect(thermocopybutton, &QPushButton::clicked, this, &MainWindow::thermocopybuttonClick);
     schedule->addWidget(thermocopybutton, 0, Qt::AlignLeft);
     lower->addWidget(termo_schedule, 0, Qt::AlignTop);
     lower->addStretch(1);
@@ -173,7 +173,7 @@ void Tokno::build_thermostat_page(QWidget* page)
 }
 
 // F1: the choice shown is always the thermostat the page holds.
-void Tokno::thermostats_set_defaults()
+void MainWindow::thermostats_set_defaults()
 {
     set_default_thermostats(thermostats);
     edited_thermostat = 0;
@@ -181,7 +181,7 @@ void Tokno::thermostats_set_defaults()
     thermostat_to_form(edited_thermostat);
 }
 
-void Tokno::thermostat_to_form(int n)
+void MainWindow::thermostat_to_form(int n)
 {
     const int index = thermostat_index(n);
     const ThermostatRecord& t = thermostats[index];
@@ -197,7 +197,7 @@ void Tokno::thermostat_to_form(int n)
     thermostat_day_to_form(edited_thermostat_day, index);
 }
 
-void Tokno::thermostat_from_form(int n)
+void MainWindow::thermostat_from_form(int n)
 {
     thermostat_day_from_form(edited_thermostat_day, edited_thermostat);
     ThermostatRecord& t = thermostats[thermostat_index(n)];
@@ -212,7 +212,7 @@ void Tokno::thermostat_from_form(int n)
     copy_thermostats_to_keypads(thermostats, keypad_settings);
 }
 
-void Tokno::thermostat_day_to_form(int day, int n)
+void MainWindow::thermostat_day_to_form(int day, int n)
 {
     const int shown = day_index(day);
     const ThermostatDay& program = thermostats[thermostat_index(n)].week[shown];
@@ -226,7 +226,7 @@ void Tokno::thermostat_day_to_form(int day, int n)
     }
 }
 
-void Tokno::thermostat_day_from_form(int day, int n)
+void MainWindow::thermostat_day_from_form(int day, int n)
 {
     ThermostatDay& program = thermostats[thermostat_index(n)].week[day_index(day)];
     for (int p = 0; p < thermostat_points; ++p) {
@@ -238,7 +238,7 @@ void Tokno::thermostat_day_from_form(int day, int n)
     }
 }
 
-void Tokno::termostat_idClick(int item)
+void MainWindow::termostat_idClick(int item)
 {
     if (item < 0 || item >= thermostat_count || item == edited_thermostat) return;
     thermostat_from_form(edited_thermostat);
@@ -246,7 +246,7 @@ void Tokno::termostat_idClick(int item)
     thermostat_to_form(edited_thermostat);
 }
 
-void Tokno::combo_dayChange(int day)
+void MainWindow::combo_dayChange(int day)
 {
     if (day < 0 || day >= thermostat_days) return;
     thermostat_day_from_form(edited_thermostat_day, edited_thermostat);
@@ -254,7 +254,7 @@ void Tokno::combo_dayChange(int day)
     edited_thermostat_day = day;
 }
 
-void Tokno::thermocopybuttonClick()
+void MainWindow::thermocopybuttonClick()
 {
     thermostat_day_from_form(edited_thermostat_day, edited_thermostat);
     copy_day_to_other_days(thermostats[thermostat_index(edited_thermostat)], edited_thermostat_day);

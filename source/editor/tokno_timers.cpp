@@ -1,4 +1,4 @@
-// tokno_timers.cpp - Tokno, page "Timery": the four schedule timers, each a tab with its mode
+// tokno_timers.cpp - MainWindow, page "Timery": the four schedule timers, each a tab with its mode
 // group and its grid of switch points; their binders, the grid events shared by the four grids,
 // and the hub slots. Window thread only. The rules (what a mode shows, locks and stores, what
 // the buttons do) live in settings/schedule_timers; this file only moves texts and cells.
@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
 #include "image/published_timers.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
@@ -113,7 +113,7 @@ std::optional<int> chosen_mode(const QButtonGroup* group)
 
 } // namespace
 
-void Tokno::build_timer_page(QWidget* page)
+void MainWindow::build_timer_page(QWidget* page)
 {
     timerspage = new QTabWidget(page);
     timerspage->setObjectName(QStringLiteral("timerspage"));
@@ -122,7 +122,7 @@ void Tokno::build_timer_page(QWidget* page)
         tab->setObjectName(name_of("timertab", n));
         auto* column = new QVBoxLayout(tab);
         timermode[n] = mode_group(tab, n, timermode_buttons[n]);
-        connect(timermode_buttons[n], &QButtonGroup::idClicked, this, &Tokno::timermode1Click);
+        connect(timermode_buttons[n], &QButtonGroup::idClicked, this, &MainWindow::timermode1Click);
         column->addWidget(timermode[n], 0, Qt::AlignLeft);
 
         SettingsGrid* grid = switch_point_grid(tab, n);
@@ -141,11 +141,11 @@ void Tokno::build_timer_page(QWidget* page)
         timerspage->addTab(tab, QString());
         set_text_key(tab, QStringLiteral("Tokno.") + tab->objectName());
     }
-    connect(timerspage, &QTabWidget::currentChanged, this, &Tokno::timerspageChange);
+    connect(timerspage, &QTabWidget::currentChanged, this, &MainWindow::timerspageChange);
     page_layout(page)->addWidget(timerspage);
 }
 
-void Tokno::register_schedule_timers(ConfigHub& hub)
+void MainWindow::register_schedule_timers(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::schedule_timers, [this] { schedule_timers_set_defaults(); });
     hub.set_show(ShowSlot::schedule_timers, [this] { schedule_timers_to_form(); });
@@ -154,7 +154,7 @@ void Tokno::register_schedule_timers(ConfigHub& hub)
 
 // The grids start again from one empty row each, so nothing an earlier configuration showed
 // stays behind under the new defaults.
-void Tokno::schedule_timers_set_defaults()
+void MainWindow::schedule_timers_set_defaults()
 {
     build_timer_lists();
     set_schedule_timer_defaults();
@@ -166,7 +166,7 @@ void Tokno::schedule_timers_set_defaults()
     schedule_timers_to_form();
 }
 
-void Tokno::schedule_timers_to_form()
+void MainWindow::schedule_timers_to_form()
 {
     active_timer = timerspage->currentIndex();
     for (int n = 0; n < timer_tabs; ++n) schedule_timer_to_grid(n, timergrid[n], timermode_buttons[n]);
@@ -174,7 +174,7 @@ void Tokno::schedule_timers_to_form()
     publish_schedule_timers();
 }
 
-void Tokno::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
+void MainWindow::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
 {
     active_timer = n;
     const TimerView view = schedule_timer_view(schedule_timers[n]);
@@ -189,7 +189,7 @@ void Tokno::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode
     grid->viewport()->update();
 }
 
-void Tokno::collect_schedule_timers()
+void MainWindow::collect_schedule_timers()
 {
     for (SettingsGrid* grid : timergrid) grid->end_editing();
     for (int n = 0; n < timer_tabs; ++n) schedule_timer_from_grid(n, timergrid[n], timermode_buttons[n]);
@@ -197,7 +197,7 @@ void Tokno::collect_schedule_timers()
     publish_schedule_timers();
 }
 
-bool Tokno::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
+bool MainWindow::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
 {
     const std::optional<int> item = chosen_mode(mode);
     const int rows = grid->rowCount() - 1;
@@ -219,7 +219,7 @@ bool Tokno::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mo
     return reset_rows.empty();
 }
 
-void Tokno::set_timer_mode(int n)
+void MainWindow::set_timer_mode(int n)
 {
     SettingsGrid* grid = timergrid[n];
     grid->set_row_count(2);
@@ -232,24 +232,24 @@ void Tokno::set_timer_mode(int n)
     grid->viewport()->update();   // the locks of the new mode
 }
 
-void Tokno::timerspageChange(int index) { active_timer = index; }
+void MainWindow::timerspageChange(int index) { active_timer = index; }
 
-void Tokno::timermode1Click(int item)
+void MainWindow::timermode1Click(int item)
 {
     if (timer_mode_changes(active_timer, item)) set_timer_mode(active_timer);
 }
 
-bool Tokno::timergrid1CanEditCell(int column, int)
+bool MainWindow::timergrid1CanEditCell(int column, int)
 {
     return timer_grid_can_edit(active_timer, column).value_or(true);
 }
 
-bool Tokno::timergrid1IsFixedCell(int column, int)
+bool MainWindow::timergrid1IsFixedCell(int column, int)
 {
     return timer_grid_is_fixed(active_timer, column).value_or(false);
 }
 
-CellEditor Tokno::timergrid1GetEditorType(int column, int)
+CellEditor MainWindow::timergrid1GetEditorType(int column, int)
 {
     const std::optional<TimerCellEditor> editor = timer_grid_editor_type(active_timer, column);
     if (!editor) return CellEditor::text(timer_edit_length);   // the grid's own editor
@@ -262,7 +262,7 @@ CellEditor Tokno::timergrid1GetEditorType(int column, int)
     return CellEditor::none();
 }
 
-void Tokno::timergrid1ButtonClick(SettingsGrid* grid, int column, int row)
+void MainWindow::timergrid1ButtonClick(SettingsGrid* grid, int column, int row)
 {
     const TimerButtonStep step = timer_button_step(column, row, grid->rowCount());
     switch (step.kind) {
@@ -283,13 +283,13 @@ void Tokno::timergrid1ButtonClick(SettingsGrid* grid, int column, int row)
     renumber(grid);
 }
 
-void Tokno::timergrid1TimeSpinClick(const QTime& time)
+void MainWindow::timergrid1TimeSpinClick(const QTime& time)
 {
     set_status(text("IDS_677") + std::to_string(time.hour()));
 }
 
 // The option lists follow the language; list cells keep their item, now in the new language.
-void Tokno::relabel_timer_lists()
+void MainWindow::relabel_timer_lists()
 {
     if (timer_state_list.empty()) return;   // before the first defaults
     const std::vector<std::string> old_states = timer_state_list;

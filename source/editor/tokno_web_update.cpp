@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <system_error>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "platform/file_version.h"
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
@@ -104,24 +104,24 @@ FileVersion running_version() { return parse_version(program_file_version).value
 
 } // namespace
 
-void Tokno::make_web_update(const QList<QSslCertificate>& extra_ca_certificates)
+void MainWindow::make_web_update(const QList<QSslCertificate>& extra_ca_certificates)
 {
     delete web_update;
     web_update = new WebUpdate(this, extra_ca_certificates);
 }
 
-void Tokno::Sprawdaktualizacj1Click()
+void MainWindow::Sprawdaktualizacj1Click()
 {
     if (web_update->busy()) return;
     Sprawdaktualizacj1->setEnabled(false);
     set_busy_cursor(true);
     // Each check logs to its own file, also after an update that logged to update_log_name.
     web_update->set_log_file(program_folder() / check_log_name);
-    connect(web_update, &WebUpdate::checked, this, &Tokno::web_update_checked, Qt::SingleShotConnection);
+    connect(web_update, &WebUpdate::checked, this, &MainWindow::web_update_checked, Qt::SingleShotConnection);
     web_update->check(program_settings().web_update_address, running_version());
 }
 
-void Tokno::web_update_checked(const UpdateCheck& check)
+void MainWindow::web_update_checked(const UpdateCheck& check)
 {
     set_busy_cursor(false);
     switch (check.result) {
@@ -140,19 +140,19 @@ void Tokno::web_update_checked(const UpdateCheck& check)
 
 // The update runs with the program's folder as the current folder; a failure puts the previous
 // one back, so later relative names do not move.
-void Tokno::run_web_update()
+void MainWindow::run_web_update()
 {
     std::error_code ec;
     folder_before_update_ = std::filesystem::current_path(ec);
     std::filesystem::current_path(program_folder(), ec);
     web_update->set_log_file(program_folder() / update_log_name);
     open_web_update_progress();
-    connect(web_update, &WebUpdate::progress, this, &Tokno::show_web_update_progress);
-    connect(web_update, &WebUpdate::finished, this, &Tokno::web_update_finished, Qt::SingleShotConnection);
+    connect(web_update, &WebUpdate::progress, this, &MainWindow::show_web_update_progress);
+    connect(web_update, &WebUpdate::finished, this, &MainWindow::web_update_finished, Qt::SingleShotConnection);
     web_update->run_update();
 }
 
-void Tokno::open_web_update_progress()
+void MainWindow::open_web_update_progress()
 {
     delete web_update_progress;
     web_update_progress = new QProgressDialog(this);
@@ -170,7 +170,7 @@ void Tokno::open_web_update_progress()
     web_update_progress->show();
 }
 
-void Tokno::show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected)
+void MainWindow::show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected)
 {
     if (!web_update_progress) return;
     const std::string name = file.toStdString();
@@ -188,9 +188,9 @@ void Tokno::show_web_update_progress(const QString& file, int number, int count,
     }
 }
 
-void Tokno::web_update_finished(const UpdateRun& run)
+void MainWindow::web_update_finished(const UpdateRun& run)
 {
-    disconnect(web_update, &WebUpdate::progress, this, &Tokno::show_web_update_progress);
+    disconnect(web_update, &WebUpdate::progress, this, &MainWindow::show_web_update_progress);
     if (web_update_progress) {
         web_update_progress->hide();
         web_update_progress->deleteLater();
@@ -211,7 +211,7 @@ void Tokno::web_update_finished(const UpdateRun& run)
 
 // As a confirmed close, without its question: the language is stored and every worker stopped
 // (so the serial port is free), then the new program starts in the program's folder, no shell.
-void Tokno::restart_after_update()
+void MainWindow::restart_after_update()
 {
     store_language();
     stop_all_workers();

@@ -1,4 +1,4 @@
-// tokno_wireless_hub.cpp - Tokno, sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's
+// tokno_wireless_hub.cpp - MainWindow, sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's
 // tabs "Czujki", "Piloty" and "Wykres poziomu sygnału" with the status panel beside them, their
 // binders, the hub's status view and the command handlers. Window thread only. The rules live in
 // settings/wireless_hub*.h; this file moves cells and queues what the rules build. Only user
@@ -23,12 +23,12 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
-#include "editor/colour_cells.h"
-#include "editor/form_binders.h"
-#include "editor/glowny.h"
-#include "editor/page_layout.h"
-#include "editor/remote_buttons.h"
-#include "editor/typing_limit.h"
+#include "editor/parts/colour_cells.h"
+#include "editor/parts/form_binders.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/page_layout.h"
+#include "editor/parts/remote_buttons.h"
+#include "editor/parts/typing_limit.h"
 #include "panel/command_queue.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
@@ -69,7 +69,7 @@ SettingsGrid* hub_grid(QWidget* parent, const char* name, int columns, int rows)
 // ----------------------------------------------------------------------------------------------
 // The sheet
 
-void Tokno::build_wireless_hub_sheet()
+void MainWindow::build_wireless_hub_sheet()
 {
     QWidget* sheet = modulytab->widget(wireless_hub_sheet);
     qxtabs = named(new QTabWidget(sheet), QStringLiteral("qxtabs"));
@@ -81,7 +81,7 @@ void Tokno::build_wireless_hub_sheet()
     page_layout(sheet)->addLayout(row);
 }
 
-QWidget* Tokno::build_hub_sensor_tab()
+QWidget* MainWindow::build_hub_sensor_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qxsensortab"));
     set_text_key(tab, QStringLiteral("Tokno.qxsensortab"));
@@ -107,12 +107,12 @@ QWidget* Tokno::build_hub_sensor_tab()
     qxeditgroup = named_and_captioned(new QGroupBox(tab), "qxeditgroup");
     auto* edit_row = new QHBoxLayout(qxeditgroup);
     delsensoridbutton = named_and_captioned(new QPushButton(qxeditgroup), "delsensoridbutton");
-    connect(delsensoridbutton, &QPushButton::clicked, this, &Tokno::delsensoridbuttonClick);
+    connect(delsensoridbutton, &QPushButton::clicked, this, &MainWindow::delsensoridbuttonClick);
     sensorid = named(new QSpinBox(qxeditgroup), QStringLiteral("sensorid"));
     sensorid->setRange(1, hub_sensor_count);
     sensorid->setValue(1);
     deleteallsensors = named_and_captioned(new QPushButton(qxeditgroup), "deleteallsensors");
-    connect(deleteallsensors, &QPushButton::clicked, this, &Tokno::deleteallsensorsClick);
+    connect(deleteallsensors, &QPushButton::clicked, this, &MainWindow::deleteallsensorsClick);
     edit_row->addWidget(delsensoridbutton);
     edit_row->addWidget(sensorid);
     edit_row->addSpacing(12);
@@ -127,7 +127,7 @@ QWidget* Tokno::build_hub_sensor_tab()
     return tab;
 }
 
-QWidget* Tokno::build_hub_remote_tab()
+QWidget* MainWindow::build_hub_remote_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qxremotetab"));
     set_text_key(tab, QStringLiteral("Tokno.qxremotetab"));
@@ -164,11 +164,11 @@ QWidget* Tokno::build_hub_remote_tab()
 
     auto* deletes = new QHBoxLayout;
     qx_del_pilot = named_and_captioned(new QPushButton(tab), "qx_del_pilot");
-    connect(qx_del_pilot, &QPushButton::clicked, this, &Tokno::qx_del_pilotClick);
+    connect(qx_del_pilot, &QPushButton::clicked, this, &MainWindow::qx_del_pilotClick);
     qx_pilot_nr = named(new QSpinBox(tab), QStringLiteral("qx_pilot_nr"));
     qx_pilot_nr->setRange(1, hub_remote_count);
     qx_del_all = named_and_captioned(new QPushButton(tab), "qx_del_all");
-    connect(qx_del_all, &QPushButton::clicked, this, &Tokno::qx_del_allClick);
+    connect(qx_del_all, &QPushButton::clicked, this, &MainWindow::qx_del_allClick);
     deletes->addWidget(qx_del_pilot);
     deletes->addWidget(qx_pilot_nr);
     deletes->addSpacing(12);
@@ -179,7 +179,7 @@ QWidget* Tokno::build_hub_remote_tab()
     return tab;
 }
 
-QWidget* Tokno::build_hub_graph_tab()
+QWidget* MainWindow::build_hub_graph_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qxgraphtab"));
     set_text_key(tab, QStringLiteral("Tokno.qxgraphtab"));
@@ -191,14 +191,14 @@ QWidget* Tokno::build_hub_graph_tab()
 
     auto* side = new QVBoxLayout;
     draw_enable = check_list(tab, "draw_enable", hub_graph_line_count);
-    connect(draw_enable, &QListWidget::currentRowChanged, this, &Tokno::draw_enableClick);
+    connect(draw_enable, &QListWidget::currentRowChanged, this, &MainWindow::draw_enableClick);
     side->addWidget(draw_enable);
     colorbox = named(new QComboBox(tab), QStringLiteral("colorbox"));
     colorbox->setEditable(false);
     for (int k = 0; k < standard_colour_count; ++k) colorbox->addItem(swatch(qcolour(static_cast<StandardColour>(k))), QString());
     set_item_keys(colorbox, numbered_keys(QStringLiteral("Tokno.colorbox."), 0, standard_colour_count));
     colorbox->setCurrentIndex(static_cast<int>(wireless_hub.hub_graph_colors[0]));
-    connect(colorbox, &QComboBox::activated, this, &Tokno::colorboxChange);
+    connect(colorbox, &QComboBox::activated, this, &MainWindow::colorboxChange);
     side->addWidget(caption_label(tab, colorbox, QStringLiteral("Tokno.colorbox")));
     side->addWidget(colorbox);
     side->addStretch(1);
@@ -206,7 +206,7 @@ QWidget* Tokno::build_hub_graph_tab()
     return tab;
 }
 
-QWidget* Tokno::build_hub_status_panel()
+QWidget* MainWindow::build_hub_status_panel()
 {
     QWidget* sheet = modulytab->widget(wireless_hub_sheet);
     auto* panel = named_and_captioned(new QGroupBox(sheet), "qxstatuspanel");
@@ -224,9 +224,9 @@ QWidget* Tokno::build_hub_status_panel()
     column->addWidget(qxstat);
 
     sendqxconfig = named_and_captioned(new QPushButton(panel), "sendqxconfig");
-    connect(sendqxconfig, &QPushButton::clicked, this, &Tokno::sendqxconfigClick);
+    connect(sendqxconfig, &QPushButton::clicked, this, &MainWindow::sendqxconfigClick);
     readsensorsbutton = named_and_captioned(new QPushButton(panel), "readsensorsbutton");
-    connect(readsensorsbutton, &QPushButton::clicked, this, &Tokno::readsensorsbuttonClick);
+    connect(readsensorsbutton, &QPushButton::clicked, this, &MainWindow::readsensorsbuttonClick);
     column->addWidget(sendqxconfig);
     column->addWidget(readsensorsbutton);
 
@@ -241,9 +241,9 @@ QWidget* Tokno::build_hub_status_panel()
     column->addWidget(qx_lowbat_add_id);
 
     qxprogram = named_and_captioned(new QCheckBox(panel), "qxprogram");
-    connect(qxprogram, &QCheckBox::clicked, this, &Tokno::qxprogramStateChanged);
+    connect(qxprogram, &QCheckBox::clicked, this, &MainWindow::qxprogramStateChanged);
     walk = named_and_captioned(new QCheckBox(panel), "walk");
-    connect(walk, &QCheckBox::clicked, this, &Tokno::walkStateChanged);
+    connect(walk, &QCheckBox::clicked, this, &MainWindow::walkStateChanged);
     column->addWidget(qxprogram);
     column->addWidget(walk);
 
@@ -261,13 +261,13 @@ QWidget* Tokno::build_hub_status_panel()
     return panel;
 }
 
-RemoteButtonControls Tokno::hub_button_controls(int b) const
+RemoteButtonControls MainWindow::hub_button_controls(int b) const
 {
     const auto i = static_cast<std::size_t>(b);
     return {nullptr, qx_fun[i], qx_strefa[i], qx_sms_on[i], qx_sms_off[i], add_id[i]};
 }
 
-void Tokno::register_wireless_hub(ConfigHub& hub)
+void MainWindow::register_wireless_hub(ConfigHub& hub)
 {
     hub.set_defaults(DefaultsSlot::wireless_hub, [this] { hub_set_defaults(); });
     hub.set_show(ShowSlot::hub_config, [this] { hub_config_to_form(); });
@@ -277,7 +277,7 @@ void Tokno::register_wireless_hub(ConfigHub& hub)
 // ----------------------------------------------------------------------------------------------
 // Defaults and binders
 
-void Tokno::hub_set_defaults()
+void MainWindow::hub_set_defaults()
 {
     hub_sensor_defaults(wireless_hub);                                      // 1, 2
     hub_config_set_defaults(hub_config);                                    // 3
@@ -289,7 +289,7 @@ void Tokno::hub_set_defaults()
     hub_sensors_to_form(true);
 }
 
-void Tokno::hub_config_to_form()
+void MainWindow::hub_config_to_form()
 {
     const HubConfigView view = hub_config_view(hub_config);
     for (int b = 0; b < hub_button_count; ++b) show_remote_button(hub_button_controls(b), view.buttons[static_cast<std::size_t>(b)]);
@@ -303,7 +303,7 @@ void Tokno::hub_config_to_form()
     qx_buzzer->setChecked(view.buzzer);
 }
 
-void Tokno::hub_config_from_form()
+void MainWindow::hub_config_from_form()
 {
     HubConfigView cells;
     for (int b = 0; b < hub_button_count; ++b) cells.buttons[static_cast<std::size_t>(b)] = read_remote_button(hub_button_controls(b));
@@ -315,7 +315,7 @@ void Tokno::hub_config_from_form()
     read_hub_config(cells, hub_config, wireless_hub.hub_button_bytes);
 }
 
-void Tokno::hub_sensors_to_form(bool include_empty)
+void MainWindow::hub_sensors_to_form(bool include_empty)
 {
     const HubSensorsForm form = hub_sensors_form(wireless_hub, include_empty);
     for (int i = 0; i < hub_sensor_count; ++i) {
@@ -333,7 +333,7 @@ void Tokno::hub_sensors_to_form(bool include_empty)
     qx_buzzer->setChecked(form.buzzer);
 }
 
-void Tokno::hub_sensors_from_form()
+void MainWindow::hub_sensors_from_form()
 {
     qxtable->end_editing();
     HubSensorsCells cells;
@@ -352,7 +352,7 @@ void Tokno::hub_sensors_from_form()
 }
 
 // Also what the communication task asks for after a configuration write.
-void Tokno::send_hub_settings()
+void MainWindow::send_hub_settings()
 {
     const int item = qx_comm_buttons->checkedId();
     const bool known = item >= 0 && item < static_cast<int>(hub_poll_intervals.size());
@@ -366,7 +366,7 @@ void Tokno::send_hub_settings()
 // ----------------------------------------------------------------------------------------------
 // The status view
 
-void Tokno::show_hub_status(const StatusFrame& frame)
+void MainWindow::show_hub_status(const StatusFrame& frame)
 {
     std::array<bool, hub_sensor_count> drawn{};
     for (int i = 0; i < hub_sensor_count; ++i) drawn[static_cast<std::size_t>(i)] = draw_enable->item(i)->checkState() == Qt::Checked;
@@ -395,7 +395,7 @@ void Tokno::show_hub_status(const StatusFrame& frame)
 // ----------------------------------------------------------------------------------------------
 // Handlers
 
-void Tokno::queue_hub_command(HubCommand code, int parameter, bool clear_first)
+void MainWindow::queue_hub_command(HubCommand code, int parameter, bool clear_first)
 {
     set_hub_command(wireless_hub, code, parameter);
     if (clear_first) clear_commands();
@@ -403,26 +403,26 @@ void Tokno::queue_hub_command(HubCommand code, int parameter, bool clear_first)
 }
 
 // Cells 1..11 of a sensor's row, texts and pictures.
-void Tokno::empty_sensor_row(int row)
+void MainWindow::empty_sensor_row(int row)
 {
     for (int c = 1; c < qxtable_columns; ++c) qxtable->set_cell(c, row, QString());
 }
 
-void Tokno::qxprogramStateChanged(bool on)
+void MainWindow::qxprogramStateChanged(bool on)
 {
     if (!wireless_hub_installed(module_table)) return;   // the switch stays as moved
     queue_hub_command(on ? hub_learn_mode_on : hub_learn_mode_off, 0, true);
     wireless_hub.hub_mode_poll_count = 0;
 }
 
-void Tokno::walkStateChanged(bool on)
+void MainWindow::walkStateChanged(bool on)
 {
     if (!wireless_hub_installed(module_table)) return;
     queue_hub_command(on ? hub_walk_test_on : hub_walk_test_off, 0, true);
     wireless_hub.hub_mode_poll_count = 0;
 }
 
-void Tokno::deleteallsensorsClick()
+void MainWindow::deleteallsensorsClick()
 {
     if (!wireless_hub_installed(module_table)) return;
     if (!ask_yes_no(text("IDS_450"), text("IDS_207"), BoxIcon::error, /*default_yes=*/false)) return;
@@ -432,7 +432,7 @@ void Tokno::deleteallsensorsClick()
     wireless_hub.hub_poll_count = 0;
 }
 
-void Tokno::delsensoridbuttonClick()
+void MainWindow::delsensoridbuttonClick()
 {
     if (!wireless_hub_installed(module_table)) return;
     const int sensor = sensorid->value();
@@ -442,20 +442,20 @@ void Tokno::delsensoridbuttonClick()
     wireless_hub.hub_poll_count = 0;
 }
 
-void Tokno::qx_del_pilotClick()
+void MainWindow::qx_del_pilotClick()
 {
     if (!wireless_hub_installed(module_table)) return;
     queue_hub_command(hub_delete_remote, qx_pilot_nr->value(), false);
 }
 
-void Tokno::qx_del_allClick()
+void MainWindow::qx_del_allClick()
 {
     if (!wireless_hub_installed(module_table)) return;
     if (!ask_yes_no(text("IDS_451"), text("IDS_207"), BoxIcon::error, /*default_yes=*/false)) return;
     queue_hub_command(hub_delete_all_remotes, 0, false);
 }
 
-void Tokno::sendqxconfigClick()
+void MainWindow::sendqxconfigClick()
 {
     if (!wireless_hub_installed(module_table)) {
         default_beep();
@@ -465,7 +465,7 @@ void Tokno::sendqxconfigClick()
 }
 
 // Shows the settings the hub reported last, once the switches follow the hub again.
-void Tokno::readsensorsbuttonClick()
+void MainWindow::readsensorsbuttonClick()
 {
     if (!wireless_hub_installed(module_table)) {
         default_beep();
@@ -478,14 +478,14 @@ void Tokno::readsensorsbuttonClick()
     qxtable->viewport()->update();
 }
 
-bool Tokno::qxtableIsFixedCell(int column, int row) { return qxtable_fixed(wireless_hub, column, row); }
+bool MainWindow::qxtableIsFixedCell(int column, int row) { return qxtable_fixed(wireless_hub, column, row); }
 
-bool Tokno::qxtableCanEditCell(int column, int row)
+bool MainWindow::qxtableCanEditCell(int column, int row)
 {
     return qxtable_editor(wireless_hub, column, row) != HubCellEditor::none;
 }
 
-CellEditor Tokno::qxtableGetEditorType(int column, int row)
+CellEditor MainWindow::qxtableGetEditorType(int column, int row)
 {
     const auto list_of = [](const std::vector<std::string>& items) {
         QStringList list;
@@ -501,18 +501,18 @@ CellEditor Tokno::qxtableGetEditorType(int column, int row)
     return CellEditor::none();
 }
 
-std::optional<CellColours> Tokno::qxtableGetCellColor(SettingsGrid* grid, int column, int row)
+std::optional<CellColours> MainWindow::qxtableGetCellColor(SettingsGrid* grid, int column, int row)
 {
     return cell_colours(grid == pilotygrid ? pilotygrid_colour(wireless_hub, column, row)
                                            : qxtable_colour(wireless_hub, column, row));
 }
 
-std::optional<CellColours> Tokno::qxstatGetCellColor(int column, int row)
+std::optional<CellColours> MainWindow::qxstatGetCellColor(int column, int row)
 {
     return cell_colours(qxstat_colour(wireless_hub, column, row, stored_module_table.entries[wireless_hub_slot].software_version));
 }
 
-void Tokno::draw_enableClick(int item)
+void MainWindow::draw_enableClick(int item)
 {
     if (item < 0 || item >= hub_graph_line_count) return;
     wireless_hub.hub_graph_line = item;
@@ -520,7 +520,7 @@ void Tokno::draw_enableClick(int item)
     colorbox->setCurrentIndex(static_cast<int>(wireless_hub.hub_graph_colors[static_cast<std::size_t>(item)]));
 }
 
-void Tokno::colorboxChange(int index)
+void MainWindow::colorboxChange(int index)
 {
     if (index < 0 || index >= standard_colour_count) return;
     const auto colour = static_cast<StandardColour>(index);

@@ -1,6 +1,6 @@
 // comm_session.h - opening and closing the panel link, and starting and stopping the
-// communication task: the bodies of the main window's Tokno::opencomm, Tokno::RunCommTask and
-// Tokno::StopCommTask, and stop_comm_task. Window thread only. Every wait processes window
+// communication task: the bodies of the main window's MainWindow::opencomm, MainWindow::RunCommTask and
+// MainWindow::StopCommTask, and stop_comm_task. Window thread only. Every wait processes window
 // messages, so the task's window-thread calls go on while the window thread waits for it.
 #pragma once
 #include <memory>

@@ -1,5 +1,5 @@
 // status_views.h - the live views of the status frame as one interface: the main window's page
-// "Podgląd Online", Tonline, Twinouts and the module grids. The views library implements it and
+// "Podgląd Online", LiveInputsWindow, LiveOutputsWindow and the module grids. The views library implements it and
 // the main window installs it at start-up; tests install a recording fake; with none installed
 // every view does nothing. Every method runs on the window thread with the window thread's own
 // copy of the frame, which stays valid until the next frame; a view never blocks.

@@ -105,7 +105,7 @@ private:
 bool verify_bridge_peer(TCPBridgeServer& server, ServerConnection& connection);
 
 // The events. Connect: nothing while a link runs (the connection is then closed unread);
-// otherwise the handshake, then IDS_745 and Tokno::RunCommTask, or IDS_746 and the pause.
+// otherwise the handshake, then IDS_745 and MainWindow::RunCommTask, or IDS_746 and the pause.
 void bridge_server_connect_event(TCPBridgeServer& server, ServerConnection& connection);
 void bridge_server_execute_event(TCPBridgeServer& server, ServerConnection& connection);
 // Disconnect, for the connection that passed only: StopCommTask, antennas hidden, the link kind

@@ -21,7 +21,7 @@ struct RemoteClick {
     int tcp_port = 0;
 };
 
-// Tokno::remoteconnectClick. Does nothing while a close, a listen stop or a discovery is in
+// MainWindow::remoteconnectClick. Does nothing while a close, a listen stop or a discovery is in
 // progress.
 void remote_connect_click(const RemoteClick& click);
 // The mode a click acts on: the one in use, else `chosen`.

@@ -24,7 +24,7 @@ public:
     virtual void set_mode_choice_enabled(bool enabled) = 0;
     // The status line alone, without the echo into the message window (the service code).
     virtual void show_status_line(const std::string& text) = 0;
-    // Tokno::RunCommTask and Tokno::StopCommTask.
+    // MainWindow::RunCommTask and MainWindow::StopCommTask.
     virtual void start_remote_task() = 0;
     virtual void end_remote_task() = 0;
     // The first 16 characters of boardID in the program's code page (fewer when it holds fewer).

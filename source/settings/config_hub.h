@@ -88,7 +88,7 @@ public:
     // include no editor header; it stays there while the hub lives.
     void install();
 
-    // Tokno::FormCreate step 12 and Tokno::Nowy1Click: the caller steps, then new_config.
+    // MainWindow::FormCreate step 12 and MainWindow::Nowy1Click: the caller steps, then new_config.
     void start_new_configuration();
     void new_config();
     void load_default_config();

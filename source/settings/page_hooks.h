@@ -18,7 +18,7 @@ public:
     virtual void show_first_records() {}
 };
 
-// The keypad page: Tokno::GridToLCD (the page into keypad k) and Tokno::LCDToGrid (keypad k
+// The keypad page: MainWindow::GridToLCD (the page into keypad k) and MainWindow::LCDToGrid (keypad k
 // onto the page), k 0..3.
 class KeypadPageHook {
 public:

@@ -18,7 +18,7 @@ void set_cell_text(QTableWidget* grid, int row, int column, const QString& text)
 void set_cell_picture(QTableWidget* grid, int row, int column, const QPixmap& picture);
 QString cell_text(const QTableWidget* grid, int row, int column);
 
-// The grid of Tonline (inputs) or Twinouts (outputs): row 0 the captions, row i+1 point i.
+// The grid of LiveInputsWindow (inputs) or LiveOutputsWindow (outputs): row 0 the captions, row i+1 point i.
 // Column 3 holds the point's picture from kulkionline, column 4 an input's line value.
 class LiveIoGrid : public QTableWidget {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // qt_status_views.h - the live views on Qt widgets: the controls of the main window's page
-// "Podgląd Online", the module grids and the grids of Tonline and Twinouts. The rules come from
+// "Podgląd Online", the module grids and the grids of LiveInputsWindow and Twinouts. The rules come from
 // status_view_rules.h; this class only puts their results into the controls, found by object
 // name under the main window. Window thread only; nothing here blocks or waits.
 #pragma once
@@ -23,7 +23,7 @@ public:
     // `main_window` holds the page's controls and the module grids.
     explicit QtStatusViews(QWidget* main_window);
 
-    // The grids of Tonline and Twinouts, made after the main window; nullptr when they go.
+    // The grids of LiveInputsWindow and LiveOutputsWindow, made after the main window; nullptr when they go.
     void set_input_grid(LiveIoGrid* grid) { inputs_ = grid; }
     void set_output_grid(LiveIoGrid* grid) { outputs_ = grid; }
     // The wireless hub's page; it outlives these views or is taken away first.

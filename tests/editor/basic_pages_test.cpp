@@ -141,7 +141,7 @@ Snapshot snapshot()
 
 struct BasicPagesTest : EditorTestWithData {
     ConfigurationState state;
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ConfigHub> hub;
 
     void start(HubEngineSteps steps = {})

@@ -41,7 +41,7 @@ std::vector<std::uint8_t> part(const std::vector<std::uint8_t>& bytes, std::size
 struct HubWindowTest : EditorTestWithData {
     ConfigurationState state;
     ScriptedRandomSource keys{first_key_bytes};
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
 
     HubWindowTest()
     {

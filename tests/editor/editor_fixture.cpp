@@ -6,7 +6,7 @@
 #include "logic/logic_model.h"
 #include "logic/logic_vocabulary.h"
 
-LogicPage* show_logic_page(Tokno& window)
+LogicPage* show_logic_page(MainWindow& window)
 {
     window.show();
     const QList<QListWidgetItem*> item = window.pager_list->findItems(QStringLiteral("LogicProcessor"), Qt::MatchExactly);

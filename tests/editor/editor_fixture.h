@@ -3,13 +3,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
 
-#include "editor/glowny.h"
-#include "editor/window_reporter.h"
+#include "editor/shell/main_window.h"
+#include "editor/shell/window_reporter.h"
 #include "support/recording_reporter.h"
 #include "support/temp_program_folder.h"
 #include "platform/texts.h"
@@ -68,9 +71,9 @@ private:
 // Counts the main window's requests to end the program.
 class ProgramEnds {
 public:
-    explicit ProgramEnds(Tokno& window)
+    explicit ProgramEnds(MainWindow& window)
     {
-        QObject::connect(&window, &Tokno::program_end, &window, [this] { ++count_; });
+        QObject::connect(&window, &MainWindow::program_end, &window, [this] { ++count_; });
     }
     int count() const { return count_; }
 
@@ -108,14 +111,27 @@ struct EditorTest : testing::Test {
         reset_texts_to_builtin();
         set_active_language(language_polish);
     }
-    std::unique_ptr<Tokno> start_main_window() { return std::make_unique<Tokno>(); }
+    std::unique_ptr<MainWindow> start_main_window() { return std::make_unique<MainWindow>(); }
 };
 
 struct EditorTestWithData : EditorTest {
     EditorTestWithData() { folder.copy_shipped_data(); }
 };
 
+// The one page or sheet of class `Page` inside `window`; a test that finds none (or two) fails
+// there. Tests reach a page's controls through it, not through the shell.
+template <class Page>
+Page& page_of(const QWidget& window)
+{
+    const QList<Page*> found = window.findChildren<Page*>();
+    if (found.size() != 1) {
+        ADD_FAILURE() << "expected one " << Page::staticMetaObject.className() << ", found " << found.size();
+        std::abort();
+    }
+    return *found.front();
+}
+
 // The main window shown on the page "LogicProcessor", and the logic editor's program-wide state
 // put back after a test.
-LogicPage* show_logic_page(Tokno& window);
+LogicPage* show_logic_page(MainWindow& window);
 void reset_logic_editor();

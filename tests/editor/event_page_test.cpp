@@ -17,7 +17,7 @@
 #include <fstream>
 #include <memory>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "editor_fixture.h"
 #include "panel/comm_task.h"
 #include "panel/event_log.h"
@@ -93,7 +93,7 @@ struct EventPage : EditorTestWithData {
     }
     fs::path target() const { return folder.path() / "out" / "zdarzenia.csv"; }
 
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     QTableWidget* grid = nullptr;
     QPushButton* save = nullptr;
     std::vector<FileDialogRequest> requests;
@@ -264,7 +264,7 @@ struct EventsOnTheLink : EditorTestWithData {
     ShortLinkPauses pauses;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<MainWindow> window = start_main_window();
     std::unique_ptr<PanelEmulator> panel;
 };
 

@@ -19,11 +19,11 @@
 #include <cstring>
 #include <functional>
 
-#include "editor/i_mapping.h"
-#include "editor/notification_grids.h"
-#include "editor/onlineform.h"
-#include "editor/onlineouts.h"
-#include "editor/program_start.h"
+#include "editor/dialogs/input_allocation_window.h"
+#include "editor/parts/notification_grids.h"
+#include "editor/dialogs/live_inputs_window.h"
+#include "editor/dialogs/live_outputs_window.h"
+#include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -77,22 +77,22 @@ struct IoPages : EditorTestWithData {
     {
         install_program_settings(read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini").settings);
         program = std::make_unique<ProgramWindows>();
-        picker = std::make_unique<ScriptedPicker>(*okno);
-        okno->run_file_dialog = [this](const FileDialogRequest&) { return file_answer; };
-        okno->show();
-        show_page(okno->wejsciapage);
+        picker = std::make_unique<ScriptedPicker>(*main_window_instance);
+        main_window_instance->run_file_dialog = [this](const FileDialogRequest&) { return file_answer; };
+        main_window_instance->show();
+        show_page(main_window_instance->wejsciapage);
         reporter.clear();
     }
     ~IoPages() override { program.reset(); }
 
-    static Tokno& w() { return *okno; }
-    static SettingsGrid* inputs() { return okno->wejscianew; }
-    static SettingsGrid* outputs() { return okno->newwyjscia; }
+    static MainWindow& w() { return *main_window_instance; }
+    static SettingsGrid* inputs() { return main_window_instance->wejscianew; }
+    static SettingsGrid* outputs() { return main_window_instance->newwyjscia; }
 
     static void show_page(QWidget* page)
     {
-        for (int i = 0; i < okno->pager_pages->count(); ++i)
-            if (okno->pager_pages->widget(i)->isAncestorOf(page)) okno->pager_list->setCurrentRow(i);
+        for (int i = 0; i < main_window_instance->pager_pages->count(); ++i)
+            if (main_window_instance->pager_pages->widget(i)->isAncestorOf(page)) main_window_instance->pager_list->setCurrentRow(i);
     }
 
     template <typename Editor> static Editor* open(SettingsGrid* grid, int column, int row)
@@ -571,7 +571,7 @@ TEST_F(IoPages, LiveViewsListEveryPointWithItsPlaceAndName)
     EXPECT_EQ(cell_text(grid, 32, 2), "Wyjscie 32");
     EXPECT_EQ(cell_text(grid, 3, 1), "Centrala");
     EXPECT_EQ(cell_text(grid, 9, 1), "");
-    auto* on = qobject_cast<QPushButton*>(grid->cellWidget(3, Twinouts::on_column));
+    auto* on = qobject_cast<QPushButton*>(grid->cellWidget(3, LiveOutputsWindow::on_column));
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->text(), QString::fromUtf8("Włącz"));
 }
@@ -676,16 +676,16 @@ TEST_F(IoPages, FullPagesAndLiveViewsFitInBothLanguages)
         english ? w().EnglishClick() : w().PolishClick();
         for (const QSize size : {QSize(), QSize(1024, 600)}) {
             const QString folder = QStringLiteral("%1/%2").arg(english ? "en" : "pl", size.isValid() ? "1024x600" : "default");
-            for (QWidget* window : std::initializer_list<QWidget*>{okno, online, winouts}) {
+            for (QWidget* window : std::initializer_list<QWidget*>{main_window_instance, online, winouts}) {
                 const QSize opened = window->size();
                 if (size.isValid()) window->resize(opened.boundedTo(size));
                 for (QWidget* page : {w().wejsciapage, w().wyjsciapage}) {
-                    if (window == okno) show_page(page);
+                    if (window == main_window_instance) show_page(page);
                     settle_layout(window);
                     for (const LayoutFault& f : check_layout(window)) faults.push_back(f);
                     for (const LayoutFault& f : check_texts(window)) faults.push_back(f);
                     write_screenshots(window, folder, window->objectName() + QStringLiteral("-full-") + page->objectName());
-                    if (window != okno) break;
+                    if (window != main_window_instance) break;
                 }
                 window->resize(opened);
             }

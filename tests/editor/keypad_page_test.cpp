@@ -64,7 +64,7 @@ std::vector<std::size_t> differences(const Bytes& a, const Bytes& b)
 struct KeypadPage : EditorTestWithData {
     ConfigurationState state;
     WindowsWithRecordedBoxes boxes{reporter};
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ScriptedPicker> picker;
     QString file_answer;
 

@@ -17,7 +17,7 @@
 #include <memory>
 
 #include "panel/comm_task.h"
-#include "editor/onlineouts.h"
+#include "editor/dialogs/live_outputs_window.h"
 #include "editor_fixture.h"
 #include "panel/status_view_rules.h"
 #include "views/live_grid.h"
@@ -61,8 +61,8 @@ struct LiveViewsOnTheLink : EditorTestWithData {
     ShortLinkPauses pauses;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
-    std::unique_ptr<Twinouts> outputs = std::make_unique<Twinouts>();
+    std::unique_ptr<MainWindow> window = start_main_window();
+    std::unique_ptr<LiveOutputsWindow> outputs = std::make_unique<LiveOutputsWindow>();
     std::unique_ptr<PanelEmulator> panel;
 };
 
@@ -99,7 +99,7 @@ TEST_F(LiveViewsOnTheLink, OutputButtonReachesThePanelAndTheNextFrameDrawsIt)
     ASSERT_EQ(grid->rowCount(), 33);
     ASSERT_TRUE(shows([&] { return picture_in(grid, 3, 3) == ball(ball_green); }));
 
-    qobject_cast<QPushButton*>(grid->cellWidget(3, Twinouts::on_column))->click();
+    qobject_cast<QPushButton*>(grid->cellWidget(3, LiveOutputsWindow::on_column))->click();
     ASSERT_TRUE(shows([&] { return panel->count_of(cmd_output_on) == 1; }));
     std::vector<std::uint8_t> sent;
     for (const PanelEmulator::Request& r : panel->requests())

@@ -21,8 +21,8 @@
 #include "panel/command_queue.h"
 #include "panel/command_table.h"
 #include "panel/comm_timings.h"
-#include "editor/onlineform.h"
-#include "editor/onlineouts.h"
+#include "editor/dialogs/live_inputs_window.h"
+#include "editor/dialogs/live_outputs_window.h"
 #include "editor_fixture.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
@@ -65,9 +65,9 @@ QStringList texts_of(std::initializer_list<const char*> keys)
 }
 
 struct LiveViews : EditorTestWithData {
-    std::unique_ptr<Tokno> window;
-    std::unique_ptr<Tonline> inputs;
-    std::unique_ptr<Twinouts> outputs;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<LiveInputsWindow> inputs;
+    std::unique_ptr<LiveOutputsWindow> outputs;
     EventJournal journal;
     std::unique_ptr<FakePanelLink> link;
     std::unique_ptr<Komunikacja> task;
@@ -78,8 +78,8 @@ struct LiveViews : EditorTestWithData {
         service_poll_count = 0;
         module_table = ModuleTable{};
         window = start_main_window();
-        inputs = std::make_unique<Tonline>();
-        outputs = std::make_unique<Twinouts>();
+        inputs = std::make_unique<LiveInputsWindow>();
+        outputs = std::make_unique<LiveOutputsWindow>();
         link = std::make_unique<FakePanelLink>(journal);
         task = std::make_unique<Komunikacja>(*link, *window, CommTimings{});
     }
@@ -315,8 +315,8 @@ TEST_F(LiveViews, OutputButtonsQueueTheirCommand)
     outputs->set_output_rows(32);
     const LiveIoGrid* g = outputs->online_wyjscia;
     ASSERT_EQ(g->rowCount(), 33);
-    auto* on = qobject_cast<QPushButton*>(g->cellWidget(3, Twinouts::on_column));
-    auto* off = qobject_cast<QPushButton*>(g->cellWidget(3, Twinouts::off_column));
+    auto* on = qobject_cast<QPushButton*>(g->cellWidget(3, LiveOutputsWindow::on_column));
+    auto* off = qobject_cast<QPushButton*>(g->cellWidget(3, LiveOutputsWindow::off_column));
     ASSERT_TRUE(on && off);
     EXPECT_EQ(on->text(), "Włącz");
     EXPECT_EQ(off->text(), "Wyłącz");
@@ -370,7 +370,7 @@ TEST_F(LiveViews, WindowsAreHiddenAndFollowTheLanguage)
     EXPECT_EQ(outputs->windowTitle(), "Output status view");
     EXPECT_EQ(cell_text(inputs->online_wejscia, 0, 4), "R[kohm]");
     EXPECT_EQ(cell_text(outputs->online_wyjscia, 0, 1), "Module");
-    const auto* on = qobject_cast<QPushButton*>(outputs->online_wyjscia->cellWidget(1, Twinouts::on_column));
+    const auto* on = qobject_cast<QPushButton*>(outputs->online_wyjscia->cellWidget(1, LiveOutputsWindow::on_column));
     ASSERT_NE(on, nullptr);
     EXPECT_EQ(on->text(), "On");
 }

@@ -50,7 +50,7 @@ std::int32_t packed_script_mode()
 struct LogicPageInWindow : EditorTestWithData {
     ConfigurationState state;
     ScriptedRandomSource keys{std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}};
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     LogicPage* page = nullptr;
 
     LogicPageInWindow()

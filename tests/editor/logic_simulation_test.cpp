@@ -35,7 +35,7 @@ using namespace std::chrono_literals;
 
 struct SimulatorInWindow : EditorTestWithData {
     ConfigurationState state;
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     LogicPage* page = nullptr;
 
     SimulatorInWindow()

@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <thread>
 
-#include "editor/custombox.h"
+#include "editor/dialogs/message_window.h"
 #include "platform/qt/qt_platform.h"
 #include "editor_fixture.h"
 #include "platform/report.h"
@@ -19,28 +19,28 @@ namespace {
 
 QString memo_text() { return MessageBoxCustom->memo->toPlainText(); }
 
-struct MessageWindow : EditorTestWithData {
+struct MessageWindowTest : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
-    std::unique_ptr<Tokno> main_window;
+    std::unique_ptr<MainWindow> main_window;
 
-    MessageWindow()
+    MessageWindowTest()
     {
         message_window_placed = false;
         main_window = start_main_window();
     }
-    ~MessageWindow() override { message_window_placed = false; }
+    ~MessageWindowTest() override { message_window_placed = false; }
 };
 
 } // namespace
 
-TEST_F(MessageWindow, BeforeItExistsOnlyTheStatusLineIsWritten)
+TEST_F(MessageWindowTest, BeforeItExistsOnlyTheStatusLineIsWritten)
 {
     set_status("x");
     show_message("Tytuł", "dropped", false);
     EXPECT_EQ(main_window->status_panel->text(), "x");
     EXPECT_FALSE(message_window_placed);
 
-    TMessageBoxCustom window;
+    MessageWindow window;
     EXPECT_EQ(window.windowTitle(), "Informacja");
     show_message("Tytuł", "first", false);
     EXPECT_TRUE(window.isVisible());
@@ -49,9 +49,9 @@ TEST_F(MessageWindow, BeforeItExistsOnlyTheStatusLineIsWritten)
     EXPECT_EQ(memo_text(), "\nfirst");          // the area holds one empty line at creation
 }
 
-TEST_F(MessageWindow, HiddenWindowTakesNoStatusOrLogAndOkEmptiesIt)
+TEST_F(MessageWindowTest, HiddenWindowTakesNoStatusOrLogAndOkEmptiesIt)
 {
-    TMessageBoxCustom window;
+    MessageWindow window;
     show_message("A", "one", true);
     window.move(40, 30);   // the user moves it
     set_status("status while visible");
@@ -77,9 +77,9 @@ TEST_F(MessageWindow, HiddenWindowTakesNoStatusOrLogAndOkEmptiesIt)
     EXPECT_EQ(memo_text(), "again");
 }
 
-TEST_F(MessageWindow, CaptionAndClearing)
+TEST_F(MessageWindowTest, CaptionAndClearing)
 {
-    TMessageBoxCustom window;
+    MessageWindow window;
     show_message("Pierwszy", "a", false);
     show_message("", "b", false);
     EXPECT_EQ(window.windowTitle(), "Pierwszy");
@@ -90,9 +90,9 @@ TEST_F(MessageWindow, CaptionAndClearing)
     EXPECT_EQ(window.windowTitle(), "Drugi");   // Ok keeps the caption
 }
 
-TEST_F(MessageWindow, CreationCaptionFollowsTheLanguageUntilAMessageGivesOne)
+TEST_F(MessageWindowTest, CreationCaptionFollowsTheLanguageUntilAMessageGivesOne)
 {
-    TMessageBoxCustom window;
+    MessageWindow window;
     main_window->EnglishClick();
     EXPECT_EQ(window.windowTitle(), "Information");
     EXPECT_EQ(window.okbutton->text(), "Ok");
@@ -101,9 +101,9 @@ TEST_F(MessageWindow, CreationCaptionFollowsTheLanguageUntilAMessageGivesOne)
     EXPECT_EQ(window.windowTitle(), "Błąd");   // the message's caption stands
 }
 
-TEST_F(MessageWindow, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
+TEST_F(MessageWindowTest, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
 {
-    TMessageBoxCustom window;
+    MessageWindow window;
     show_message("A", "line", true);
     main_window->messagecleartimer->start();
     main_window->messagecleartimerTimer();
@@ -113,10 +113,10 @@ TEST_F(MessageWindow, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
 }
 
 // Beside the main window, on its screen, never over its menus: not on top of other windows.
-TEST_F(MessageWindow, FirstPlacementIsBesideTheMainWindow)
+TEST_F(MessageWindowTest, FirstPlacementIsBesideTheMainWindow)
 {
     main_window->show();
-    TMessageBoxCustom window;
+    MessageWindow window;
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     show_message("A", "first", false);
     const QRect area = main_window->screen()->availableGeometry();
@@ -145,9 +145,9 @@ TEST(MessageWindowPlace, RightOfTheMainWindowElseLeftElseOverItsEdge)
     }
 }
 
-TEST_F(MessageWindow, WorkerThreadReportsArriveOnTheWindowThread)
+TEST_F(MessageWindowTest, WorkerThreadReportsArriveOnTheWindowThread)
 {
-    TMessageBoxCustom window;
+    MessageWindow window;
     show_message("A", "start", true);
     std::thread worker([] {
         set_status("from worker");
@@ -165,7 +165,7 @@ TEST_F(MessageWindow, WorkerThreadReportsArriveOnTheWindowThread)
     EXPECT_EQ(lines[3], "shown by worker");
 }
 
-TEST_F(MessageWindow, WaitRunsPostedWorkOnce)
+TEST_F(MessageWindowTest, WaitRunsPostedWorkOnce)
 {
     FakeClock clock(0xFFFFFFFFu, 1);   // one tick before the wrap, one millisecond per read
     std::thread worker([] { set_status("posted"); });

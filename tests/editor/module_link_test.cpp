@@ -15,7 +15,7 @@
 #include <cstring>
 #include <memory>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "editor_fixture.h"
 #include "panel/comm_task.h"
 #include "panel/panel_commands.h"
@@ -74,7 +74,7 @@ struct ModulesOnTheLink : EditorTestWithData {
     RecordingIoPage io_page;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<MainWindow> window = start_main_window();
     ScriptedPicker picker{*window};
     std::unique_ptr<PanelEmulator> panel;
 };

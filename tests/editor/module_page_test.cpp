@@ -18,9 +18,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/option_lists.h"
-#include "editor/pick_dialog.h"
-#include "editor/window_editor_routines.h"
+#include "editor/parts/option_lists.h"
+#include "editor/dialogs/pick_dialog.h"
+#include "editor/shell/window_editor_routines.h"
 #include "editor_fixture.h"
 #include "image/config_image.h"
 #include "image/module_catalogue.h"
@@ -77,7 +77,7 @@ struct ModulePageTest : EditorTestWithData {
     RecordingIoPage io_page;
     StandInKeypadPage keypad_page;
     RecordingNetModulePage net_page;
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<ScriptedPicker> picker;
 
     ModulePageTest()
@@ -325,7 +325,7 @@ TEST_F(ModulePageTest, ShowingAPageStoresTheKeypadShownBeforeOnlyWhenItChanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->modulytab->setCurrentIndex(Tokno::power_supply_sheet);
+        window->modulytab->setCurrentIndex(MainWindow::power_supply_sheet);
         shown_module_caption = c.last.toStdString();
         current_keypad = 3;
         keypad_page.calls.clear();

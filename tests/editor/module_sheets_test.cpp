@@ -40,7 +40,7 @@ Bytes padded(Bytes head, std::size_t size)
 struct ModuleSheets : EditorTestWithData {
     ConfigurationState state;
     WindowsWithRecordedBoxes boxes{reporter};
-    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<MainWindow> window = start_main_window();
 
     ModuleSheets()
     {
@@ -84,13 +84,13 @@ TEST_F(ModuleSheets, EachButtonQueuesItsRequestAsPinned)
         std::int32_t code;            // 0: nothing queued
         Bytes request;
     };
-    const auto click = [](QPushButton* Tokno::*button) {
+    const auto click = [](QPushButton* MainWindow::*button) {
         return [button](ModuleSheets& t) { (t.window.get()->*button)->click(); };
     };
     const Bytes fresh_type4 = {0x04, 0x03, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00};
     const Case cases[] = {
-        {"Restart  paneli", click(&Tokno::resetqmv), {}, false, cmd_keypads, padded({0x01}, 32)},
-        {"Pokaż ekran wybóru adresu", click(&Tokno::AdvGlassButton8), {}, false, cmd_keypads, padded({0x02}, 32)},
+        {"Restart  paneli", click(&MainWindow::resetqmv), {}, false, cmd_keypads, padded({0x01}, 32)},
+        {"Pokaż ekran wybóru adresu", click(&MainWindow::AdvGlassButton8), {}, false, cmd_keypads, padded({0x02}, 32)},
         {"Zapisz  konfigurację do KV4: Bistabilne/255, Monostabilne/40, Wyłączone/1, Real/10",
          [](ModuleSheets& t) {
              const std::pair<int, int> outputs[] = {{2, 255}, {1, 40}, {0, 1}, {3, 10}};
@@ -107,15 +107,15 @@ TEST_F(ModuleSheets, EachButtonQueuesItsRequestAsPinned)
              t.window->deletepilotnb->click();
          },
          {}, false, cmd_radio_receiver, {0x02, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Dodaj  nowego pilota przez 10s", click(&Tokno::addnewpilot), {}, false, cmd_radio_receiver,
+        {"Dodaj  nowego pilota przez 10s", click(&MainWindow::addnewpilot), {}, false, cmd_radio_receiver,
          {0x01, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Usuń wszystkie piloty, No", click(&Tokno::deleteallpilots), false, false, 0, {}},
-        {"Usuń wszystkie piloty, Yes", click(&Tokno::deleteallpilots), true, false, cmd_radio_receiver,
+        {"Usuń wszystkie piloty, No", click(&MainWindow::deleteallpilots), false, false, 0, {}},
+        {"Usuń wszystkie piloty, Yes", click(&MainWindow::deleteallpilots), true, false, cmd_radio_receiver,
          {0x03, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Włącz tryb nauki without the hub", click(&Tokno::learn_node), {}, false, 0, {}},
-        {"Usuń moduł I/O without the hub", click(&Tokno::delIOmodule), {}, false, 0, {}},
-        {"Usuń wszystkie moduły I/O without the hub: no question", click(&Tokno::del_all_nodes), {}, false, 0, {}},
-        {"Prześlij ustawienia do modułów I/O without the hub", click(&Tokno::sendIO_settings), {}, false, 0, {}},
+        {"Włącz tryb nauki without the hub", click(&MainWindow::learn_node), {}, false, 0, {}},
+        {"Usuń moduł I/O without the hub", click(&MainWindow::delIOmodule), {}, false, 0, {}},
+        {"Usuń wszystkie moduły I/O without the hub: no question", click(&MainWindow::del_all_nodes), {}, false, 0, {}},
+        {"Prześlij ustawienia do modułów I/O without the hub", click(&MainWindow::sendIO_settings), {}, false, 0, {}},
         {"Prześlij ustawienia do modułów I/O, node 2 ticked",
          [](ModuleSheets& t) {
              t.window->plcgrid->set_check_box(8, 2, true);
@@ -128,10 +128,10 @@ TEST_F(ModuleSheets, EachButtonQueuesItsRequestAsPinned)
              t.window->delIOmodule->click();
          },
          {}, true, cmd_io_nodes, padded({0xF5, 0x03, 0x00, 0x00, 0x00, 0x01}, 32)},
-        {"Usuń wszystkie moduły I/O, No", click(&Tokno::del_all_nodes), false, true, 0, {}},
-        {"Usuń wszystkie moduły I/O, Yes", click(&Tokno::del_all_nodes), true, true, cmd_io_nodes,
+        {"Usuń wszystkie moduły I/O, No", click(&MainWindow::del_all_nodes), false, true, 0, {}},
+        {"Usuń wszystkie moduły I/O, Yes", click(&MainWindow::del_all_nodes), true, true, cmd_io_nodes,
          padded({0xF5, 0xFF, 0x00, 0x00, 0x00, 0x01}, 32)},
-        {"Włącz tryb nauki while learning is off", click(&Tokno::learn_node), {}, true, cmd_io_nodes,
+        {"Włącz tryb nauki while learning is off", click(&MainWindow::learn_node), {}, true, cmd_io_nodes,
          padded({0xF4, 0x01, 0x00, 0x00, 0x00, 0x01}, 32)},
     };
     for (const Case& c : cases) {

@@ -14,9 +14,9 @@
 
 #include "image/cipher.h"
 #include "image/config_image.h"
-#include "editor/glowny.h"
-#include "editor/option_lists.h"
-#include "editor/sendreq.h"
+#include "editor/shell/main_window.h"
+#include "editor/parts/option_lists.h"
+#include "editor/dialogs/notification_editor.h"
 #include "editor_fixture.h"
 #include "image/section_structures.h"
 #include "image/settings_file.h"
@@ -188,15 +188,15 @@ TEST_F(NotificationGridsTest, CellStillInItsEditorIsStoredAsTyped)
 
 struct NotificationEditorTest : EditorTest {
     NotificationEditorTest() { fill_option_lists(); }
-    Tsendreqwindow editor;
+    NotificationEditor editor;
 };
 
 TEST_F(NotificationEditorTest, OpensModalUnderItsCaptionInTheActiveLanguage)
 {
     set_active_language(language_english);
-    Tsendreqwindow english_time_editor;
+    NotificationEditor english_time_editor;
     NotificationBlock block{};
-    act_in_editor(english_time_editor, [](Tsendreqwindow& e) {
+    act_in_editor(english_time_editor, [](NotificationEditor& e) {
         EXPECT_TRUE(e.isVisible());
         EXPECT_EQ(e.windowModality(), Qt::ApplicationModal);
         EXPECT_EQ(e.windowTitle(), "Notification editor");
@@ -216,7 +216,7 @@ TEST_F(NotificationEditorTest, OpensModalUnderItsCaptionInTheActiveLanguage)
 TEST_F(NotificationEditorTest, OkStoresTheGridsIncludingACellStillInItsEditor)
 {
     NotificationBlock block = sample_block();
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         click_cell(*e.inputs_sendgrid_viol, 2, 1);
         QLineEdit* line = open_cell_editor<QLineEdit>(*e.inputs_sendtext_viol, 1, 0);
         ASSERT_NE(line, nullptr);
@@ -230,24 +230,24 @@ TEST_F(NotificationEditorTest, OkStoresTheGridsIncludingACellStillInItsEditor)
 
 TEST_F(NotificationEditorTest, CancelEscapeAndCloseBoxLeaveTheBlockAndItsNextShowing)
 {
-    struct Case { const char* name; std::function<void(Tsendreqwindow&)> leave; };
+    struct Case { const char* name; std::function<void(NotificationEditor&)> leave; };
     const Case cases[] = {
-        {"Cancel", [](Tsendreqwindow& e) { e.BitBtn2->click(); }},
-        {"Escape", [](Tsendreqwindow& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
-        {"close box", [](Tsendreqwindow& e) { e.close(); }},
+        {"Cancel", [](NotificationEditor& e) { e.BitBtn2->click(); }},
+        {"Escape", [](NotificationEditor& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+        {"close box", [](NotificationEditor& e) { e.close(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const NotificationBlock before = sample_block();
         NotificationBlock block = before;
-        act_in_editor(editor, [&c](Tsendreqwindow& e) {
+        act_in_editor(editor, [&c](NotificationEditor& e) {
             click_cell(*e.inputs_sendgrid_viol, 5, 3);
             e.inputs_sendtext_viol->set_cell(1, 1, "XY");
             c.leave(e);
         });
         editor.edit_notification("T1", block);
         EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
-        act_in_editor(editor, [](Tsendreqwindow& e) {
+        act_in_editor(editor, [](NotificationEditor& e) {
             EXPECT_FALSE(e.inputs_sendgrid_viol->checked(5, 3));
             EXPECT_EQ(e.inputs_sendtext_viol->cell(1, 1), "E7");
             e.BitBtn2->click();
@@ -259,7 +259,7 @@ TEST_F(NotificationEditorTest, CancelEscapeAndCloseBoxLeaveTheBlockAndItsNextSho
 TEST_F(NotificationEditorTest, UntickingPhotosHidesTheSequenceWhichOkStillStores)
 {
     NotificationBlock block = sample_block();
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         EXPECT_TRUE(e.inputs_sendseq_viol->isVisible());
         click_cell(*e.inputs_sendtext_viol, 1, 3);
         EXPECT_FALSE(e.inputs_sendseq_viol->isVisible());
@@ -276,7 +276,7 @@ TEST_F(NotificationEditorTest, UntickingPhotosHidesTheSequenceWhichOkStillStores
 TEST_F(NotificationEditorTest, EnterInACellEditorEndsEditingWithoutOk)
 {
     NotificationBlock block = sample_block();
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         QLineEdit* line = open_cell_editor<QLineEdit>(*e.inputs_sendtext_viol, 1, 1);
         ASSERT_NE(line, nullptr);
         line->selectAll();
@@ -292,8 +292,8 @@ TEST_F(NotificationEditorTest, EnterInACellEditorEndsEditingWithoutOk)
 
 // The main window with the editor made at start-up, as the program entry makes them.
 struct OpenerTest : EditorTestWithData {
-    std::unique_ptr<Tokno> window = start_main_window();
-    Tsendreqwindow editor;
+    std::unique_ptr<MainWindow> window = start_main_window();
+    NotificationEditor editor;
 
     OpenerTest() { fill_option_lists(); }
 
@@ -302,7 +302,7 @@ struct OpenerTest : EditorTestWithData {
     {
         auto* b = window->findChild<QPushButton*>(button);
         ASSERT_NE(b, nullptr) << button;
-        act_in_editor(editor, [caption](Tsendreqwindow& e) {
+        act_in_editor(editor, [caption](NotificationEditor& e) {
             EXPECT_EQ(e.req_caption->text(), caption);
             click_cell(*e.inputs_sendgrid_viol, 1, 1);
             e.BitBtn1->click();
@@ -366,7 +366,7 @@ TEST_F(OpenerTest, EachButtonEditsItsOwnBlockUnderItsCaption)
 TEST_F(OpenerTest, IntercomMarkersAreSetAfterCancelToo)
 {
     std::memset(&intercom_settings, 0, sizeof intercom_settings);
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         click_cell(*e.inputs_sendgrid_viol, 1, 1);
         e.BitBtn2->click();
     });
@@ -396,7 +396,7 @@ TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
 
     std::memset(event_notifications, 0, sizeof event_notifications);
     for (QPushButton* b : window->lowaku->findChildren<QPushButton*>()) {
-        act_in_editor(editor, [](Tsendreqwindow& e) {
+        act_in_editor(editor, [](NotificationEditor& e) {
             click_cell(*e.inputs_sendgrid_viol, 1, 1);
             e.BitBtn1->click();
         });
@@ -416,7 +416,7 @@ TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
     EXPECT_EQ(window->kempowiadomienie->text(), "Notification");
     EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
-    act_in_editor(editor, [](Tsendreqwindow& e) {   // the editor follows the language menu too
+    act_in_editor(editor, [](NotificationEditor& e) {   // the editor follows the language menu too
         EXPECT_EQ(e.windowTitle(), "Notification editor");
         EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "SMS to:");
         e.BitBtn2->click();
@@ -439,7 +439,7 @@ Bytes image_of_settings_file(const std::string& file)
 TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
 {
     const ConfigurationState state;   // cleared structures, the shipped file keys
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         EXPECT_EQ(e.req_caption->text(), "Powiadomienie dla: Rozbrojenie");
         click_cell(*e.inputs_sendgrid_viol, 1, 1);
         click_cell(*e.inputs_sendgrid_viol, 3, 1);
@@ -455,7 +455,7 @@ TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
         e.BitBtn1->click();
     });
     window->evt_disarm_button->click();
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         click_cell(*e.inputs_sendgrid_viol, 2, 1);
         e.BitBtn2->click();
     });
@@ -486,7 +486,7 @@ TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
     std::memset(&intercom_settings, 0, sizeof intercom_settings);
     ASSERT_EQ(read_settings_file(path), SettingsFileRead::read);
     EXPECT_EQ(bytes_of(&intercom_settings, 64, 2), (Bytes{0x6B, 0x3C}));
-    act_in_editor(editor, [](Tsendreqwindow& e) {
+    act_in_editor(editor, [](NotificationEditor& e) {
         for (int k = 1; k <= 8; ++k) {
             SCOPED_TRACE(k);
             EXPECT_EQ(e.inputs_sendgrid_viol->checked(k, 1), k == 1 || k == 3);

@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "platform/code_page.h"
-#include "editor/custombox.h"
-#include "editor/i_mapping.h"
-#include "editor/o_mapping.h"
-#include "editor/onlineform.h"
-#include "editor/onlineouts.h"
-#include "editor/program_start.h"
-#include "editor/sendreq.h"
-#include "editor/smsbox.h"
+#include "editor/dialogs/message_window.h"
+#include "editor/dialogs/input_allocation_window.h"
+#include "editor/dialogs/output_allocation_window.h"
+#include "editor/dialogs/live_inputs_window.h"
+#include "editor/dialogs/live_outputs_window.h"
+#include "editor/shell/program_start.h"
+#include "editor/dialogs/notification_editor.h"
+#include "editor/dialogs/sms_console.h"
 #include "editor_fixture.h"
 #include "platform/program_settings.h"
 #include "support/fake_serial_ports.h"
@@ -26,18 +26,18 @@ TEST_F(ProgramStart, CreatesTheEightWindowsMainWindowFirstAndFreesThemAll)
     message_window_placed = false;
     {
         ProgramWindows windows;
-        const QWidget* created[] = {okno, MessageBoxCustom, online, sendreqwindow,
+        const QWidget* created[] = {main_window_instance, MessageBoxCustom, online, sendreqwindow,
                                     virtualsms, winouts, inp_window, out_window};
         for (const QWidget* w : created) {
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
         }
         // The start-up ran before the message window existed: its status reached the status line only.
-        EXPECT_EQ(okno->status_panel->text(), "Błąd otwarcia pliku smscenter.txt");
+        EXPECT_EQ(main_window_instance->status_panel->text(), "Błąd otwarcia pliku smscenter.txt");
         EXPECT_FALSE(message_window_placed);
         EXPECT_EQ(MessageBoxCustom->memo->toPlainText(), "");
     }
-    const QWidget* freed[] = {okno, MessageBoxCustom, online, sendreqwindow, virtualsms, winouts, inp_window, out_window};
+    const QWidget* freed[] = {main_window_instance, MessageBoxCustom, online, sendreqwindow, virtualsms, winouts, inp_window, out_window};
     for (const QWidget* w : freed) EXPECT_EQ(w, nullptr);
 }
 

@@ -24,7 +24,7 @@
 #include <functional>
 #include <limits>
 
-#include "editor/program_start.h"
+#include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -130,17 +130,17 @@ struct SensorPages : EditorTestWithData {
     {
         install_program_settings(read_program_settings(source_dir() / "data" / "LumexaGSMManager.ini").settings);
         program = std::make_unique<ProgramWindows>();
-        okno->show();
+        main_window_instance->show();
         reporter.clear();
     }
     ~SensorPages() override { program.reset(); }
 
-    static Tokno& w() { return *okno; }
+    static MainWindow& w() { return *main_window_instance; }
 
     static void show_page(QWidget* control)
     {
-        for (int i = 0; i < okno->pager_pages->count(); ++i)
-            if (okno->pager_pages->widget(i)->isAncestorOf(control)) okno->pager_list->setCurrentRow(i);
+        for (int i = 0; i < main_window_instance->pager_pages->count(); ++i)
+            if (main_window_instance->pager_pages->widget(i)->isAncestorOf(control)) main_window_instance->pager_list->setCurrentRow(i);
     }
     static void click(QButtonGroup* group, int item)
     {
@@ -598,7 +598,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
 
 TEST_F(SensorPages, InstalledInternetModuleShowsItsSheetAndTheEmailGroup)
 {
-    EXPECT_FALSE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(Tokno::net_module_sheet)));
+    EXPECT_FALSE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
     EXPECT_NE(w().findChild<QComboBox*>("qxnetstrefatamper"), nullptr);
     EXPECT_EQ(w().findChildren<QComboBox*>("qxnetstrefatamper").size(), 1);
 
@@ -606,7 +606,7 @@ TEST_F(SensorPages, InstalledInternetModuleShowsItsSheetAndTheEmailGroup)
     smtp_settings.via_net_module = 1;
     stored_module_table.entries[15].flags = 1;
     w().rebuild_module_tree();
-    EXPECT_TRUE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(Tokno::net_module_sheet)));
+    EXPECT_TRUE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
     EXPECT_EQ(w().ssid_text->text(), "biuro");
     EXPECT_TRUE(w().qxnet_sendmail->isChecked());
 }
@@ -618,7 +618,7 @@ TEST_F(SensorPages, PassphraseIsMaskedRevealedOnRequestAndNeverReported)
     EXPECT_FALSE(w().wpa_reveal->isChecked());
     EXPECT_NE(w().wpa_reveal->focusPolicy() & Qt::TabFocus, 0);
     show_page(w().wpa_reveal);
-    w().modulytab->setCurrentIndex(Tokno::net_module_sheet);
+    w().modulytab->setCurrentIndex(MainWindow::net_module_sheet);
     QCoreApplication::processEvents();
     w().wpa_reveal->click();
     EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Normal);

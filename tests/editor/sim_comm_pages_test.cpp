@@ -25,7 +25,7 @@ namespace {
 struct PagesTest : EditorTestWithData {
     ConfigurationState state;
     ScriptedRandomSource keys{{0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0xFE}};
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
 
     PagesTest()
     {
@@ -74,19 +74,19 @@ std::vector<std::uint8_t> bytes(const void* p, std::size_t n)
 TEST_F(PagesTest, TypedCellsReachTheirFields)
 {
     struct Case {
-        const char* name; int protocol; SettingsGrid* Tokno::*grid; int row; QString typed;
+        const char* name; int protocol; SettingsGrid* MainWindow::*grid; int row; QString typed;
         std::size_t offset; std::vector<std::uint8_t> stored; bool status_note;
     };
     const Case cases[] = {
-        {"object code under protocol 1", 1, &Tokno::gprssettings, 1, "4660", 96, {0x34, 0x12, 0x00, 0x00}, false},
-        {"object code under protocol 0", 0, &Tokno::gprssettings, 1, "12", 96, {0x31, 0x32, 0x00, 0x00}, false},
-        {"object code under protocol 2", 2, &Tokno::gprssettings, 1, "1234", 96, {0x31, 0x32, 0x33, 0x34}, false},
-        {"test code of one character", 0, &Tokno::gprssettings, 8, "7", 167, {0x00, 0x00}, false},
-        {"test code of two letters", 0, &Tokno::gprssettings, 8, "AB", 167, {0x41, 0x42}, false},
-        {"port typed", 0, &Tokno::gprssettings, 4, "9000", 150, {'9', '0', '0', '0', 0, 0}, false},
-        {"station address typed", 0, &Tokno::gprssettings, 3, "10.1.2.3", 118, {'1', '0', '.', '1', '.', '2', '.', '3', 0}, false},
-        {"SMTP port", 0, &Tokno::smtpgrid, 2, "587", 160, {0x4B, 0x02}, false},
-        {"letters in the SMTP port keep the field", 0, &Tokno::smtpgrid, 2, "abc", 160, {0x19, 0x00}, true},
+        {"object code under protocol 1", 1, &MainWindow::gprssettings, 1, "4660", 96, {0x34, 0x12, 0x00, 0x00}, false},
+        {"object code under protocol 0", 0, &MainWindow::gprssettings, 1, "12", 96, {0x31, 0x32, 0x00, 0x00}, false},
+        {"object code under protocol 2", 2, &MainWindow::gprssettings, 1, "1234", 96, {0x31, 0x32, 0x33, 0x34}, false},
+        {"test code of one character", 0, &MainWindow::gprssettings, 8, "7", 167, {0x00, 0x00}, false},
+        {"test code of two letters", 0, &MainWindow::gprssettings, 8, "AB", 167, {0x41, 0x42}, false},
+        {"port typed", 0, &MainWindow::gprssettings, 4, "9000", 150, {'9', '0', '0', '0', 0, 0}, false},
+        {"station address typed", 0, &MainWindow::gprssettings, 3, "10.1.2.3", 118, {'1', '0', '.', '1', '.', '2', '.', '3', 0}, false},
+        {"SMTP port", 0, &MainWindow::smtpgrid, 2, "587", 160, {0x4B, 0x02}, false},
+        {"letters in the SMTP port keep the field", 0, &MainWindow::smtpgrid, 2, "abc", 160, {0x19, 0x00}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,7 +96,7 @@ TEST_F(PagesTest, TypedCellsReachTheirFields)
         choose(window->protocol, c.protocol);
         ASSERT_NE(type_into(window.get()->*c.grid, c.row, c.typed), nullptr);
         ASSERT_EQ(pack_config_image(), 52412);   // the open editor is committed by the pack
-        const void* section = c.grid == &Tokno::smtpgrid ? static_cast<const void*>(&smtp_settings)
+        const void* section = c.grid == &MainWindow::smtpgrid ? static_cast<const void*>(&smtp_settings)
                                                          : static_cast<const void*>(&gprs_settings);
         EXPECT_EQ(bytes(static_cast<const std::uint8_t*>(section) + c.offset, c.stored.size()), c.stored);
         EXPECT_EQ(!reporter.statuses().empty(), c.status_note);

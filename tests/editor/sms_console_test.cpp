@@ -22,9 +22,9 @@
 #include <memory>
 #include <optional>
 
-#include "editor/glowny.h"
-#include "editor/program_start.h"
-#include "editor/smsbox.h"
+#include "editor/shell/main_window.h"
+#include "editor/shell/program_start.h"
+#include "editor/dialogs/sms_console.h"
 #include "editor_fixture.h"
 #include "panel/command_queue.h"
 #include "panel/comm_task.h"
@@ -62,8 +62,8 @@ private:
 
 struct SmsConsole : EditorTestWithData {
     FactoryCode code{"6039"};   // as shipped
-    std::unique_ptr<Tokno> window = start_main_window();
-    std::unique_ptr<Tvirtualsms> console = std::make_unique<Tvirtualsms>();
+    std::unique_ptr<MainWindow> window = start_main_window();
+    std::unique_ptr<SmsConsoleWindow> console = std::make_unique<SmsConsoleWindow>();
 
     SmsConsole() { clear_commands(); }
     ~SmsConsole() override { clear_commands(); }
@@ -208,7 +208,7 @@ TEST_F(SmsConsole, DefaultCodeAndTipComeFromTheSettingReadWhenTheConsoleIsMade)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const FactoryCode setting(c.setting);
-        Tvirtualsms made;
+        SmsConsoleWindow made;
         EXPECT_EQ(made.code_input->text(), QString::fromUtf8(c.code));
         EXPECT_EQ(made.sms_input->toolTip(), QString::fromUtf8(c.tip));
         made.code_input->setText(QStringLiteral("99"));
@@ -219,8 +219,8 @@ TEST_F(SmsConsole, DefaultCodeAndTipComeFromTheSettingReadWhenTheConsoleIsMade)
 TEST_F(SmsConsole, StaysPolishUnderEveryLanguage)
 {
     window->EnglishClick();
-    const Tvirtualsms made_in_english;
-    for (const Tvirtualsms* c : {static_cast<const Tvirtualsms*>(console.get()), &made_in_english}) {
+    const SmsConsoleWindow made_in_english;
+    for (const SmsConsoleWindow* c : {static_cast<const SmsConsoleWindow*>(console.get()), &made_in_english}) {
         EXPECT_EQ(c->windowTitle(), QStringLiteral("Sterowanie sms"));
         EXPECT_EQ(c->sendquery->text(), QStringLiteral("Wyślij"));
         EXPECT_EQ(c->macros->title(), QStringLiteral("Makra"));

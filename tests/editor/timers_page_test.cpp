@@ -69,7 +69,7 @@ Bytes packed_timr()
 
 struct TimersPage : EditorTestWithData {
     ConfigurationState state;
-    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<MainWindow> window = start_main_window();
 
     TimersPage()
     {
@@ -693,8 +693,8 @@ TEST_F(TimersPage, EveryTabFitsWithOneAndTwentyPointsInBothLanguages)
         points.push_back({static_cast<std::uint8_t>(k % 2), 0, 0, 0, k, 30, 0, static_cast<std::uint8_t>(k % 7)});
     for (std::size_t n = 0; n < 4; ++n) full.timer(n, schedule_weekly, 20);
 
-    struct Language { const char* name; void (Tokno::*choose)(); };
-    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    struct Language { const char* name; void (MainWindow::*choose)(); };
+    const Language languages[] = {{"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}};
     const QSize opened = window->size();
     std::vector<LayoutFault> faults;
     for (const bool twenty : {false, true}) {

@@ -16,7 +16,7 @@
 #include <functional>
 #include <optional>
 
-#include "editor/glowny.h"
+#include "editor/shell/main_window.h"
 #include "editor_fixture.h"
 #include "platform/process_start.h"
 #include "platform/program_folder.h"
@@ -66,7 +66,7 @@ struct WebUpdateMenu : EditorTestWithData {
     fs::path saved_folder = fs::current_path();
     TempProgramFolder away;   // the current folder while the program runs
     std::optional<HttpsTestServer> server;
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
     std::optional<ProgramEnds> ends;
     std::vector<fs::path> started;
 

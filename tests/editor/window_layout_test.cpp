@@ -17,9 +17,9 @@
 #include <map>
 #include <set>
 
-#include "editor/i_mapping.h"
-#include "editor/o_mapping.h"
-#include "editor/program_start.h"
+#include "editor/dialogs/input_allocation_window.h"
+#include "editor/dialogs/output_allocation_window.h"
+#include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/module_catalogue.h"
 #include "logic/interpreter_task.h"
@@ -88,7 +88,7 @@ void fill_event_page()
         event_of(122), event_of(126).s(1), event_of(127).s(0xB5), event_of(126).s(4)};
     std::copy(std::begin(records), std::end(records), event_log.begin());
     event_count = static_cast<std::int32_t>(std::size(records));
-    okno->ShowEvents();
+    main_window_instance->ShowEvents();
     event_count = 0;
 }
 
@@ -116,26 +116,26 @@ void fill_hub_sheet()
     const ModuleEntry kept = module_table.entries[6];
     module_table.entries[6].flags = 0x01;
     module_table.entries[6].state = 2;
-    okno->wireless_hub.hub_poll_count = 5;
-    okno->wireless_hub.hub_signal_level_texts.reset();
+    main_window_instance->wireless_hub.hub_poll_count = 5;
+    main_window_instance->wireless_hub.hub_signal_level_texts.reset();
     state.into(frame.bytes);
-    okno->show_hub_status(frame);
+    main_window_instance->show_hub_status(frame);
     full.into(frame.bytes);
-    for (int i = 0; i < 12; ++i) okno->show_hub_status(frame);
+    for (int i = 0; i < 12; ++i) main_window_instance->show_hub_status(frame);
     state.into(frame.bytes);
-    okno->show_hub_status(frame);
+    main_window_instance->show_hub_status(frame);
     module_table.entries[6] = kept;
-    okno->messagecleartimer->stop();      // the result's second is over
-    okno->show_status_text(QString());
+    main_window_instance->messagecleartimer->stop();      // the result's second is over
+    main_window_instance->show_status_text(QString());
 }
 
 // The seven languages of the language menu, by their handlers; the pictures go into a folder of
 // each language's name.
-struct LanguageChoice { const char* name; void (Tokno::*choose)(); };
+struct LanguageChoice { const char* name; void (MainWindow::*choose)(); };
 constexpr LanguageChoice languages[] = {
-    {"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}, {"it", &Tokno::ItalianClick},
-    {"de", &Tokno::DeutschClick}, {"cs", &Tokno::czechClick}, {"sv", &Tokno::szwedClick},
-    {"sk", &Tokno::SlovakClick},
+    {"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}, {"it", &MainWindow::ItalianClick},
+    {"de", &MainWindow::DeutschClick}, {"cs", &MainWindow::czechClick}, {"sv", &MainWindow::szwedClick},
+    {"sk", &MainWindow::SlovakClick},
 };
 
 // The I/O nodes' sheet as a frame of the PLC hub with its nodes leaves it; the hub's slot is put
@@ -145,7 +145,7 @@ void fill_io_node_sheet()
     const ModuleEntry kept = module_table.entries[io_node_slot];
     module_table.entries[io_node_slot].flags = 0x01;
     module_table.entries[io_node_slot].state = 2;
-    okno->show_io_nodes(status_frame_of(StatusState::io_nodes));
+    main_window_instance->show_io_nodes(status_frame_of(StatusState::io_nodes));
     module_table.entries[io_node_slot] = kept;
 }
 
@@ -184,7 +184,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
     ProgramWindows program;
     std::vector<std::pair<QString, LayoutFault>> seen;
     for (const LanguageChoice& language : languages) {
-        (okno->*language.choose)();
+        (main_window_instance->*language.choose)();
         fill_event_page();
         fill_hub_sheet();
         fill_io_node_sheet();
@@ -222,7 +222,7 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
 TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
 {
     ProgramWindows program;
-    LogicPage* page = show_logic_page(*okno);
+    LogicPage* page = show_logic_page(*main_window_instance);
     page->logiceditorpage->setCurrentWidget(page->symulatortab);
     page->programview->setPlainText(QStringLiteral(
         "int l1,l2,m1,m3;\nmain(){\nl1=5;\nl2=-12;\nm3=1;\nseto(2,1);\nseto(7,1);\nprint(\"T=\",21);\nwhile(1){\nwait(1000);\n}\n}"));
@@ -230,36 +230,36 @@ TEST_F(WindowLayout, SimulatorTabDuringARunFitsAndSpeaksTheLanguage)
     settle_until([page] { return page->plabel->text() == QStringLiteral("T=21"); });
     ASSERT_EQ(page->plabel->text(), QStringLiteral("T=21"));
     // The run's clock stands still, so every picture shows the same time whatever the machine's pace.
-    okno->findChild<QTimer*>(QStringLiteral("virt_timers"))->stop();
+    main_window_instance->findChild<QTimer*>(QStringLiteral("virt_timers"))->stop();
     page->show_simulation_time(12);
 
     std::vector<std::pair<QString, LayoutFault>> seen;
-    const QSize opened = okno->size();
+    const QSize opened = main_window_instance->size();
     for (const LanguageChoice& language : languages) {
-        (okno->*language.choose)();
+        (main_window_instance->*language.choose)();
         page->show_simulation_time(12);
         for (const bool small : {false, true}) {
-            okno->resize(small ? opened.boundedTo(small_screen) : opened);
-            settle_layout(okno);
+            main_window_instance->resize(small ? opened.boundedTo(small_screen) : opened);
+            settle_layout(main_window_instance);
             const QString size_name = small ? QStringLiteral("1024x600") : QStringLiteral("default");
             const QString where = QStringLiteral("%1 %2 running").arg(QLatin1String(language.name), size_name);
-            for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
-            for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
+            for (const LayoutFault& f : check_layout(main_window_instance)) seen.push_back({where, f});
+            for (const LayoutFault& f : check_texts(main_window_instance)) seen.push_back({where, f});
             // The busy bar's animation is held at its start, so every picture shows the same chunk.
             for (QAbstractAnimation* busy : page->scriptprogress->findChildren<QAbstractAnimation*>()) {
                 busy->pause();
                 busy->setCurrentTime(0);
             }
-            write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
-                              okno->objectName() + QStringLiteral("-lppage-symulatortab-running"));
+            write_screenshots(main_window_instance, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                              main_window_instance->objectName() + QStringLiteral("-lppage-symulatortab-running"));
             page->logiceditorpage->setCurrentWidget(page->logiccode);   // the script it runs, styled
-            settle_layout(okno);
-            write_screenshots(okno, QLatin1String(language.name) + QLatin1Char('/') + size_name,
-                              okno->objectName() + QStringLiteral("-lppage-logiccode-running"));
+            settle_layout(main_window_instance);
+            write_screenshots(main_window_instance, QLatin1String(language.name) + QLatin1Char('/') + size_name,
+                              main_window_instance->objectName() + QStringLiteral("-lppage-logiccode-running"));
             page->logiceditorpage->setCurrentWidget(page->symulatortab);
         }
     }
-    okno->resize(opened);
+    main_window_instance->resize(opened);
     page->EndSimulation();
     EXPECT_EQ(interpreter_task, nullptr);
     const std::vector<LayoutFault> faults = once_each(seen);
@@ -274,37 +274,37 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
     struct State { const char* name; std::uint8_t connection; };
     const State states[] = {{"start", 0}, {"missing", 1}, {"reports", 2}};
     std::vector<std::pair<QString, LayoutFault>> seen;
-    okno->pager_pages->setCurrentWidget(okno->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
-    okno->modulytab->setCurrentIndex(Tokno::wireless_hub_sheet);
-    const QSize opened = okno->size();
+    main_window_instance->pager_pages->setCurrentWidget(main_window_instance->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
+    main_window_instance->modulytab->setCurrentIndex(MainWindow::wireless_hub_sheet);
+    const QSize opened = main_window_instance->size();
     for (const State& state : states) {
         for (const LanguageChoice& language : languages) {
-            (okno->*language.choose)();
+            (main_window_instance->*language.choose)();
             if (state.connection == 2) fill_hub_sheet();
             if (state.connection == 1) {
                 module_table.entries[6].flags = 0x01;
                 module_table.entries[6].state = 1;
-                okno->show_hub_status(live_view_frames::hub_missing());
+                main_window_instance->show_hub_status(live_view_frames::hub_missing());
                 module_table.entries[6] = ModuleEntry{};
             }
             for (const QSize size : {opened, opened.boundedTo(small_screen)}) {
-                okno->show();
-                okno->resize(size);
-                for (int tab = 0; tab < okno->qxtabs->count(); ++tab) {
-                    okno->qxtabs->setCurrentIndex(tab);
-                    settle_layout(okno);
+                main_window_instance->show();
+                main_window_instance->resize(size);
+                for (int tab = 0; tab < main_window_instance->qxtabs->count(); ++tab) {
+                    main_window_instance->qxtabs->setCurrentIndex(tab);
+                    settle_layout(main_window_instance);
                     const QString where = QStringLiteral("%1 %2 %3x%4 tab%5").arg(QLatin1String(state.name), QLatin1String(language.name))
                                               .arg(size.width()).arg(size.height()).arg(tab);
-                    for (const LayoutFault& f : check_layout(okno)) seen.push_back({where, f});
-                    for (const LayoutFault& f : check_texts(okno)) seen.push_back({where, f});
-                    write_screenshots(okno, QStringLiteral("hub/%1/%2x%3").arg(QLatin1String(language.name)).arg(size.width()).arg(size.height()),
+                    for (const LayoutFault& f : check_layout(main_window_instance)) seen.push_back({where, f});
+                    for (const LayoutFault& f : check_texts(main_window_instance)) seen.push_back({where, f});
+                    write_screenshots(main_window_instance, QStringLiteral("hub/%1/%2x%3").arg(QLatin1String(language.name)).arg(size.width()).arg(size.height()),
                                       QStringLiteral("%1-tab%2").arg(QLatin1String(state.name)).arg(tab));
                 }
             }
         }
     }
-    okno->hide();
-    okno->resize(opened);
+    main_window_instance->hide();
+    main_window_instance->resize(opened);
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }
@@ -315,8 +315,8 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
 TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
 {
     ProgramWindows program;
-    struct Language { const char* name; void (Tokno::*choose)(); };
-    const Language languages[] = {{"pl", &Tokno::PolishClick}, {"en", &Tokno::EnglishClick}};
+    struct Language { const char* name; void (MainWindow::*choose)(); };
+    const Language languages[] = {{"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}};
     std::vector<std::pair<QString, LayoutFault>> seen;
     const auto check_window = [&](QWidget* window, const QString& where, const QString& folder, const QString& name) {
         if (window->frameGeometry().width() > small_screen.width() || window->frameGeometry().height() > small_screen.height())
@@ -326,20 +326,20 @@ TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
         for (const LayoutFault& f : check_texts(window)) seen.push_back({where, f});
         write_screenshots(window, folder, name);
     };
-    okno->show();
+    main_window_instance->show();
     for (const Language& language : languages) {
-        (okno->*language.choose)();
+        (main_window_instance->*language.choose)();
         {
             const QString folder = QLatin1String(language.name) + QStringLiteral("/default");
-            okno->open_web_update_progress();
-            okno->show_web_update_progress(QStringLiteral("data/lang_strings.sil"), 1, 2, 123456, 409600);
-            settle_layout(okno->web_update_progress);
-            check_window(okno->web_update_progress, folder + QStringLiteral(" length"), folder, QStringLiteral("web_update_progress"));
-            okno->show_web_update_progress(QStringLiteral("LumexaGSMManager"), 2, 2, 5000000, -1);
-            settle_layout(okno->web_update_progress);
-            check_window(okno->web_update_progress, folder + QStringLiteral(" busy"), folder, QStringLiteral("web_update_progress-busy"));
-            delete okno->web_update_progress;
-            okno->web_update_progress = nullptr;
+            main_window_instance->open_web_update_progress();
+            main_window_instance->show_web_update_progress(QStringLiteral("data/lang_strings.sil"), 1, 2, 123456, 409600);
+            settle_layout(main_window_instance->web_update_progress);
+            check_window(main_window_instance->web_update_progress, folder + QStringLiteral(" length"), folder, QStringLiteral("web_update_progress"));
+            main_window_instance->show_web_update_progress(QStringLiteral("LumexaGSMManager"), 2, 2, 5000000, -1);
+            settle_layout(main_window_instance->web_update_progress);
+            check_window(main_window_instance->web_update_progress, folder + QStringLiteral(" busy"), folder, QStringLiteral("web_update_progress-busy"));
+            delete main_window_instance->web_update_progress;
+            main_window_instance->web_update_progress = nullptr;
 
             struct Box { const char* name; std::string text; std::string caption; BoxIcon icon; bool question; };
             const Box boxes[] = {
@@ -350,7 +350,7 @@ TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
                 {"installed", fill_text(text("WebUpdate.installed"), {"1.8.3.0"}), text("IDS_381"), BoxIcon::information, false},
             };
             for (const Box& b : boxes) {
-                QTimer::singleShot(0, okno, [&] {
+                QTimer::singleShot(0, main_window_instance, [&] {
                     QWidget* shown = QApplication::activeModalWidget();
                     ASSERT_NE(shown, nullptr);
                     shown->setObjectName(QStringLiteral("web_update_box"));
@@ -360,13 +360,13 @@ TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
                     shown->close();
                 });
                 if (b.question)
-                    qt_ask_yes_no(okno, b.text, b.caption, b.icon, false);
+                    qt_ask_yes_no(main_window_instance, b.text, b.caption, b.icon, false);
                 else
-                    qt_message_box(okno, b.text, b.caption, b.icon);
+                    qt_message_box(main_window_instance, b.text, b.caption, b.icon);
             }
         }
     }
-    okno->hide();
+    main_window_instance->hide();
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

@@ -43,6 +43,6 @@ struct WindowOnTheLink : EditorTestWithData {
     ShortLinkPauses pauses;
     WindowsWithRecordedBoxes windows_reporter{reporter};
     PseudoTerminal pty;
-    std::unique_ptr<Tokno> window = start_main_window();
+    std::unique_ptr<MainWindow> window = start_main_window();
     std::unique_ptr<PanelEmulator> panel;
 };

@@ -84,7 +84,7 @@ struct WirelessHubPage : EditorTestWithData {
 
     ConfigurationState state;
     WindowsWithRecordedBoxes boxes{reporter};
-    std::unique_ptr<Tokno> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(WirelessHubPage, CommandsSendTheirPinnedRequests)
@@ -430,7 +430,7 @@ TEST_F(WirelessHubPage, ColourBoxRecolorsTheClickedLineOnly)
 
 TEST_F(WirelessHubPage, SheetHoldsEachControlOnceAndMovedPircommlost)
 {
-    QWidget* sheet = window->modulytab->widget(Tokno::wireless_hub_sheet);
+    QWidget* sheet = window->modulytab->widget(MainWindow::wireless_hub_sheet);
     EXPECT_EQ(sheet->objectName(), "wisppage");
     for (const char* name : {"qxtable", "qxeditgroup", "sensorid", "qx_comm", "qx_funa", "qx_fune", "qx_smsc2", "add_id_e",
                              "pilotygrid", "qx_pilot_nr", "rssigraph", "draw_enable", "colorbox", "qxstat", "qx_sendmask",

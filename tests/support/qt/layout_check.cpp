@@ -274,7 +274,7 @@ void collect_texts(const QWidget* w, std::vector<ShownText>& out)
 // What the text table holds, as the text rules need it.
 struct TextTable {
     QSet<QString> keys;
-    QSet<QString> prefixes;             // "Tokno", "TMessageBoxCustom", ...
+    QSet<QString> prefixes;             // "MainWindow", "TMessageBoxCustom", ...
     std::map<QString, QString> polish;  // a Polish text that the active language says otherwise: one key
     QSet<QString> active;               // every text of the active language
 

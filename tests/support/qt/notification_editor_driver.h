@@ -9,8 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "editor/notification_grids.h"
-#include "editor/sendreq.h"
+#include "editor/parts/notification_grids.h"
+#include "editor/dialogs/notification_editor.h"
 
 // Three notification grids on a shown host widget, as a page would make them.
 struct OffscreenTrio {
@@ -55,7 +55,7 @@ inline void click_cell(SettingsGrid& grid, int column, int row)
 
 // Runs `actions` once the editor's modal loop is running. Actions end by closing the editor;
 // one that leaves it open fails the test and the editor is cancelled, so no test hangs.
-inline void act_in_editor(Tsendreqwindow& editor, std::function<void(Tsendreqwindow&)> actions)
+inline void act_in_editor(NotificationEditor& editor, std::function<void(NotificationEditor&)> actions)
 {
     QTimer::singleShot(0, &editor, [&editor, actions = std::move(actions)] {
         actions(editor);

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "editor/glowny.h"
-#include "editor/pick_dialog.h"
+#include "editor/shell/main_window.h"
+#include "editor/dialogs/pick_dialog.h"
 
 class ScriptedPicker {
 public:
@@ -29,7 +29,7 @@ public:
         QString chosen;   // the dialog's chosen item when it was answered
     };
 
-    explicit ScriptedPicker(Tokno& window)
+    explicit ScriptedPicker(MainWindow& window)
     {
         window.run_pick_dialog = [this](PickDialog& dialog) { return answer(dialog); };
     }

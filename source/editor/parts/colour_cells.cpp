@@ -1,0 +1,54 @@
+// colour_cells.cpp - colours of grid cells, swatches and colour legends.
+#include "editor/parts/colour_cells.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "views/control_texts.h"
+
+namespace {
+constexpr QSize swatch_size{14, 14};
+constexpr int legend_spacing = 12;
+}
+
+QColor qcolour(StandardColour colour)
+{
+    const Rgb rgb = rgb_of(colour);
+    return {rgb.red, rgb.green, rgb.blue};
+}
+
+std::optional<CellColours> cell_colours(std::optional<StandardColour> colour)
+{
+    if (!colour) return std::nullopt;
+    return CellColours{Qt::black, qcolour(*colour)};
+}
+
+QPixmap swatch(const QColor& colour)
+{
+    QPixmap picture(swatch_size);
+    picture.fill(colour);
+    QPainter painter(&picture);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, swatch_size.width() - 1, swatch_size.height() - 1);
+    return picture;
+}
+
+QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> entries)
+{
+    auto* legend = new QHBoxLayout;
+    for (const LegendEntry& e : entries) {
+        auto* mark = new QLabel(parent);
+        mark->setObjectName(QLatin1String(e.name) + QStringLiteral("_mark"));
+        mark->setPixmap(swatch(qcolour(e.colour)));
+        auto* label = new QLabel(parent);
+        label->setObjectName(QLatin1String(e.name));
+        label->setTextFormat(Qt::PlainText);
+        set_text_key(label, QStringLiteral("Tokno.") + label->objectName());
+        legend->addWidget(mark);
+        legend->addWidget(label);
+        legend->addSpacing(legend_spacing);
+    }
+    legend->addStretch(1);
+    return legend;
+}

@@ -1,0 +1,520 @@
+// main_window.cpp - construction of the main window: controls, captions and the texts of the active
+// language. Window thread only. Handlers live in the files of the pages and of the shell.
+#include "editor/shell/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "editor/dialogs/input_ip_box.h"
+#include "editor/parts/option_lists.h"
+#include "editor/parts/page_layout.h"
+#include "editor/dialogs/pick_dialog.h"
+#include "editor/shell/window_editor_routines.h"
+#include "link/comm.h"
+#include "logic/interpreter_task.h"
+#include "settings/config_hub.h"
+#include "settings/page_hooks.h"
+#include "views/qt_status_views.h"
+#include "platform/qt/qt_platform.h"
+#include "image/program_values.h"
+#include "panel/status_views.h"
+#include "platform/texts.h"
+#include "remote/bridge_client.h"
+#include "remote/bridge_server.h"
+#include "views/control_texts.h"
+#include "views/page_fit.h"
+
+MainWindow* main_window_instance = nullptr;
+
+namespace {
+
+constexpr QSize window_size{1024, 760};      // at most the screen's available area
+constexpr QSize window_minimum{600, 300};
+constexpr QSize tool_button_size{39, 38};
+constexpr int pager_list_width = 180;
+constexpr int indicator_size = 20;
+constexpr int status_panel_minimum = 200;
+constexpr int spare_panel_width = 50;
+
+QString key_of(const QObject* control) { return QStringLiteral("Tokno.") + control->objectName(); }
+
+// A round lamp for the cable-link indicators.
+QPixmap ball_picture(const QColor& colour)
+{
+    QPixmap picture(indicator_size, indicator_size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient shine(7, 7, 12);
+    shine.setColorAt(0, colour.lighter(170));
+    shine.setColorAt(1, colour.darker(130));
+    painter.setBrush(shine);
+    painter.setPen(QPen(colour.darker(160), 1));
+    painter.drawEllipse(QRectF(2, 2, 16, 16));
+    return picture;
+}
+
+// A mast with waves for the remote-link indicators; `waves` tells the two phases apart.
+QPixmap antenna_picture(bool waves)
+{
+    QPixmap picture(indicator_size, indicator_size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(40, 40, 40), 2));
+    painter.drawLine(10, 8, 10, 19);
+    painter.drawLine(6, 19, 14, 19);
+    painter.setPen(QPen(waves ? QColor(0, 120, 215) : QColor(150, 150, 150), 1.5));
+    painter.drawArc(QRectF(5, 3, 10, 10), 30 * 16, 120 * 16);
+    painter.drawArc(QRectF(2, 0, 16, 16), 30 * 16, 120 * 16);
+    return picture;
+}
+
+QLabel* indicator(QWidget* host, const char* name, const QPixmap& picture)
+{
+    auto* label = new QLabel(host);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setPixmap(picture);
+    label->setGeometry(0, 0, indicator_size, indicator_size);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    main_window_instance = this;   // valid while the start-up runs
+    build_controls();
+    install_comm_window(this);
+    install_remote_window(this);
+    input_ip_box = new InputIpBox(this);
+    install_address_prompt(input_ip_box);
+    make_config_hub();
+    FormCreate();
+}
+
+MainWindow::~MainWindow()
+{
+    stop_all_workers();
+    install_simulator_ticker(nullptr);
+    bridge_server.reset();
+    bridge_client.reset();
+    if (&remote_window() == static_cast<RemoteWindow*>(this)) install_remote_window(nullptr);
+    if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
+    if (&status_views() == live_views.get()) install_status_views(nullptr);
+    if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
+    if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
+    if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
+    if (keypad_page_ && &keypad_page_hook() == keypad_page_.get()) install_keypad_page_hook(nullptr);
+    if (io_node_sheet() == static_cast<IoNodeSheet*>(this)) install_io_node_sheet(nullptr);
+    install_comm_window(nullptr);
+    if (main_window_instance == this) main_window_instance = nullptr;
+}
+
+void MainWindow::build_controls()
+{
+    setObjectName(QStringLiteral("okno"));
+    setWindowTitle(QStringLiteral("LumexaGSM Manager"));
+    place_on_screen();
+    run_file_dialog = [this](const FileDialogRequest& request) { return run_qt_file_dialog(this, request); };
+
+    build_menu();
+    build_toolbar();
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(4, 4, 4, 4);
+    build_top_panel(central);
+    build_pager(central);
+    setCentralWidget(central);
+    build_online_page();
+    build_live_status_controls();
+    bind_board_identity_view();
+    build_basic_sim_controls(telefonypage);
+    build_zone_and_phone_grids(strefypage);
+    build_module_sheets();
+    build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
+    build_module_status_grids();
+    build_net_module_sheet(modulytab->widget(net_module_sheet));
+    build_wireless_hub_sheet();
+    // Counters and communication options side by side, the event bar below them.
+    auto* comm_top = new QHBoxLayout;
+    page_layout(commpage)->addLayout(comm_top);
+    build_counter_grid(commpage, comm_top);
+    build_test_controls(optionspage);
+    build_option_controls(optionspage);
+    build_sim_settings(telefonypage);
+    build_info_memo(strefypage);
+    build_comm_options(commpage, comm_top);
+    build_event_bar(commpage);
+    build_logic_page();
+    build_timer_page(timerypage);
+    build_notification_openers();
+    build_temp_page(temppage);
+    build_analog_page(analogpage);
+    build_thermostat_page(termostatypage);
+    build_command_controls();
+    build_keypad_sheet();
+    build_radio_receiver_sheet();
+    build_io_node_sheet();
+    build_module_page();
+    build_input_page(wejsciapage);
+    build_output_page(wyjsciapage);
+    build_status_bar();
+    build_timers();
+    build_about_box();
+}
+
+QAction* MainWindow::add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)())
+{
+    QAction* item = menu->addAction(QString());
+    item->setObjectName(QString::fromLatin1(name));
+    set_text_key(item, key_of(item));
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+QAction* MainWindow::add_language_item(const char* name, int language, void (MainWindow::*handler)())
+{
+    QAction* item = add_menu_item(Jzyk1, name, handler);
+    item->setCheckable(true);
+    item->setData(language);
+    language_group->addAction(item);
+    return item;
+}
+
+void MainWindow::build_menu()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Plik1 = MainMenu1->addMenu(QString());
+    Plik1->setObjectName(QStringLiteral("Plik1"));
+    set_text_key(Plik1, key_of(Plik1));
+    Nowy1 = add_menu_item(Plik1, "Nowy1", &MainWindow::Nowy1Click);
+    Wczytaj1 = add_menu_item(Plik1, "Wczytaj1", &MainWindow::Wczytaj1Click);
+    Za1 = add_menu_item(Plik1, "Za1", &MainWindow::Za1Click);
+    Zapiszjako1 = add_menu_item(Plik1, "Zapiszjako1", &MainWindow::Zapiszjako1Click);
+    Wyjcie1 = add_menu_item(Plik1, "Wyjcie1", &MainWindow::Wyjcie1Click);
+
+    Centrala1 = MainMenu1->addMenu(QString());
+    Centrala1->setObjectName(QStringLiteral("Centrala1"));
+    set_text_key(Centrala1, key_of(Centrala1));
+    OtwarcieportuCOM1 = add_menu_item(Centrala1, "OtwarcieportuCOM1", &MainWindow::OtwarcieportuCOM1Click);
+    OtwarcieportuCOM1->setShortcut(Qt::Key_F3);
+    Odczytmenu = add_menu_item(Centrala1, "Odczytmenu", &MainWindow::module_readClick);
+    Odczytmenu->setShortcut(Qt::Key_F4);
+    Odczytmenu->setEnabled(false);
+    Zapismenu = add_menu_item(Centrala1, "Zapismenu", &MainWindow::module_writeClick);
+    Zapismenu->setShortcut(Qt::Key_F5);
+    Zapismenu->setEnabled(false);
+    PokaUkryjoknokomunikatw1 =
+        add_menu_item(Centrala1, "PokaUkryjoknokomunikatw1", &MainWindow::PokaUkryjoknokomunikatw1Click);
+    flasher = add_menu_item(Centrala1, "flasher", &MainWindow::flasherClick);
+    smssender = add_menu_item(Centrala1, "smssender", &MainWindow::smssenderClick);
+
+    Jzyk1 = MainMenu1->addMenu(QString());
+    Jzyk1->setObjectName(QStringLiteral("Jzyk1"));
+    set_text_key(Jzyk1, key_of(Jzyk1));
+    language_group = new QActionGroup(this);
+    language_group->setObjectName(QStringLiteral("language_group"));
+    language_group->setExclusive(true);
+    Polish = add_language_item("Polish", language_polish, &MainWindow::PolishClick);
+    Italian = add_language_item("Italian", language_italian, &MainWindow::ItalianClick);
+    English = add_language_item("English", language_english, &MainWindow::EnglishClick);
+    Deutsch = add_language_item("Deutsch", language_german, &MainWindow::DeutschClick);
+    szwed = add_language_item("szwed", language_swedish, &MainWindow::szwedClick);
+    czech = add_language_item("czech", language_czech, &MainWindow::czechClick);
+    Slovak = add_language_item("Slovak", language_slovak, &MainWindow::SlovakClick);
+
+    // F1 belongs to the help item only: on the menu title as well it would be ambiguous.
+    Pomoc1 = MainMenu1->addMenu(QString());
+    Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
+    set_text_key(Pomoc1, key_of(Pomoc1));
+    Sprawdaktualizacj1 = add_menu_item(Pomoc1, "Sprawdaktualizacj1", &MainWindow::Sprawdaktualizacj1Click);
+    Pomoc2 = add_menu_item(Pomoc1, "Pomoc2", &MainWindow::helpClick);
+    Pomoc2->setShortcut(Qt::Key_F1);
+    Info2 = add_menu_item(Pomoc1, "Info2", &MainWindow::Info2Click);
+    Oprogramie1 = add_menu_item(Pomoc1, "Oprogramie1", &MainWindow::Oprogramie1Click);
+}
+
+QToolButton* MainWindow::add_tool_button(const char* name, int standard_icon)
+{
+    auto* button = new QToolButton(pasek);
+    button->setObjectName(QString::fromLatin1(name));
+    set_tip_key(button, key_of(button));
+    button->setFixedSize(tool_button_size);
+    button->setIconSize(QSize(28, 28));
+    button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_icon)));
+    button->setAutoRaise(true);
+    pasek->addWidget(button);
+    return button;
+}
+
+void MainWindow::build_toolbar()
+{
+    pasek = addToolBar(QString());
+    pasek->setObjectName(QStringLiteral("pasek"));
+    pasek->setMovable(false);
+    file_read = add_tool_button("file_read", QStyle::SP_DialogOpenButton);
+    connect(file_read, &QToolButton::clicked, this, &MainWindow::file_readClick);
+    file_write = add_tool_button("file_write", QStyle::SP_DialogSaveButton);
+    connect(file_write, &QToolButton::clicked, this, &MainWindow::file_writeClick);
+    pasek->addSeparator();
+    open_comm = add_tool_button("open_comm", QStyle::SP_ComputerIcon);
+    connect(open_comm, &QToolButton::clicked, this, &MainWindow::open_commClick);
+    remoteconnect = add_tool_button("remoteconnect", QStyle::SP_DriveNetIcon);
+    connect(remoteconnect, &QToolButton::clicked, this, &MainWindow::remoteconnectClick);
+    connection_mode = new QComboBox(pasek);
+    connection_mode->setObjectName(QStringLiteral("connection_mode"));
+    set_item_keys(connection_mode, numbered_keys(QStringLiteral("Tokno.connection_mode."), 0, 3));
+    set_tip_key(connection_mode, key_of(connection_mode));
+    connection_mode->setCurrentIndex(0);
+    pasek->addWidget(connection_mode);
+    module_read = add_tool_button("module_read", QStyle::SP_ArrowDown);
+    connect(module_read, &QToolButton::clicked, this, &MainWindow::module_readClick);
+    module_read->setEnabled(false);
+    module_write = add_tool_button("module_write", QStyle::SP_ArrowUp);
+    connect(module_write, &QToolButton::clicked, this, &MainWindow::module_writeClick);
+    module_write->setEnabled(false);
+    pasek->addSeparator();
+    exit = add_tool_button("exit", QStyle::SP_DialogCloseButton);
+    connect(exit, &QToolButton::clicked, this, &MainWindow::exitClick);
+    help = add_tool_button("help", QStyle::SP_MessageBoxQuestion);
+    connect(help, &QToolButton::clicked, this, &MainWindow::helpClick);
+}
+
+void MainWindow::build_top_panel(QWidget* host)
+{
+    auto* panel = new QWidget(host);
+    panel->setObjectName(QStringLiteral("top_panel"));
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    Porty = new QComboBox(panel);
+    Porty->setObjectName(QStringLiteral("Porty"));
+    Porty->setEditable(true);
+    Porty->setMinimumWidth(120);
+    refreshcommbutton = new QToolButton(panel);
+    refreshcommbutton->setObjectName(QStringLiteral("refreshcommbutton"));
+    set_tip_key(refreshcommbutton, key_of(refreshcommbutton));
+    refreshcommbutton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(refreshcommbutton, &QToolButton::clicked, this, &MainWindow::refreshcommbuttonClick);
+    boardID = new QLineEdit(panel);
+    boardID->setObjectName(QStringLiteral("boardID"));
+    boardID->setMaxLength(16);
+    boardID->setFixedWidth(150);
+    sv_text = new QLabel(panel);
+    sv_text->setObjectName(QStringLiteral("sv_text"));
+    hv_text = new QLabel(panel);
+    hv_text->setObjectName(QStringLiteral("hv_text"));
+    advprogress = new QProgressBar(panel);
+    advprogress->setObjectName(QStringLiteral("advprogress"));
+    advprogress->setRange(0, 100);
+    advprogress->setFixedWidth(200);
+    advprogress->hide();
+
+    // Both pairs of indicators share one place.
+    auto* lamp = new QWidget(panel);
+    lamp->setObjectName(QStringLiteral("link_indicators"));
+    lamp->setFixedSize(indicator_size, indicator_size);
+    kulka = indicator(lamp, "kulka", ball_picture(QColor(30, 170, 60)));
+    blue_ball = indicator(lamp, "blue_ball", ball_picture(QColor(30, 90, 210)));
+    antena1 = indicator(lamp, "antena1", antenna_picture(true));
+    antena2 = indicator(lamp, "antena2", antenna_picture(false));
+
+    row->addWidget(Porty);
+    row->addWidget(refreshcommbutton);
+    row->addWidget(boardID);
+    row->addWidget(sv_text);
+    row->addWidget(hv_text);
+    row->addStretch(1);
+    row->addWidget(advprogress);
+    row->addWidget(lamp);
+    host->layout()->addWidget(panel);
+}
+
+// Each page scrolls inside the pager, so a small screen shows it whole piece by piece.
+QWidget* MainWindow::add_page(const char* name)
+{
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromLatin1(name));
+    pager_pages->addWidget(make_scrolled_page(pager_pages, page));
+    auto* item = new QListWidgetItem(pager_list);
+    item->setData(Qt::UserRole, page->objectName());
+    set_item_keys(pager_list, item_keys(pager_list) << key_of(page));
+    return page;
+}
+
+void MainWindow::build_pager(QWidget* host)
+{
+    zakladkivisum = new QWidget(host);
+    zakladkivisum->setObjectName(QStringLiteral("zakladkivisum"));
+    auto* row = new QHBoxLayout(zakladkivisum);
+    row->setContentsMargins(0, 0, 0, 0);
+    pager_list = new QListWidget(zakladkivisum);
+    pager_list->setObjectName(QStringLiteral("zakladkivisum_list"));
+    pager_list->setFixedWidth(pager_list_width);
+    pager_list->setWordWrap(true);
+    pager_list->setSpacing(2);
+    pager_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pager_pages = new QStackedWidget(zakladkivisum);
+    pager_pages->setObjectName(QStringLiteral("zakladkivisum_pages"));
+    row->addWidget(pager_list);
+    row->addWidget(pager_pages, 1);
+
+    telefonypage = add_page("telefonypage");
+    strefypage = add_page("strefypage");
+    modulypage = add_page("modulypage");
+    wejsciapage = add_page("wejsciapage");
+    wyjsciapage = add_page("wyjsciapage");
+    timerypage = add_page("timerypage");
+    commpage = add_page("commpage");
+    optionspage = add_page("optionspage");
+    analogpage = add_page("analogpage");
+    temppage = add_page("temppage");
+    termostatypage = add_page("termostatypage");
+    lppage = add_page("lppage");
+    eventspage = add_page("eventspage");
+    onlinepage = add_page("onlinepage");
+
+    connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
+    connect(pager_pages, &QStackedWidget::currentChanged, pager_list, qOverload<int>(&QListWidget::setCurrentRow));
+    pager_list->setCurrentRow(0);
+    host->layout()->addWidget(zakladkivisum);
+}
+
+void MainWindow::build_online_page()
+{
+    auto* column = new QVBoxLayout(onlinepage);
+    net_monitor = new QPlainTextEdit(onlinepage);
+    net_monitor->setObjectName(QStringLiteral("net_monitor"));
+    net_monitor->setReadOnly(true);
+    net_monitor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    column->addWidget(net_monitor, 1);
+
+    auto* buttons = new QHBoxLayout;
+    const auto button = [this](const char* name, void (MainWindow::*handler)()) {
+        auto* b = new QPushButton(onlinepage);
+        b->setObjectName(QString::fromLatin1(name));
+        set_text_key(b, key_of(b));
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    AdvGlassButton5 = button("AdvGlassButton5", &MainWindow::AdvGlassButton5Click);
+    AdvGlassButton6 = button("AdvGlassButton6", &MainWindow::AdvGlassButton6Click);
+    smsemulation = button("smsemulation", &MainWindow::smsemulationClick);
+    buttons->addWidget(AdvGlassButton5);
+    buttons->addWidget(AdvGlassButton6);
+    buttons->addStretch(1);
+    buttons->addWidget(smsemulation);
+    column->addLayout(buttons);
+}
+
+void MainWindow::build_status_bar()
+{
+    bar = statusBar();
+    bar->setObjectName(QStringLiteral("bar"));
+    bar->setSizeGripEnabled(false);
+    // Panel 0 takes the width the window has; a long status text is cut with an ellipsis and shows
+    // whole as the tool tip, it never widens the window.
+    status_panel = new ElidedLabel(bar);
+    status_panel->setObjectName(QStringLiteral("bar_panel0"));
+    status_panel->setMinimumWidth(status_panel_minimum);
+    status_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    status_panel->setTextFormat(Qt::PlainText);
+    spare_panel = new QLabel(bar);
+    spare_panel->setObjectName(QStringLiteral("bar_panel1"));
+    spare_panel->setFixedWidth(spare_panel_width);
+    spare_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    bar->addWidget(status_panel, 1);
+    bar->addWidget(spare_panel);
+}
+
+void MainWindow::build_timers()
+{
+    const auto make_timer = [this](const char* name, int interval_ms, void (MainWindow::*handler)()) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QString::fromLatin1(name));
+        timer->setInterval(interval_ms);
+        connect(timer, &QTimer::timeout, this, handler);
+        return timer;
+    };
+    ball_timer = make_timer("ball_timer", 500, &MainWindow::ball_timerTimer);
+    messagecleartimer = make_timer("messagecleartimer", 2000, &MainWindow::messagecleartimerTimer);
+    progress_timer = make_timer("progress_timer", 50, &MainWindow::progress_timerTimer);
+    virt_timers = make_timer("virt_timers", 100, &MainWindow::virt_timersTimer);
+}
+
+void MainWindow::build_about_box()
+{
+    about = new QLabel(this, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    about->setObjectName(QStringLiteral("about"));
+    about->setFixedSize(400, 150);
+    about->setAttribute(Qt::WA_QuitOnClose, false);
+    about->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == about && event->type() == QEvent::MouseButtonRelease) {
+        aboutClick();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) { FormClose(event); }
+
+// Every declared text of every window in the active language, and the texts made from them.
+void MainWindow::apply_texts()
+{
+    apply_control_texts_everywhere();
+    load_comm_error_texts();
+    fill_option_lists();
+    relabel_timer_lists();
+    relabel_io_lists();
+    relabel_sensor_pages();
+    about->setPixmap(about_picture());
+}
+
+// The designed size, at most the available area of the window's screen; the same for the
+// minimum, so a screen smaller than the minimum still shows the whole window (its pages scroll).
+void MainWindow::place_on_screen()
+{
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(window_size);
+        setMinimumSize(window_minimum);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    setMinimumSize(fitting_minimum(window_minimum, area));
+    setGeometry(opening_geometry(window_size, area));
+}
+
+void MainWindow::show_status_text(const QString& status) { status_panel->setText(status); }
