@@ -38,7 +38,6 @@ void MainWindow::build_info_memo(QWidget* page)
 
 void MainWindow::make_config_hub()
 {
-    config_hub = std::make_unique<ConfigHub>(configuration_engine_steps());
     ConfigHub& hub = *config_hub;
     register_basic_sections(hub);
     register_logic_page(hub);

@@ -36,6 +36,7 @@
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
 #include "settings/config_hub.h"
+#include "settings/hub_steps.h"
 #include "settings/page_hooks.h"
 #include "views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
@@ -108,6 +109,8 @@ QLabel* indicator(QWidget* host, const char* name, const QPixmap& picture)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     main_window_instance = this;   // valid while the start-up runs
+    // Made before the controls: a page registers its own slots as it is built.
+    config_hub = std::make_unique<ConfigHub>(configuration_engine_steps());
     build_controls();
     install_comm_window(this);
     install_remote_window(this);
