@@ -6,9 +6,8 @@ scripts/setup.sh
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)   # when installed
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-targets=(LumexaGSMManager lumexa_data)
-[ -f updater/dialog/main.cpp ] && targets+=(LumexaUpdate)   # the updater's program, once it exists
-cmake --build build --target "${targets[@]}"
+# The updater too: the configuration program starts it from beside itself.
+cmake --build build --target LumexaGSMManager LumexaUpdate lumexa_data
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display is set: starting LumexaGSMManager under xvfb-run."
     exec xvfb-run -a build/bin/LumexaGSMManager "$@"
