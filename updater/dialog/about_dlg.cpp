@@ -16,7 +16,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     const DialogUnits du(font());
 
-    auto* name = new QLabel(QString::fromUtf8(updater_text::about_name), this);
+    auto* name = new QLabel(QString::fromUtf8(updater_text::about_name) + QString::fromUtf8(updater_text::version), this);
     name->setObjectName("about_name");
     auto* notice = new QLabel(QString::fromUtf8(updater_text::about_notice), this);
     notice->setObjectName("about_notice");

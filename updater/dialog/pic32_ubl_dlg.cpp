@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,6 +29,26 @@ QString tr8(const char* text) { return QString::fromUtf8(text); }
 constexpr int about_command = 16;   // the window-menu commands 16-31 open the About box
 constexpr int port_path_characters = 16;   // "/dev/ttyUSB0" and its like show whole
 constexpr int last_about_command = 31;
+
+// A word joiner after each '/' keeps a device path on one line of the log; a copy leaves them out.
+constexpr QChar word_joiner{0x2060};
+QString unbreakable_path(QString path)
+{
+    return path.replace(QChar('/'), QString(QChar('/')) + word_joiner);
+}
+
+class LogEdit final : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        auto* data = new QMimeData;
+        data->setText(textCursor().selection().toPlainText().remove(word_joiner));
+        return data;
+    }
+};
 } // namespace
 
 // One report of the worker, queued for the dialog's thread. Posted events, not queued functor
@@ -97,7 +119,7 @@ CPIC32UBLDlg::~CPIC32UBLDlg() { engine_.reset(); }
 void CPIC32UBLDlg::build_controls()
 {
     setObjectName("CPIC32UBLDlg");
-    setWindowTitle(tr8(updater_text::dialog_caption));
+    setWindowTitle(tr8(updater_text::dialog_caption) + tr8(updater_text::version));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     const DialogUnits du(font());
 
@@ -127,7 +149,7 @@ void CPIC32UBLDlg::build_controls()
     progress_bar_->setObjectName("progress_bar");
     progress_bar_->setTextVisible(false);
 
-    log_edit_ = new QPlainTextEdit(this);
+    log_edit_ = new LogEdit(this);
     log_edit_->setObjectName("log_edit");
     log_edit_->setReadOnly(true);
     log_edit_->setMinimumSize(du.size(192, 100));
@@ -167,7 +189,7 @@ void CPIC32UBLDlg::InitControls()
     std::sort(ports.begin(), ports.end(), [](const UpdaterPort& a, const UpdaterPort& b) { return a.path < b.path; });
     const auto cable = std::find_if(ports.begin(), ports.end(), [](const UpdaterPort& p) { return p.usb_cable; });
     if (cable != ports.end())
-        AppendLog(tr8(updater_text::cable_found) + cable->path);
+        AppendLog(tr8(updater_text::cable_found) + unbreakable_path(cable->path));
     else
         AppendLog(tr8(updater_text::no_cable));
 

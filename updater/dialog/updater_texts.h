@@ -4,7 +4,9 @@
 #include <array>
 
 namespace updater_text {
-inline constexpr const char* dialog_caption = "Talvi Lumexa Update V1.1";
+// The one version of the updater, shown in the window's title and in the About box.
+inline constexpr const char* version = "1.1";
+inline constexpr const char* dialog_caption = "Talvi Lumexa Update V";   // + version
 inline constexpr const char* connect = "Połącz";
 inline constexpr const char* disconnect = "Rozłącz";
 inline constexpr const char* open_file = "Otwórz plik flsh";
@@ -12,7 +14,7 @@ inline constexpr const char* update = "Aktualizuj";
 inline constexpr const char* com_label = "Port COM";
 inline constexpr const char* about_menu = "&Lumexa";
 inline constexpr const char* about_caption = "O programie";
-inline constexpr const char* about_name = "Lumexa Update v1.0";
+inline constexpr const char* about_name = "Lumexa Update v";   // + version
 inline constexpr const char* about_notice = "Aktualizacja oprogramowania central LumexaGSM";
 inline constexpr const char* ok = "OK";
 inline constexpr const char* file_filter = "Plik flsh (*.flsh)";

@@ -60,7 +60,8 @@ public:
         return dialog->findChild<T*>(name);
     }
     void click(const char* name) { control(name)->click(); }
-    QString log() const { return control<QPlainTextEdit>("log_edit")->toPlainText(); }
+    // The log as a user reads and copies it: without the word joiners that keep a path on one line.
+    QString log() const { return control<QPlainTextEdit>("log_edit")->toPlainText().remove(QChar(0x2060)); }
     bool wait_for_log(const QString& text, std::chrono::milliseconds limit = 15s)
     {
         return QTest::qWaitFor([&] { return log().contains(text); }, static_cast<int>(limit.count()));

@@ -3,7 +3,13 @@
 // With LUMEXA_SCREENSHOT_DIR set the same walk writes the pictures (scripts/screenshots.sh).
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "support/qt/layout_check.h"
@@ -69,4 +75,35 @@ TEST(UpdaterLayout, AboutBoxShowsItsNameAndNotice)
     const auto faults = check_window(&about);
     EXPECT_TRUE(faults.empty()) << describe(faults);
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
+}
+
+// The cable line of the log wraps before the path, never inside it, and a copy of the log gives
+// the path as it is.
+TEST(UpdaterLayout, TheLogKeepsThePortPathOnOneLine)
+{
+    CPIC32UBLDlg dialog(listing_ports());
+    dialog.show();
+    auto* log = dialog.findChild<QPlainTextEdit*>("log_edit");
+    ASSERT_NE(log, nullptr);
+    QApplication::processEvents();   // the log lays its lines out once it is shown at its size
+    const QTextBlock line = log->document()->firstBlock();
+    const QTextLayout* layout = line.layout();
+    ASSERT_NE(layout, nullptr);
+    QStringList rows;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        rows << line.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength()).remove(QChar(0x2060));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.last().trimmed() == "/dev/ttyUSB0" || rows.last().endsWith(" /dev/ttyUSB0")) << rows.join('|').toStdString();
+    log->selectAll();
+    log->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Kabel USB prawdopodobnie wykryty na porcie : /dev/ttyUSB0\n"));
+}
+
+TEST(UpdaterLayout, TheTitleAndTheAboutBoxShowOneVersion)
+{
+    CPIC32UBLDlg dialog(listing_ports());
+    CAboutDlg about(&dialog);
+    const QString name = about.findChild<QLabel*>("about_name")->text();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Talvi Lumexa Update V1.1"));
+    EXPECT_EQ(name, QStringLiteral("Lumexa Update v1.1"));
 }
