@@ -40,6 +40,9 @@ std::vector<LayoutFault> check_window(QWidget* window)
         for (const LayoutFault& f : check_layout(window)) faults.push_back(f);
         for (const LayoutFault& f : check_texts(window)) faults.push_back(f);
         write_screenshots(window, QStringLiteral("pl/default"), window->objectName());
+        // A fixed size: on a 1024x600 screen the window is the same, once it fits there.
+        if (window->frameGeometry().width() <= 1024 && window->frameGeometry().height() <= 600)
+            write_screenshots(window, QStringLiteral("pl/1024x600"), window->objectName());
     });
     return faults;
 }
