@@ -64,3 +64,22 @@ TEST_F(ProgramStart, ProgramSettingsComeFromBesideTheProgram)
     install_program_settings(kept);
     set_code_page(kept.code_page);
 }
+
+// Without the file, one box says so and where it was looked for; with it, only its bad keys are named.
+TEST_F(ProgramStart, AMissingSettingsFileIsNamedOnceWithItsPath)
+{
+    const ProgramSettings kept = program_settings();
+    install_settings_beside_program();
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    const std::string path = (folder.path() / "LumexaGSMManager.ini").string();
+    EXPECT_NE(reporter.boxes()[0].text.find(path), std::string::npos) << reporter.boxes()[0].text;
+    EXPECT_NE(reporter.boxes()[0].text.find("Nie znaleziono pliku"), std::string::npos) << reporter.boxes()[0].text;
+
+    folder.write("LumexaGSMManager.ini", "[Program]\ncode_page=CP1250\n");
+    install_settings_beside_program();
+    ASSERT_GT(reporter.boxes().size(), 1u);
+    for (std::size_t i = 1; i < reporter.boxes().size(); ++i)
+        EXPECT_EQ(reporter.boxes()[i].text.find("Nie znaleziono pliku"), std::string::npos) << reporter.boxes()[i].text;
+    install_program_settings(kept);
+    set_code_page(kept.code_page);
+}

@@ -23,6 +23,8 @@
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
 #include "platform/report.h"
+#include "platform/text_fill.h"
+#include "platform/texts.h"
 #include "platform/web_update/update_apply.h"
 #include "image/settings_file.h"
 #include "panel/panel_commands.h"
@@ -78,11 +80,22 @@ ProgramWindows::~ProgramWindows()
     main_window_.reset();
 }
 
+// A file that is missing or cannot be read is named once, with where it was looked for, in place
+// of the reports of every key it would hold.
 void install_settings_beside_program()
 {
-    const ProgramSettingsResult read = read_program_settings(program_folder() / "LumexaGSMManager.ini");
+    const std::filesystem::path path = program_folder() / "LumexaGSMManager.ini";
+    const ProgramSettingsResult read = read_program_settings(path);
     install_program_settings(read.settings);
     set_code_page(read.settings.code_page);
+    if (!read.ok) {
+        message_box(fill_text(text("program_settings_missing"), {path.string()}), text("IDS_4"), BoxIcon::error);
+        return;
+    }
+    report_unusable_key_settings();
+    report_unusable_remote_settings();
+    report_unusable_factory_user_code();
+    report_missing_wifi_passphrase();
 }
 
 int run_guarded(const std::function<int()>& body)
@@ -113,10 +126,6 @@ int run_configuration_program(int argc, char** argv)
 
     const int exit_code = run_guarded([&app] {
         install_settings_beside_program();
-        report_unusable_key_settings();
-        report_unusable_remote_settings();
-        report_unusable_factory_user_code();
-        report_missing_wifi_passphrase();
         const UpdateRecovery recovery = recover_interrupted_update(program_folder());
         ProgramWindows windows;
         QObject::connect(main_window_instance, &MainWindow::program_end, &app, &QCoreApplication::quit, Qt::QueuedConnection);
