@@ -407,6 +407,24 @@ TEST_F(SettingsFileTest, RefusedReadMakesTheNextSaveAskAndKeepsTheLastGoodName)
     EXPECT_EQ(read_file_bytes(refused), "not a settings file");
 }
 
+// A save's confirmation does not outlive it: an opened file, read or refused, leaves the line empty.
+TEST_F(SettingsFileTest, OpeningAFileEndsTheSavesStatusLine)
+{
+    ScriptedChooser chooser;
+    const std::string saved = (folder.path() / "saved.tvq").string();
+    const std::string refused = folder.write("refused.tvq", "not a settings file").string();
+    for (const std::string& opened : {saved, refused, (folder.path() / "missing.tvq").string()}) {
+        SCOPED_TRACE(opened);
+        chooser.answer(saved);
+        ask_file_name = true;
+        ASSERT_TRUE(settings_file_save_command(chooser));
+        ASSERT_EQ(reporter.last_status().rfind("Plik zapisany", 0), 0u);
+        chooser.answer(opened);
+        settings_file_read_command(chooser);
+        EXPECT_EQ(reporter.last_status(), "");
+    }
+}
+
 TEST_F(SettingsFileTest, UnusableKeysRefuseReadAndSaveAndAreNamedNotShown)
 {
     const std::string good_file = build_settings_file({.image = patterned_image(18).fix_crc().image()});
