@@ -5,6 +5,7 @@
 // the main window. With nothing registered each call does nothing. A hook stays while its handle
 // lives. Registration and the calls run on the window thread.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,8 +32,10 @@ void show_config();
 // The main window's fields boardID, sv_text and hv_text.
 struct PanelIdentityTexts {
     std::string board_id;   // 16 upper-case hexadecimal digits
-    std::string software;
+    std::string software;   // in the language active when it was made
     std::string hardware;
+    std::uint8_t software_version = 0;   // what they show, for a view that follows the language
+    std::uint8_t hardware_version = 0;
 };
 [[nodiscard]] HookHandle add_panel_identity_view(int place, std::function<void(const PanelIdentityTexts&)> view);
 void show_panel_identity(const PanelIdentityTexts& texts);

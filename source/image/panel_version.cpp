@@ -20,10 +20,14 @@ std::string board_id_text(std::span<const std::uint8_t, 8> board)
     return text;
 }
 
+std::string software_version_text(std::uint8_t version) { return fill_text(text("IDS_554"), {version_text(version)}); }
+
+std::string hardware_version_text(std::uint8_t version) { return fill_text(text("IDS_553"), {version_text(version)}); }
+
 void show_board_identity(std::uint8_t software, std::uint8_t hardware, std::span<const std::uint8_t, 8> board)
 {
-    const PanelIdentityTexts texts{board_id_text(board), fill_text(text("IDS_554"), {version_text(software)}),
-                                   fill_text(text("IDS_553"), {version_text(hardware)})};
+    const PanelIdentityTexts texts{board_id_text(board), software_version_text(software),
+                                   hardware_version_text(hardware), software, hardware};
     run_on_window_thread([&texts] { show_panel_identity(texts); });
 }
 

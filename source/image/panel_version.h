@@ -9,6 +9,9 @@
 
 // The three texts of the main window: 16 upper-case hex digits and the two versions.
 std::string board_id_text(std::span<const std::uint8_t, 8> board);
+// "Program: 1.2" and "Sprzęt : 3.4" in the active language (raw bytes, times ten).
+std::string software_version_text(std::uint8_t version);
+std::string hardware_version_text(std::uint8_t version);
 
 // Shows the identity and the two versions (raw image bytes, times ten) without any check.
 void show_board_identity(std::uint8_t software, std::uint8_t hardware, std::span<const std::uint8_t, 8> board);
