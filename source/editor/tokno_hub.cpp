@@ -41,7 +41,6 @@ void MainWindow::make_config_hub()
     ConfigHub& hub = *config_hub;
     register_basic_sections(hub);
     register_logic_page(hub);
-    register_schedule_timers(hub);
     hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
     hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
     hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });

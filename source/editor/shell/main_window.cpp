@@ -32,6 +32,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/pages/timers_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -174,7 +175,8 @@ void MainWindow::build_controls()
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();
-    build_timer_page(timerypage);
+    timers_page_ = new TimersPage(*config_hub);
+    replace_pager_page(timerypage, timers_page_);
     build_notification_openers();
     build_temp_page(temppage);
     build_analog_page(analogpage);
@@ -499,7 +501,7 @@ void MainWindow::apply_texts()
     apply_control_texts_everywhere();
     load_comm_error_texts();
     fill_option_lists();
-    relabel_timer_lists();
+    timers_page_->relabel_timer_lists();
     relabel_io_lists();
     relabel_sensor_pages();
     about->setPixmap(about_picture());

@@ -41,6 +41,10 @@ struct ServerConnection;
 class QPixmap;
 class RoundShape;
 class SignalGraph;
+class TimersPage;
+class TemperaturePage;
+class AnalogInputPage;
+class ThermostatsPage;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -367,23 +371,7 @@ public:
     void showoutsClick();
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
-    QTabWidget* timerspage = nullptr;
-    std::array<QGroupBox*, 4> timermode{};            // timermode1..timermode4
-    std::array<QButtonGroup*, 4> timermode_buttons{};  // their items, the item index as the id
-    std::array<SettingsGrid*, 4> timergrid{};         // timergrid1..timergrid4
-    void schedule_timers_set_defaults();
-    void schedule_timers_to_form();
-    void schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode);
-    void collect_schedule_timers();
-    bool schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode);
-    void set_timer_mode(int n);
-    void timerspageChange(int index);
-    void timermode1Click(int item);
-    bool timergrid1CanEditCell(int column, int row);
-    bool timergrid1IsFixedCell(int column, int row);
-    CellEditor timergrid1GetEditorType(int column, int row);
-    void timergrid1ButtonClick(SettingsGrid* grid, int column, int row);
-    void timergrid1TimeSpinClick(const QTime& time);
+    TimersPage* timers_page_ = nullptr;             // page "Timery"
 
     // Status bar: panel 0 is the status line, panel 1 stays empty.
     QStatusBar* bar = nullptr;
@@ -988,9 +976,6 @@ private:
     void build_info_memo(QWidget* page);
     void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
-    void build_timer_page(QWidget* page);
-    void register_schedule_timers(ConfigHub& hub);
-    void relabel_timer_lists();
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
