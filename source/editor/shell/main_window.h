@@ -71,7 +71,6 @@ class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
-class QTime;
 class QTimeEdit;
 class QTableWidget;
 class QTreeWidget;
