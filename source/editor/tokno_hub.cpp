@@ -13,6 +13,7 @@
 #include "settings/gprs_settings.h"
 #include "settings/hub_steps.h"
 #include "settings/info_text.h"
+#include "settings/net_module.h"
 #include "settings/tamper_zones.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/texts.h"
@@ -41,7 +42,6 @@ void MainWindow::make_config_hub()
     ConfigHub& hub = *config_hub;
     register_basic_sections(hub);
     register_logic_page(hub);
-    register_schedule_timers(hub);
     hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
     hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
     hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
@@ -62,7 +62,10 @@ void MainWindow::make_config_hub()
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     register_module_routines(hub);
     register_io_pages(hub);
-    register_sensor_pages(hub);
+    hub.set_defaults(DefaultsSlot::net_module, [] { net_module_set_defaults(net_module_settings); },
+                     [this] { net_module_to_form(); });
+    hub.set_show(ShowSlot::net_module, [this] { net_module_to_form(); });
+    hub.set_store(StoreSlot::net_module, [this] { net_module_from_form(); });
     register_wireless_hub(hub);
     register_keypad_page(hub);
     register_radio_receiver(hub);

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "editor/shell/main_window.h"
+#include "editor/pages/timers_page.h"
 #include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
 #include "logic/interpreter_task.h"
@@ -18,7 +19,7 @@ void MainWindow::build_logic_page()
     logic_page = new LogicPage(lppage);
     page_layout(lppage)->addWidget(logic_page);
     logic_page->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
-    logic_page->collect_schedule_timers = [this] { collect_schedule_timers(); };
+    logic_page->collect_schedule_timers = [this] { timers_page_->collect_schedule_timers(); };
     install_simulator_ticker([this](bool enabled) {
         if (enabled) virt_timers->start();
         else virt_timers->stop();

@@ -1,6 +1,5 @@
 // tokno_notifications.cpp - MainWindow, the buttons that open the notification editor on one block:
-// the temperature sensor's four, the analog input's three (placed by their pages), the intercom's
-// and the start and end buttons of the event bar's seven panels. Window thread only.
+// the intercom's and the start and end buttons of the event bar's seven panels. Window thread only.
 // A caption is a translated text followed by a number or a typed name, joined by concatenation.
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -22,8 +21,6 @@ void edit(const QString& caption, NotificationBlock& block)
 {
     if (sendreqwindow) sendreqwindow->edit_notification(caption, block);
 }
-
-TempSensor& edited_sensor(int index) { return temp_sensors[index >= 0 && index < 4 ? index : 0]; }
 
 // "Notification for: " and the button's caption in the active language.
 void edit_event(const QPushButton* button, NotificationBlock& block)
@@ -49,18 +46,8 @@ QPushButton* MainWindow::add_opener(QWidget* parent, const char* name, void (Mai
     return button;
 }
 
-// The sensor pages place their openers beside the settings they notify about.
 void MainWindow::build_notification_openers()
 {
-    temp1_send = opener(this, temppage, "temp1_send", &MainWindow::temp1_sendClick);
-    AdvGlassButton11 = opener(this, temppage, "AdvGlassButton11", &MainWindow::fail_send);
-    grad_send = opener(this, temppage, "grad_send", &MainWindow::grad_sendClick);
-    temp_fail_send = opener(this, temppage, "temp_fail_send", &MainWindow::temp_fail_sendClick);
-
-    analogwysokibutton = opener(this, analogpage, "analogwysokibutton", &MainWindow::analogwysokibuttonClick);
-    analogniskibutton = opener(this, analogpage, "analogniskibutton", &MainWindow::analogniskibuttonClick);
-    analoggradientbutton = opener(this, analogpage, "analoggradientbutton", &MainWindow::analoggradientbuttonClick);
-
     kempowiadomienie = add_opener(intercompanel, "kempowiadomienie", &MainWindow::kempowiadomienieClick);
     build_event_openers();
 }
@@ -100,26 +87,6 @@ void MainWindow::build_event_openers()
         this->*p.end = add_opener(panel, p.end_name, p.end_click);
     }
 }
-
-void MainWindow::temp1_sendClick() { edit(temp_name->text(), edited_sensor(edited_temp_sensor).alarm1); }
-
-void MainWindow::fail_send() { edit(temp_name->text(), edited_sensor(edited_temp_sensor).alarm2); }
-
-void MainWindow::grad_sendClick()
-{
-    edit(qstr(text("IDS_694")) + QString::number(edited_temp_sensor + 1), edited_sensor(edited_temp_sensor).gradient);
-}
-
-void MainWindow::temp_fail_sendClick()
-{
-    edit(qstr(text("IDS_695")) + QString::number(edited_temp_sensor + 1), edited_sensor(edited_temp_sensor).fault);
-}
-
-void MainWindow::analogwysokibuttonClick() { edit(qstr(text("IDS_696")), analog_input.high_level); }
-
-void MainWindow::analogniskibuttonClick() { edit(qstr(text("IDS_697")), analog_input.low_level); }
-
-void MainWindow::analoggradientbuttonClick() { edit(qstr(text("IDS_698")), analog_input.gradient); }
 
 void MainWindow::kempowiadomienieClick()
 {

@@ -17,6 +17,7 @@
 #include "editor/shell/main_window.h"
 #include "editor/parts/option_lists.h"
 #include "editor/dialogs/notification_editor.h"
+#include "editor/pages/temperature_page.h"
 #include "editor_fixture.h"
 #include "image/section_structures.h"
 #include "image/settings_file.h"
@@ -319,8 +320,8 @@ TEST_F(OpenerTest, EachButtonEditsItsOwnBlockUnderItsCaption)
     std::memset(&analog_input, 0, sizeof analog_input);
     std::memset(&intercom_settings, 0, sizeof intercom_settings);
     std::memset(event_notifications, 0, sizeof event_notifications);
-    window->edited_temp_sensor = 2;
-    window->temp_name->setText("Kotłownia");
+    page_of<TemperaturePage>(*window).edited_sensor = 2;
+    page_of<TemperaturePage>(*window).name_edit->setText("Kotłownia");
     auto* sensor = reinterpret_cast<std::uint8_t*>(&temp_sensors[2]);
     auto* analog = reinterpret_cast<std::uint8_t*>(&analog_input);
     const auto event = [](int entry) { return reinterpret_cast<std::uint8_t*>(&event_notifications[entry]); };
@@ -410,7 +411,7 @@ TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
 TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
 {
     window->EnglishClick();
-    window->edited_temp_sensor = 0;
+    page_of<TemperaturePage>(*window).edited_sensor = 0;
     open_tick_and_ok("grad_send", "Gradient alarm T1");
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");

@@ -24,6 +24,9 @@
 #include <functional>
 #include <limits>
 
+#include "editor/pages/analog_input_page.h"
+#include "editor/pages/temperature_page.h"
+#include "editor/pages/thermostats_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
@@ -136,6 +139,9 @@ struct SensorPages : EditorTestWithData {
     ~SensorPages() override { program.reset(); }
 
     static MainWindow& w() { return *main_window_instance; }
+    static TemperaturePage& temp() { return page_of<TemperaturePage>(w()); }
+    static AnalogInputPage& analog() { return page_of<AnalogInputPage>(w()); }
+    static ThermostatsPage& thermo() { return page_of<ThermostatsPage>(w()); }
 
     static void show_page(QWidget* control)
     {
@@ -155,8 +161,8 @@ struct SensorPages : EditorTestWithData {
     }
     static void choose_day(int day)
     {
-        w().combo_day->setCurrentIndex(day);
-        emit w().combo_day->activated(day);   // as the user's choice arrives
+        thermo().day_combo->setCurrentIndex(day);
+        emit thermo().day_combo->activated(day);   // as the user's choice arrives
     }
     static Bytes packed(std::string_view label)
     {
@@ -186,15 +192,15 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
 {
     const auto shows_defaults = [&](const char* when, int shown_sensor, const std::array<Bytes, 4>& loaded) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(w().temp_name->text(), QStringLiteral("czujnik %1").arg(shown_sensor + 1));
-        EXPECT_EQ(w().temp_id_buttons->checkedId(), shown_sensor);
-        EXPECT_EQ(w().temp1_type_buttons->checkedId(), 2);
-        EXPECT_EQ(w().temp1_type_buttons->checkedButton()->text(), "Brak alarmu");
-        EXPECT_EQ(w().jedn_U->text(), "V");
-        EXPECT_EQ(w().y2_U->value(), 10.0);
-        EXPECT_EQ(w().termostat_id_buttons->checkedId(), 0);
-        EXPECT_EQ(w().combo_day->currentText(), "Niedziela");
-        EXPECT_EQ(w().termo_times[1]->time(), QTime(7, 30));
+        EXPECT_EQ(temp().name_edit->text(), QStringLiteral("czujnik %1").arg(shown_sensor + 1));
+        EXPECT_EQ(temp().sensor_buttons->checkedId(), shown_sensor);
+        EXPECT_EQ(temp().alarm1_kind_buttons->checkedId(), 2);
+        EXPECT_EQ(temp().alarm1_kind_buttons->checkedButton()->text(), "Brak alarmu");
+        EXPECT_EQ(analog().unit_edit->text(), "V");
+        EXPECT_EQ(analog().value_at_full_scale->value(), 10.0);
+        EXPECT_EQ(thermo().thermostat_buttons->checkedId(), 0);
+        EXPECT_EQ(thermo().day_combo->currentText(), "Niedziela");
+        EXPECT_EQ(thermo().switch_times[1]->time(), QTime(7, 30));
         EXPECT_EQ(w().ssid_text->text(), "qxnet");
         EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
         EXPECT_EQ(w().analoggauge->dial_text(), "mV");
@@ -226,8 +232,8 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
     put_text(net_module_settings.ssid, "dom");
     put_text(analog_input.unit, "bar");
     show_config();
-    w().temp_id_buttons->button(2)->click();
-    w().termostat_id_buttons->button(1)->click();
+    temp().sensor_buttons->button(2)->click();
+    thermo().thermostat_buttons->button(1)->click();
     w().Nowy1->trigger();
     // Each sensor keeps its options and blocks; the page still shows the sensor chosen.
     shows_defaults("Nowy", 2, loaded);
@@ -238,43 +244,43 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
 
 TEST_F(SensorPages, SwitchingSensorsThermostatsAndDaysStoresTheShownRecordFirst)
 {
-    type(w().temp_name, "Kuchnia");
-    click(w().temp_id_buttons, 2);
+    type(temp().name_edit, "Kuchnia");
+    click(temp().sensor_buttons, 2);
     EXPECT_EQ(field_text(temp_sensors[0].name), "Kuchnia");
-    EXPECT_EQ(w().edited_temp_sensor, 2);
-    EXPECT_EQ(w().temp_name->text(), "czujnik 3");
-    type(w().temp_name, "Garaz");
-    click(w().temp_id_buttons, 0);
+    EXPECT_EQ(temp().edited_sensor, 2);
+    EXPECT_EQ(temp().name_edit->text(), "czujnik 3");
+    type(temp().name_edit, "Garaz");
+    click(temp().sensor_buttons, 0);
     EXPECT_EQ(field_text(temp_sensors[2].name), "Garaz");
-    EXPECT_EQ(w().temp_name->text(), "Kuchnia");
+    EXPECT_EQ(temp().name_edit->text(), "Kuchnia");
 
     // The same thermostat again stores nothing; the other one stores, then shows.
-    type(w().termo_name, "Salon");
-    click(w().termostat_id_buttons, 0);
+    type(thermo().name_edit, "Salon");
+    click(thermo().thermostat_buttons, 0);
     EXPECT_EQ(field_text(thermostats[0].name), "");
-    click(w().termostat_id_buttons, 1);
+    click(thermo().thermostat_buttons, 1);
     EXPECT_EQ(field_text(thermostats[0].name), "Salon");
-    EXPECT_EQ(w().edited_thermostat, 1);
-    EXPECT_FALSE(w().termostatgroup->isChecked());
-    EXPECT_EQ(w().termo_inside->currentIndex(), 1);
-    w().termostatgroup->setChecked(true);   // thermostat 2 on, so its controls are enabled
+    EXPECT_EQ(thermo().edited_thermostat, 1);
+    EXPECT_FALSE(thermo().active_group->isChecked());
+    EXPECT_EQ(thermo().inside_sensor->currentIndex(), 1);
+    thermo().active_group->setChecked(true);   // thermostat 2 on, so its controls are enabled
 
     // A day switch stores the day shown.
-    w().termo_times[0]->setTime(QTime(5, 15));
-    w().termo_levels[0]->setCurrentIndex(4);
+    thermo().switch_times[0]->setTime(QTime(5, 15));
+    thermo().switch_levels[0]->setCurrentIndex(4);
     choose_day(1);
     EXPECT_EQ(thermostats[1].week[0].points[0].hour, 5);
     EXPECT_EQ(thermostats[1].week[0].points[0].minute, 15);
     EXPECT_EQ(thermostats[1].week[0].points[0].level, 4);
-    EXPECT_EQ(w().termo_times[0]->time(), QTime(6, 0));
-    EXPECT_EQ(w().edited_thermostat_day, 1);
+    EXPECT_EQ(thermo().switch_times[0]->time(), QTime(6, 0));
+    EXPECT_EQ(thermo().edited_day, 1);
 
     // "Skopiuj do pozostałych dni" on Tuesday, within thermostat 2 only.
     choose_day(2);
-    w().termo_times[3]->setTime(QTime(23, 45));
-    w().termo_levels[3]->setCurrentIndex(0);
+    thermo().switch_times[3]->setTime(QTime(23, 45));
+    thermo().switch_levels[3]->setCurrentIndex(0);
     const Bytes first_before = bytes(thermostats[0]);
-    w().thermocopybutton->click();
+    thermo().copy_day_button->click();
     const ThermostatDay tuesday = thermostats[1].week[2];
     EXPECT_EQ(tuesday.points[3].hour, 23);
     EXPECT_EQ(tuesday.points[3].minute, 45);
@@ -285,11 +291,11 @@ TEST_F(SensorPages, SwitchingSensorsThermostatsAndDaysStoresTheShownRecordFirst)
 
 TEST_F(SensorPages, NowyShowsThermostatOneAndItsChoice)   // F1
 {
-    click(w().termostat_id_buttons, 1);
+    click(thermo().thermostat_buttons, 1);
     w().Nowy1->trigger();
-    EXPECT_EQ(w().termostat_id_buttons->checkedId(), 0);
-    EXPECT_EQ(w().edited_thermostat, 0);
-    type(w().termo_name, "Biuro");
+    EXPECT_EQ(thermo().thermostat_buttons->checkedId(), 0);
+    EXPECT_EQ(thermo().edited_thermostat, 0);
+    type(thermo().name_edit, "Biuro");
     collect_config();
     EXPECT_EQ(field_text(thermostats[0].name), "Biuro");
     EXPECT_EQ(field_text(thermostats[1].name), "");
@@ -297,10 +303,10 @@ TEST_F(SensorPages, NowyShowsThermostatOneAndItsChoice)   // F1
 
 TEST_F(SensorPages, CollectCopiesBothThermostatsIntoEveryKeypad)
 {
-    type(w().termo_name, "Parter");
-    click(w().termostat_id_buttons, 1);
-    w().termostatgroup->setChecked(true);
-    type(w().termo_name, "Pietro");
+    type(thermo().name_edit, "Parter");
+    click(thermo().thermostat_buttons, 1);
+    thermo().active_group->setChecked(true);
+    type(thermo().name_edit, "Pietro");
     ASSERT_EQ(pack_config_image(), 52412);
     for (const char* keypad : {"M_QMV1", "M_QMV2", "M_QMV3", "M_QMV4"}) {
         SCOPED_TRACE(keypad);
@@ -317,11 +323,11 @@ TEST_F(SensorPages, CollectCopiesBothThermostatsIntoEveryKeypad)
 
 TEST_F(SensorPages, HighAlarmBelowTheHysteresisIsRaisedWithAWarning)
 {
-    w().analog1_val->setValue(80);
-    w().hist_U->setValue(100);
+    analog().high_alarm->setValue(80);
+    analog().hysteresis->setValue(100);
     collect_config();
     EXPECT_EQ(analog_input.high_alarm, 100);
-    EXPECT_EQ(w().analog1_val->value(), 100);
+    EXPECT_EQ(analog().high_alarm->value(), 100);
     EXPECT_EQ(reporter.last_status(), "Błąd: histereza wejścia analogowego za duża");
     EXPECT_EQ(reporter.default_beeps(), 1);
 
@@ -343,10 +349,10 @@ TEST_F(SensorPages, GaugeFollowsTheScalingOptionAfterShowAndCollect)   // F2
     EXPECT_EQ(w().analoggauge->dial_text(), "mV");
     EXPECT_EQ(w().analoggauge->shown_value(), 5000.0);
 
-    w().opcje_U->item(1)->setCheckState(Qt::Checked);
-    w().y1_U->setValue(20.0);
-    w().y2_U->setValue(4.0);
-    type(w().jedn_U, "mA");
+    analog().options->item(1)->setCheckState(Qt::Checked);
+    analog().value_at_0mv->setValue(20.0);
+    analog().value_at_full_scale->setValue(4.0);
+    type(analog().unit_edit, "mA");
     EXPECT_EQ(cell_text(w().online_status, row_analog_input, 0), QString::fromUtf8("Wejście AI [mA]"));
     collect_config();
     EXPECT_EQ(float_bytes(analog_input.scale), (Bytes{0x17, 0xB7, 0xD1, 0xBA}));
@@ -355,12 +361,12 @@ TEST_F(SensorPages, GaugeFollowsTheScalingOptionAfterShowAndCollect)   // F2
     EXPECT_EQ(w().analoggauge->maximum(), 20.0);
     EXPECT_EQ(w().analoggauge->dial_text(), "mA");
     show_config();
-    EXPECT_EQ(w().y2_U->value(), 4.0);
+    EXPECT_EQ(analog().value_at_full_scale->value(), 4.0);
     EXPECT_NEAR(w().analoggauge->minimum(), 4.0, 1e-4);
     EXPECT_EQ(w().analoggauge->maximum(), 20.0);
 
     // Both values equal: scale 0 and a gauge of zero width that still paints.
-    w().y2_U->setValue(20.0);
+    analog().value_at_full_scale->setValue(20.0);
     collect_config();
     EXPECT_EQ(analog_input.scale, 0.0F);
     EXPECT_EQ(w().analoggauge->minimum(), 20.0);
@@ -487,7 +493,7 @@ TEST_F(SensorPages, PageValuesSurviveShowCollectAndPackTwice)
         EXPECT_EQ(image_section("SMTP")[164], 2);
         EXPECT_EQ(image_section("SMTP")[165], 1);
     }
-    EXPECT_EQ(w().temp_name->text(), QString::fromUtf8("Kotłownia przy łaźni"));
+    EXPECT_EQ(temp().name_edit->text(), QString::fromUtf8("Kotłownia przy łaźni"));
     EXPECT_TRUE(w().qxnet_sendmail->isChecked());
     EXPECT_EQ(w().qxnet_emailauth_buttons->checkedId(), 2);
     EXPECT_TRUE(reporter.statuses().empty());
@@ -510,13 +516,13 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
          [&] { EXPECT_EQ(wire(0, 21), text_bytes(std::string(20, 'N'), 21)); }},
         {"alarm kinds 7 and -1 kept", [] { temp_sensors[0].alarm1_kind = 7; temp_sensors[0].alarm2_kind = -1; },
          [&] {
-             EXPECT_EQ(w().temp1_type_buttons->checkedId(), -1);
+             EXPECT_EQ(temp().alarm1_kind_buttons->checkedId(), -1);
              EXPECT_EQ(wire(40, 2), (Bytes{0x07, 0xFF}));
          }},
         {"NaN threshold shows 0.0, infinite hysteresis 20.0",
          [=] { temp_sensors[0].threshold1 = nan; temp_sensors[0].hysteresis = inf; temp_sensors[0].gradient_alarm = -inf; },
          [&] {
-             EXPECT_EQ(w().temp1_val->value(), 0.0);
+             EXPECT_EQ(temp().alarm1_threshold->value(), 0.0);
              EXPECT_EQ(wire(24, 4), float_bytes(0.0F));
              EXPECT_EQ(wire(32, 4), float_bytes(-100.0F));
              EXPECT_EQ(wire(36, 4), float_bytes(20.0F));
@@ -525,11 +531,11 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
          [&] { EXPECT_EQ(wire(28, 4), float_bytes(21.4F)); }},
         {"interval 0 and offset 100 (50 degrees)", [] { temp_sensors[0].log_interval = 0; temp_sensors[0].offset = 100; },
          [&] {
-             EXPECT_EQ(w().t_offset->value(), 5.0);
+             EXPECT_EQ(temp().offset->value(), 5.0);
              EXPECT_EQ(wire(284, 3), (Bytes{0x01, 0x00, 0x0A}));
          }},
         {"offset 7 shows 3.5", [] { temp_sensors[0].offset = 7; }, [&] {
-             EXPECT_EQ(w().t_offset->value(), 3.5);
+             EXPECT_EQ(temp().offset->value(), 3.5);
              EXPECT_EQ(wire(286, 1), Bytes{0x07});
          }},
         {"analog levels above their ranges", [] {
@@ -541,7 +547,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
              analog_input.value_at_0mv = 0.0F;
              analog_input.scale = 1000.0F;   // 10 000 000 at 10 V
          }, [&] {
-             EXPECT_EQ(w().y2_U->value(), 1000000.0);
+             EXPECT_EQ(analog().value_at_full_scale->value(), 1000000.0);
              EXPECT_EQ(aninp(36, 4), float_bytes(analog_scale(0.0, 1000000.0)));
          }},
         {"unit of 5 bytes without a NUL", [] { std::memcpy(analog_input.unit, "ABCDE", 5); },
@@ -551,12 +557,12 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
              thermostats[0].outside_sensor = 9;
              thermostats[0].actuator_output = 200;
          }, [&] {
-             EXPECT_EQ(w().termo_inside->currentIndex(), -1);
+             EXPECT_EQ(thermo().inside_sensor->currentIndex(), -1);
              EXPECT_EQ(at(image_thermostats(), 27, 3), (Bytes{4, 9, 200}));
          }},
         {"switch point 25:75 level 9", [] { thermostats[0].week[0].points[2] = {25, 75, 9}; }, [&] {
-             EXPECT_EQ(w().termo_times[2]->time(), QTime(23, 59));
-             EXPECT_EQ(w().termo_levels[2]->currentIndex(), -1);
+             EXPECT_EQ(thermo().switch_times[2]->time(), QTime(23, 59));
+             EXPECT_EQ(thermo().switch_levels[2]->currentIndex(), -1);
              EXPECT_EQ(at(image_thermostats(), 60 + 6, 3), (Bytes{23, 59, 9}));
          }},
         {"flag bytes 2 and 255 stored as 1, byte 36 bits 2..7 kept", [] {

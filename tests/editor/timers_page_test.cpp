@@ -22,6 +22,7 @@
 #include <functional>
 #include <thread>
 
+#include "editor/pages/timers_page.h"
 #include "editor_fixture.h"
 #include "image/config_image.h"
 #include "image/published_timers.h"
@@ -82,10 +83,11 @@ struct TimersPage : EditorTestWithData {
     void show_pager_page()
     {
         for (int i = 0; i < window->pager_pages->count(); ++i)
-            if (window->pager_pages->widget(i)->isAncestorOf(window->timerypage)) window->pager_list->setCurrentRow(i);
+            if (window->pager_pages->widget(i)->isAncestorOf(&page())) window->pager_list->setCurrentRow(i);
     }
 
-    SettingsGrid* grid(int n) const { return window->timergrid[n]; }
+    ::TimersPage& page() const { return page_of<::TimersPage>(*window); }
+    SettingsGrid* grid(int n) const { return page().grid(n); }
     QString cell(int n, int column, int row) const { return grid(n)->cell(column, row); }
     std::vector<QString> column(int n, int c) const
     {
@@ -94,12 +96,12 @@ struct TimersPage : EditorTestWithData {
         return texts;
     }
 
-    void show_tab(int n) { window->timerspage->setCurrentIndex(n); }
+    void show_tab(int n) { page().tabs()->setCurrentIndex(n); }
 
     void click_mode(int n, int item)
     {
         show_tab(n);
-        QTest::mouseClick(window->timermode_buttons[n]->button(item), Qt::LeftButton);
+        QTest::mouseClick(page().mode_buttons(n)->button(item), Qt::LeftButton);
     }
 
     // "+" or "-" with the keyboard: the button cell made current, then Space.
@@ -176,12 +178,12 @@ TEST_F(TimersPage, NewConfigurationShowsEveryTimerOffWithOneRowOn)
 {
     const auto shows_defaults = [&](const char* when) {
         SCOPED_TRACE(when);
-        ASSERT_EQ(window->timerspage->count(), 4);
+        ASSERT_EQ(page().tabs()->count(), 4);
         for (int n = 0; n < 4; ++n) {
             SCOPED_TRACE(n);
-            EXPECT_EQ(window->timerspage->tabText(n), QString("Timer%1").arg(n + 1));
-            EXPECT_EQ(window->timermode_buttons[n]->checkedId(), schedule_off);
-            EXPECT_EQ(window->timermode_buttons[n]->checkedButton()->text(), QString::fromUtf8("wyłączony"));
+            EXPECT_EQ(page().tabs()->tabText(n), QString("Timer%1").arg(n + 1));
+            EXPECT_EQ(page().mode_buttons(n)->checkedId(), schedule_off);
+            EXPECT_EQ(page().mode_buttons(n)->checkedButton()->text(), QString::fromUtf8("wyłączony"));
             EXPECT_EQ(column(n, timer_state_column), (std::vector<QString>{"1 ON"}));
             EXPECT_EQ(cell(n, timer_time_column, 1), "");
         }
@@ -211,7 +213,7 @@ TEST_F(TimersPage, HubShowsStoresAndPublishesTheRecords)
                                    .timer(3, schedule_off, 1);
     show_image(loaded);
     EXPECT_EQ(column(0, timer_time_column), (std::vector<QString>{"08:00:00", "16:00:00"}));
-    EXPECT_EQ(window->timermode_buttons[0]->checkedId(), schedule_daily);
+    EXPECT_EQ(page().mode_buttons(0)->checkedId(), schedule_daily);
     const ScheduleTimerSet shown = published_schedule_timers();
     EXPECT_EQ(std::memcmp(shown.data(), loaded.bytes().data(), loaded.bytes().size()), 0);
 
@@ -249,9 +251,9 @@ TEST_F(TimersPage, WeeklyTimerTypedInIsStoredSavedReadBackAndShownAgain)
     EXPECT_EQ(packed_record(0), weekly);
 
     window->Nowy1->trigger();
-    EXPECT_EQ(window->timermode_buttons[0]->checkedId(), schedule_off);
+    EXPECT_EQ(page().mode_buttons(0)->checkedId(), schedule_off);
     window->file_read->click();
-    EXPECT_EQ(window->timermode_buttons[0]->checkedId(), schedule_weekly);
+    EXPECT_EQ(page().mode_buttons(0)->checkedId(), schedule_weekly);
     EXPECT_EQ(column(0, timer_state_column), (std::vector<QString>{"1 ON", "0 OFF"}));
     EXPECT_EQ(column(0, timer_time_column), (std::vector<QString>{"07:00:00", "16:30:00"}));
     EXPECT_EQ(column(0, timer_weekday_column)[1], QString::fromUtf8("Poniedziałek"));
@@ -365,7 +367,7 @@ TEST_F(TimersPage, ReadsEveryCellTextAndNamesTheRowsItCouldNotRead)
         show_config();
         grid(0)->set_cell(c.column, 1, c.text);
         reporter.clear();
-        EXPECT_EQ(window->schedule_timer_from_grid(0, grid(0), window->timermode_buttons[0]), c.result);
+        EXPECT_EQ(page().schedule_timer_from_grid(0, grid(0), page().mode_buttons(0)), c.result);
         EXPECT_EQ(timer_record_bytes(0), record_of(static_cast<std::uint8_t>(c.mode), 2,
                                                    {c.point, {1, 0, 0, 0, 12, 0, 0, 7}}));
         EXPECT_EQ(reporter.statuses(), c.statuses);
@@ -408,7 +410,7 @@ TEST_F(TimersPage, UnknownModeIsKeptWholeUntilAModeIsChosen)
                                                 {0xFF, 0xFE, 0xFD, 0xFC, 0xFB, 0xFA, 0xF9, 0xF8}});
     show_image(loaded);
     EXPECT_EQ(column(1, timer_state_column), (std::vector<QString>{"?????", "?????", "?????"}));
-    EXPECT_EQ(window->timermode_buttons[1]->checkedId(), -1);
+    EXPECT_EQ(page().mode_buttons(1)->checkedId(), -1);
 
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(packed_timr(), Bytes(loaded.bytes().begin(), loaded.bytes().end()));
@@ -452,8 +454,8 @@ TEST_F(TimersPage, EachModeLocksGreysAndEditsItsColumns)
         }
         for (int column = 0; column < timer_text_column_count; ++column) {
             SCOPED_TRACE(column);
-            const CellEditor editor = window->timergrid1CanEditCell(column, 1)
-                                          ? window->timergrid1GetEditorType(column, 1) : CellEditor::none();
+            const CellEditor editor = page().can_edit_cell(column, 1)
+                                          ? page().editor_type(column, 1) : CellEditor::none();
             EXPECT_EQ(editor.kind, c.editors[column]);
             QWidget* opened = open<QWidget>(3, column, 1);
             EXPECT_EQ(opened != nullptr, c.editors[column] != n);

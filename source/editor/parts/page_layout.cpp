@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -124,4 +125,14 @@ QDoubleSpinBox* decimal_spin(QWidget* parent, const char* name, const SpinRange&
     spin->setRange(range.minimum, range.maximum);
     spin->setSingleStep(range.step);
     return spin;
+}
+
+void replace_pager_page(QWidget*& placeholder, QWidget* page)
+{
+    QWidget* viewport = placeholder->parentWidget();
+    auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    Q_ASSERT(area && area->widget() == placeholder);
+    delete area->takeWidget();
+    area->setWidget(page);
+    placeholder = page;
 }

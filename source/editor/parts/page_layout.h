@@ -64,3 +64,7 @@ QLineEdit* text_edit(QWidget* parent, const char* name, int max_length, int show
 // Spins named `name` with the range and step of a page's rules; a decimal spin shows `decimals`.
 QSpinBox* integer_spin(QWidget* parent, const char* name, const IntegerRange& range);
 QDoubleSpinBox* decimal_spin(QWidget* parent, const char* name, const SpinRange& range, int decimals);
+
+// Puts `page` into the pager's place of `placeholder` (an empty page made by the pager, which is
+// deleted), so the page class is the widget the pager scrolls; `placeholder` then points to it.
+void replace_pager_page(QWidget*& placeholder, QWidget* page);

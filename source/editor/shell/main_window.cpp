@@ -32,6 +32,10 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/pages/analog_input_page.h"
+#include "editor/pages/temperature_page.h"
+#include "editor/pages/thermostats_page.h"
+#include "editor/pages/timers_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -41,11 +45,14 @@
 #include "views/qt_status_views.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
+#include "panel/status_view_rules.h"
 #include "panel/status_views.h"
 #include "platform/texts.h"
 #include "remote/bridge_client.h"
 #include "remote/bridge_server.h"
 #include "views/control_texts.h"
+#include "views/analog_gauge.h"
+#include "views/live_grid.h"
 #include "views/page_fit.h"
 
 MainWindow* main_window_instance = nullptr;
@@ -174,11 +181,18 @@ void MainWindow::build_controls()
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();
-    build_timer_page(timerypage);
+    timers_page_ = new TimersPage(*config_hub);
+    replace_pager_page(timerypage, timers_page_);
     build_notification_openers();
-    build_temp_page(temppage);
-    build_analog_page(analogpage);
-    build_thermostat_page(termostatypage);
+    temperature_page_ = new TemperaturePage(*config_hub);
+    replace_pager_page(temppage, temperature_page_);
+    analog_input_page_ = new AnalogInputPage(*config_hub);
+    replace_pager_page(analogpage, analog_input_page_);
+    connect(analog_input_page_, &AnalogInputPage::gauge_changed, this, &MainWindow::show_analog_gauge);
+    connect(analog_input_page_, &AnalogInputPage::row_caption_changed, this, &MainWindow::show_analog_row_caption);
+    set_text_key(analoggauge, QString());   // the analog page writes the gauge's dial text from here on
+    thermostats_page_ = new ThermostatsPage(*config_hub);
+    replace_pager_page(termostatypage, thermostats_page_);
     build_command_controls();
     build_keypad_sheet();
     build_radio_receiver_sheet();
@@ -499,9 +513,9 @@ void MainWindow::apply_texts()
     apply_control_texts_everywhere();
     load_comm_error_texts();
     fill_option_lists();
-    relabel_timer_lists();
+    timers_page_->relabel_timer_lists();
     relabel_io_lists();
-    relabel_sensor_pages();
+    analog_input_page_->relabel();
     about->setPixmap(about_picture());
 }
 
@@ -521,3 +535,16 @@ void MainWindow::place_on_screen()
 }
 
 void MainWindow::show_status_text(const QString& status) { status_panel->setText(status); }
+
+// What the analog input page shows on the online page: the gauge's range and dial text, the
+// caption of the analog row.
+void MainWindow::show_analog_gauge(double minimum, double maximum, const QString& dial_text)
+{
+    analoggauge->set_range(minimum, maximum);
+    analoggauge->set_dial_text(dial_text);
+}
+
+void MainWindow::show_analog_row_caption(const QString& caption)
+{
+    set_cell_text(online_status, row_analog_input, 0, caption);
+}

@@ -41,6 +41,10 @@ struct ServerConnection;
 class QPixmap;
 class RoundShape;
 class SignalGraph;
+class TimersPage;
+class TemperaturePage;
+class AnalogInputPage;
+class ThermostatsPage;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -67,7 +71,6 @@ class QSpinBox;
 class QStackedWidget;
 class QStatusBar;
 class QTabWidget;
-class QTime;
 class QTimeEdit;
 class QTableWidget;
 class QTreeWidget;
@@ -367,23 +370,10 @@ public:
     void showoutsClick();
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
-    QTabWidget* timerspage = nullptr;
-    std::array<QGroupBox*, 4> timermode{};            // timermode1..timermode4
-    std::array<QButtonGroup*, 4> timermode_buttons{};  // their items, the item index as the id
-    std::array<SettingsGrid*, 4> timergrid{};         // timergrid1..timergrid4
-    void schedule_timers_set_defaults();
-    void schedule_timers_to_form();
-    void schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode);
-    void collect_schedule_timers();
-    bool schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode);
-    void set_timer_mode(int n);
-    void timerspageChange(int index);
-    void timermode1Click(int item);
-    bool timergrid1CanEditCell(int column, int row);
-    bool timergrid1IsFixedCell(int column, int row);
-    CellEditor timergrid1GetEditorType(int column, int row);
-    void timergrid1ButtonClick(SettingsGrid* grid, int column, int row);
-    void timergrid1TimeSpinClick(const QTime& time);
+    TimersPage* timers_page_ = nullptr;             // page "Timery"
+    TemperaturePage* temperature_page_ = nullptr;   // page "Temperatura"
+    AnalogInputPage* analog_input_page_ = nullptr;  // page "Wejście analogowe"
+    ThermostatsPage* thermostats_page_ = nullptr;   // page "Termostaty pokojowe"
 
     // Status bar: panel 0 is the status line, panel 1 stays empty.
     QStatusBar* bar = nullptr;
@@ -665,23 +655,7 @@ public:
     void centrum_comboClick();
 
     // Notification openers: each opens the notification editor on one block.
-    QLineEdit* temp_name = nullptr;     // page "Temperatura": the edited sensor's name
-    int edited_temp_sensor = 0;         // 0..3, index of temp_sensors
-    QPushButton* temp1_send = nullptr;
-    QPushButton* AdvGlassButton11 = nullptr;
-    QPushButton* grad_send = nullptr;
-    QPushButton* temp_fail_send = nullptr;
-    QPushButton* analogwysokibutton = nullptr;
-    QPushButton* analogniskibutton = nullptr;
-    QPushButton* analoggradientbutton = nullptr;
     QPushButton* kempowiadomienie = nullptr;
-    void temp1_sendClick();
-    void fail_send();
-    void grad_sendClick();
-    void temp_fail_sendClick();
-    void analogwysokibuttonClick();
-    void analogniskibuttonClick();
-    void analoggradientbuttonClick();
     void kempowiadomienieClick();
     // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
     QPushButton* evt_alarm_button = nullptr;
@@ -713,70 +687,6 @@ public:
     void env_akufailstart_buttonClick();
     void env_akufailend_buttonClick();
 
-    // Page "Temperatura": the sensor shown (edited_temp_sensor) is chosen in temp_id; its name
-    // is temp_name above.
-    QGroupBox* temp_id = nullptr;
-    QButtonGroup* temp_id_buttons = nullptr;
-    QGroupBox* temp1_type = nullptr;
-    QButtonGroup* temp1_type_buttons = nullptr;
-    QGroupBox* temp2_type = nullptr;
-    QButtonGroup* temp2_type_buttons = nullptr;
-    QDoubleSpinBox* temp1_val = nullptr;
-    QDoubleSpinBox* temp2_val = nullptr;
-    QDoubleSpinBox* grad_val = nullptr;
-    QDoubleSpinBox* hister_val = nullptr;
-    QListWidget* temp_options = nullptr;
-    QSpinBox* temp_interval = nullptr;
-    QDoubleSpinBox* t_offset = nullptr;
-    void temp_sensor_to_form(int n);
-    void temp_sensor_from_form(int n);
-    void temp_idClick(int item);
-    // Page "Wejście analogowe".
-    QLineEdit* analog_name = nullptr;
-    QSpinBox* analog1_val = nullptr;
-    QSpinBox* analog2_val = nullptr;
-    QSpinBox* analoggrad_val = nullptr;
-    QSpinBox* hist_U = nullptr;
-    QSpinBox* delay_U = nullptr;
-    QLineEdit* jedn_U = nullptr;
-    QListWidget* opcje_U = nullptr;
-    QDoubleSpinBox* y1_U = nullptr;
-    QDoubleSpinBox* y2_U = nullptr;
-    void analog_input_to_form();
-    void analog_input_from_form();
-    void jedn_UChange(const QString& unit);
-    // Page "Termostaty pokojowe": thermostat edited_thermostat and its day edited_thermostat_day.
-    int edited_thermostat = 0;         // 0..1, index of thermostats
-    int edited_thermostat_day = 0;     // 0..6, Sunday first
-    QGroupBox* termostat_id = nullptr;
-    QButtonGroup* termostat_id_buttons = nullptr;
-    QGroupBox* termostatgroup = nullptr;
-    QLineEdit* termo_name = nullptr;
-    std::array<QCheckBox*, 6> termo_a{};          // termo_a1..termo_a6
-    QCheckBox* show_minmax = nullptr;
-    QCheckBox* termo_arm_force_away = nullptr;
-    QCheckBox* termo_disarm = nullptr;
-    QCheckBox* termo_night = nullptr;
-    QCheckBox* termo_lock_night = nullptr;
-    QCheckBox* termo_detect_window = nullptr;
-    QCheckBox* scheduler_priority = nullptr;
-    QComboBox* termo_inside = nullptr;
-    QComboBox* termo_outside = nullptr;
-    QComboBox* termo_outid = nullptr;
-    std::array<QDoubleSpinBox*, 5> termo_t{};     // termo_t1..termo_t5
-    QGroupBox* termo_schedule = nullptr;          // "Harmonogram zmian temperatury"
-    QComboBox* combo_day = nullptr;
-    std::array<QTimeEdit*, 4> termo_times{};      // termo_wakeup_time, _away_, _return_, _night_
-    std::array<QComboBox*, 4> termo_levels{};     // termo_wakeup_list, _away_, _return_, _night_
-    QPushButton* thermocopybutton = nullptr;
-    void thermostats_set_defaults();
-    void thermostat_to_form(int n);
-    void thermostat_from_form(int n);
-    void thermostat_day_to_form(int day, int n);
-    void thermostat_day_from_form(int day, int n);
-    void termostat_idClick(int item);
-    void combo_dayChange(int day);
-    void thermocopybuttonClick();
     // Sheet 12 of modulytab: the internet module QX-NET, its camera paths and SMTP bytes 164, 165.
     QGroupBox* manager_config = nullptr;
     QGroupBox* radioqxmodes = nullptr;
@@ -988,9 +898,6 @@ private:
     void build_info_memo(QWidget* page);
     void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
-    void build_timer_page(QWidget* page);
-    void register_schedule_timers(ConfigHub& hub);
-    void relabel_timer_lists();
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
@@ -1052,15 +959,10 @@ private:
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
-    void build_temp_page(QWidget* page);
-    void build_analog_page(QWidget* page);
-    void build_thermostat_page(QWidget* page);
     void build_net_module_sheet(QWidget* sheet);
-    void register_sensor_pages(ConfigHub& hub);
     void install_net_module_page();
-    void show_analog_gauge();
-    void show_analog_row_caption();
-    void relabel_sensor_pages();
+    void show_analog_gauge(double minimum, double maximum, const QString& dial_text);
+    void show_analog_row_caption(const QString& caption);
     std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
     std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
     void build_event_openers();

@@ -1,7 +1,7 @@
-// tokno_timers.cpp - MainWindow, page "Timery": the four schedule timers, each a tab with its mode
-// group and its grid of switch points; their binders, the grid events shared by the four grids,
-// and the hub slots. Window thread only. The rules (what a mode shows, locks and stores, what
-// the buttons do) live in settings/schedule_timers; this file only moves texts and cells.
+// timers_page.cpp - the page "Timery": its controls, their binders, the grid events shared by the
+// four grids, and the hub slots. Window thread only.
+#include "editor/pages/timers_page.h"
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-#include "editor/shell/main_window.h"
 #include "editor/parts/page_layout.h"
 #include "image/published_timers.h"
 #include "platform/qt/qt_platform.h"
@@ -25,7 +24,8 @@
 
 namespace {
 
-constexpr int timer_tabs = static_cast<int>(schedule_timer_count);
+constexpr int timer_tabs = TimersPage::timer_count;
+static_assert(timer_tabs == static_cast<int>(schedule_timer_count));
 constexpr int mode_group_columns = 2;
 constexpr int timer_column_widths[timer_grid_column_count] = {40, 80, 76, 76, 64, 96, 124, 32, 32};
 constexpr NumberRange any_number = NumberRange::of<std::uint32_t>();   // the masks cut it
@@ -113,52 +113,53 @@ std::optional<int> chosen_mode(const QButtonGroup* group)
 
 } // namespace
 
-void MainWindow::build_timer_page(QWidget* page)
+TimersPage::TimersPage(ConfigHub& hub, QWidget* parent) : QWidget(parent)
 {
-    timerspage = new QTabWidget(page);
-    timerspage->setObjectName(QStringLiteral("timerspage"));
-    for (int n = 0; n < timer_tabs; ++n) {
-        auto* tab = new QWidget;
-        tab->setObjectName(name_of("timertab", n));
-        auto* column = new QVBoxLayout(tab);
-        timermode[n] = mode_group(tab, n, timermode_buttons[n]);
-        connect(timermode_buttons[n], &QButtonGroup::idClicked, this, &MainWindow::timermode1Click);
-        column->addWidget(timermode[n], 0, Qt::AlignLeft);
-
-        SettingsGrid* grid = switch_point_grid(tab, n);
-        timergrid[n] = grid;
-        put_buttons(grid, 1);
-        grid->set_editor_query([this](int c, int r) {
-            return timergrid1CanEditCell(c, r) ? timergrid1GetEditorType(c, r) : CellEditor::none();
-        });
-        grid->set_fixed_query([this](int c, int r) { return timergrid1IsFixedCell(c, r); });
-        grid->set_button_action([this, grid](int c, int r) { timergrid1ButtonClick(grid, c, r); });
-        connect(grid, &SettingsGrid::time_stepped, this,
-                [this](int, int, const QTime& time) { timergrid1TimeSpinClick(time); });
-        column->addWidget(grid, 0, Qt::AlignLeft);
-        column->addStretch(1);
-
-        timerspage->addTab(tab, QString());
-        set_text_key(tab, QStringLiteral("Tokno.") + tab->objectName());
-    }
-    connect(timerspage, &QTabWidget::currentChanged, this, &MainWindow::timerspageChange);
-    page_layout(page)->addWidget(timerspage);
-}
-
-void MainWindow::register_schedule_timers(ConfigHub& hub)
-{
+    setObjectName(QStringLiteral("timerypage"));
+    build_controls();
     hub.set_defaults(DefaultsSlot::schedule_timers, [this] { schedule_timers_set_defaults(); });
     hub.set_show(ShowSlot::schedule_timers, [this] { schedule_timers_to_form(); });
     hub.set_store(StoreSlot::schedule_timers, [this] { collect_schedule_timers(); });
 }
 
+void TimersPage::build_controls()
+{
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("timerspage"));
+    for (int n = 0; n < timer_tabs; ++n) {
+        auto* tab = new QWidget;
+        tab->setObjectName(name_of("timertab", n));
+        auto* column = new QVBoxLayout(tab);
+        mode_groups_[n] = mode_group(tab, n, mode_buttons_[n]);
+        connect(mode_buttons_[n], &QButtonGroup::idClicked, this, &TimersPage::choose_timer_mode);
+        column->addWidget(mode_groups_[n], 0, Qt::AlignLeft);
+
+        SettingsGrid* grid = switch_point_grid(tab, n);
+        grids_[n] = grid;
+        put_buttons(grid, 1);
+        grid->set_editor_query([this](int c, int r) {
+            return can_edit_cell(c, r) ? editor_type(c, r) : CellEditor::none();
+        });
+        grid->set_fixed_query([this](int c, int r) { return is_fixed_cell(c, r); });
+        grid->set_button_action([this, grid](int c, int r) { point_button_clicked(grid, c, r); });
+        connect(grid, &SettingsGrid::time_stepped, this, [this](int, int, const QTime& time) { time_stepped(time); });
+        column->addWidget(grid, 0, Qt::AlignLeft);
+        column->addStretch(1);
+
+        tabs_->addTab(tab, QString());
+        set_text_key(tab, QStringLiteral("Tokno.") + tab->objectName());
+    }
+    connect(tabs_, &QTabWidget::currentChanged, this, &TimersPage::show_timer_tab);
+    page_layout(this)->addWidget(tabs_);
+}
+
 // The grids start again from one empty row each, so nothing an earlier configuration showed
 // stays behind under the new defaults.
-void MainWindow::schedule_timers_set_defaults()
+void TimersPage::schedule_timers_set_defaults()
 {
     build_timer_lists();
     set_schedule_timer_defaults();
-    for (SettingsGrid* grid : timergrid) {
+    for (SettingsGrid* grid : grids_) {
         grid->set_row_count(1);
         grid->set_row_count(2);
         put_buttons(grid, 1);
@@ -166,15 +167,15 @@ void MainWindow::schedule_timers_set_defaults()
     schedule_timers_to_form();
 }
 
-void MainWindow::schedule_timers_to_form()
+void TimersPage::schedule_timers_to_form()
 {
-    active_timer = timerspage->currentIndex();
-    for (int n = 0; n < timer_tabs; ++n) schedule_timer_to_grid(n, timergrid[n], timermode_buttons[n]);
-    active_timer = timerspage->currentIndex();
+    active_timer = tabs_->currentIndex();
+    for (int n = 0; n < timer_tabs; ++n) schedule_timer_to_grid(n, grids_[n], mode_buttons_[n]);
+    active_timer = tabs_->currentIndex();
     publish_schedule_timers();
 }
 
-void MainWindow::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
+void TimersPage::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
 {
     active_timer = n;
     const TimerView view = schedule_timer_view(schedule_timers[n]);
@@ -189,15 +190,15 @@ void MainWindow::schedule_timer_to_grid(int n, SettingsGrid* grid, QButtonGroup*
     grid->viewport()->update();
 }
 
-void MainWindow::collect_schedule_timers()
+void TimersPage::collect_schedule_timers()
 {
-    for (SettingsGrid* grid : timergrid) grid->end_editing();
-    for (int n = 0; n < timer_tabs; ++n) schedule_timer_from_grid(n, timergrid[n], timermode_buttons[n]);
-    active_timer = timerspage->currentIndex();
+    for (SettingsGrid* grid : grids_) grid->end_editing();
+    for (int n = 0; n < timer_tabs; ++n) schedule_timer_from_grid(n, grids_[n], mode_buttons_[n]);
+    active_timer = tabs_->currentIndex();
     publish_schedule_timers();
 }
 
-bool MainWindow::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
+bool TimersPage::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGroup* mode)
 {
     const std::optional<int> item = chosen_mode(mode);
     const int rows = grid->rowCount() - 1;
@@ -219,37 +220,37 @@ bool MainWindow::schedule_timer_from_grid(int n, SettingsGrid* grid, QButtonGrou
     return reset_rows.empty();
 }
 
-void MainWindow::set_timer_mode(int n)
+void TimersPage::set_timer_mode(int n)
 {
-    SettingsGrid* grid = timergrid[n];
+    SettingsGrid* grid = grids_[n];
     grid->set_row_count(2);
     grid->set_cell(timer_number_column, 1, QStringLiteral("1"));
     for (int c = timer_year_column; c <= timer_weekday_column; ++c) grid->set_cell(c, 1, QString());
     put_buttons(grid, 1);
-    const std::optional<int> item = chosen_mode(timermode_buttons[n]);
+    const std::optional<int> item = chosen_mode(mode_buttons_[n]);
     if (!item) return;
     grid->set_cell(timer_state_column, 1, state_text(set_schedule_timer_mode(n, *item)));
     grid->viewport()->update();   // the locks of the new mode
 }
 
-void MainWindow::timerspageChange(int index) { active_timer = index; }
+void TimersPage::show_timer_tab(int index) { active_timer = index; }
 
-void MainWindow::timermode1Click(int item)
+void TimersPage::choose_timer_mode(int item)
 {
     if (timer_mode_changes(active_timer, item)) set_timer_mode(active_timer);
 }
 
-bool MainWindow::timergrid1CanEditCell(int column, int)
+bool TimersPage::can_edit_cell(int column, int)
 {
     return timer_grid_can_edit(active_timer, column).value_or(true);
 }
 
-bool MainWindow::timergrid1IsFixedCell(int column, int)
+bool TimersPage::is_fixed_cell(int column, int)
 {
     return timer_grid_is_fixed(active_timer, column).value_or(false);
 }
 
-CellEditor MainWindow::timergrid1GetEditorType(int column, int)
+CellEditor TimersPage::editor_type(int column, int)
 {
     const std::optional<TimerCellEditor> editor = timer_grid_editor_type(active_timer, column);
     if (!editor) return CellEditor::text(timer_edit_length);   // the grid's own editor
@@ -262,7 +263,7 @@ CellEditor MainWindow::timergrid1GetEditorType(int column, int)
     return CellEditor::none();
 }
 
-void MainWindow::timergrid1ButtonClick(SettingsGrid* grid, int column, int row)
+void TimersPage::point_button_clicked(SettingsGrid* grid, int column, int row)
 {
     const TimerButtonStep step = timer_button_step(column, row, grid->rowCount());
     switch (step.kind) {
@@ -283,13 +284,13 @@ void MainWindow::timergrid1ButtonClick(SettingsGrid* grid, int column, int row)
     renumber(grid);
 }
 
-void MainWindow::timergrid1TimeSpinClick(const QTime& time)
+void TimersPage::time_stepped(const QTime& time)
 {
     set_status(text("IDS_677") + std::to_string(time.hour()));
 }
 
 // The option lists follow the language; list cells keep their item, now in the new language.
-void MainWindow::relabel_timer_lists()
+void TimersPage::relabel_timer_lists()
 {
     if (timer_state_list.empty()) return;   // before the first defaults
     const std::vector<std::string> old_states = timer_state_list;
@@ -306,7 +307,7 @@ void MainWindow::relabel_timer_lists()
                 }
         }
     };
-    for (SettingsGrid* grid : timergrid) {
+    for (SettingsGrid* grid : grids_) {
         relabel(grid, timer_state_column, old_states, timer_state_list);
         relabel(grid, timer_weekday_column, old_weekdays, weekday_list);
     }
