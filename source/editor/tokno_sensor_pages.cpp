@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "editor/parts/form_binders.h"
+#include "editor/pages/online_page.h"
 #include "editor/shell/main_window.h"
 #include "editor/parts/page_layout.h"
 #include "image/section_structures.h"
@@ -140,7 +141,7 @@ void MainWindow::build_analog_page(QWidget* page)
     column->addLayout(grid);
     column->addStretch(1);
     // From here on the page writes the gauge's dial text and the analog row's caption.
-    set_text_key(analoggauge, QString());
+    online_page_->leave_dial_text_to_analog_page();
 }
 
 void MainWindow::register_sensor_pages(ConfigHub& hub)
@@ -249,7 +250,7 @@ void MainWindow::analog_input_from_form()
 
 void MainWindow::jedn_UChange(const QString& unit)
 {
-    set_cell_text(online_status, row_analog_input, 0, qstr(analog_row_caption_typed(unit.toStdString())));
+    online_page_->show_analog_row_caption(qstr(analog_row_caption_typed(unit.toStdString())));
 }
 
 // The gauge follows the record's scaling option: with it the physical values the page shows.
@@ -258,11 +259,10 @@ void MainWindow::show_analog_gauge()
     const AnalogGaugeSetting gauge =
         analog_gauge_setting(analog_scaling_on(analog_input), y1_U->value(), y2_U->value(),
                              field_text(std::span<const char>(analog_input.unit, analog_unit_length)));
-    analoggauge->set_range(gauge.minimum, gauge.maximum);
-    analoggauge->set_dial_text(qstr(gauge.dial_text));
+    online_page_->show_analog_gauge(gauge.minimum, gauge.maximum, qstr(gauge.dial_text));
 }
 
 void MainWindow::show_analog_row_caption()
 {
-    set_cell_text(online_status, row_analog_input, 0, qstr(analog_row_caption(jedn_U->text().toStdString())));
+    online_page_->show_analog_row_caption(qstr(analog_row_caption(jedn_U->text().toStdString())));
 }

@@ -32,6 +32,8 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/pages/events_page.h"
+#include "editor/pages/online_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -153,8 +155,13 @@ void MainWindow::build_controls()
     build_top_panel(central);
     build_pager(central);
     setCentralWidget(central);
-    build_online_page();
-    build_live_status_controls();
+    // What the shell lends the online and event pages.
+    online_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
+    online_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
+        show_task_status(status, clear_after);
+    };
+    connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::smssenderClick);
+    events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
@@ -361,9 +368,9 @@ void MainWindow::build_top_panel(QWidget* host)
 }
 
 // Each page scrolls inside the pager, so a small screen shows it whole piece by piece.
-QWidget* MainWindow::add_page(const char* name)
+QWidget* MainWindow::add_page(const char* name, QWidget* page)
 {
-    auto* page = new QWidget;
+    if (!page) page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     pager_pages->addWidget(make_scrolled_page(pager_pages, page));
     auto* item = new QListWidgetItem(pager_list);
@@ -401,40 +408,15 @@ void MainWindow::build_pager(QWidget* host)
     temppage = add_page("temppage");
     termostatypage = add_page("termostatypage");
     lppage = add_page("lppage");
-    eventspage = add_page("eventspage");
-    onlinepage = add_page("onlinepage");
+    events_page_ = new EventsPage;
+    add_page("eventspage", events_page_);
+    online_page_ = new OnlinePage;
+    add_page("onlinepage", online_page_);
 
     connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
     connect(pager_pages, &QStackedWidget::currentChanged, pager_list, qOverload<int>(&QListWidget::setCurrentRow));
     pager_list->setCurrentRow(0);
     host->layout()->addWidget(zakladkivisum);
-}
-
-void MainWindow::build_online_page()
-{
-    auto* column = new QVBoxLayout(onlinepage);
-    net_monitor = new QPlainTextEdit(onlinepage);
-    net_monitor->setObjectName(QStringLiteral("net_monitor"));
-    net_monitor->setReadOnly(true);
-    net_monitor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    column->addWidget(net_monitor, 1);
-
-    auto* buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, void (MainWindow::*handler)()) {
-        auto* b = new QPushButton(onlinepage);
-        b->setObjectName(QString::fromLatin1(name));
-        set_text_key(b, key_of(b));
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    AdvGlassButton5 = button("AdvGlassButton5", &MainWindow::AdvGlassButton5Click);
-    AdvGlassButton6 = button("AdvGlassButton6", &MainWindow::AdvGlassButton6Click);
-    smsemulation = button("smsemulation", &MainWindow::smsemulationClick);
-    buttons->addWidget(AdvGlassButton5);
-    buttons->addWidget(AdvGlassButton6);
-    buttons->addStretch(1);
-    buttons->addWidget(smsemulation);
-    column->addLayout(buttons);
 }
 
 void MainWindow::build_status_bar()
