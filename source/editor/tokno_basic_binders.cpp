@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "editor/parts/form_binders.h"
+#include "editor/pages/online_page.h"
 #include "editor/shell/main_window.h"
 #include "editor/parts/option_lists.h"
 #include "settings/basic_settings.h"
@@ -39,15 +40,6 @@ constexpr int first_timer_column = 4;
 constexpr int timers_per_mask = 4;
 
 enum TestMode : int { mode_every = 0, mode_daily = 1 };
-
-// The zone's name in row index + 1 of the live zone view.
-void show_in_live_zone_view(QTableWidget* view, int index, const QString& name)
-{
-    if (!view || view->columnCount() < 2 || view->rowCount() <= index + 1) return;
-    auto* item = view->item(index + 1, 1);
-    if (!item) view->setItem(index + 1, 1, item = new QTableWidgetItem);
-    item->setText(name);
-}
 
 } // namespace
 
@@ -157,7 +149,7 @@ void MainWindow::zone_to_form(int index, const ZoneRecord& zone)
     const int row = index + 1;
     const QString name = field_string(zone.name);
     strefygrid->set_cell(1, row, name);
-    show_in_live_zone_view(strefa_online, index, name);
+    online_page_->show_zone_name(index, name);
     strefygrid->set_cell(2, row, QString::number(zone.entry_time));
     strefygrid->set_cell(3, row, QString::number(zone.exit_time));
     for (int t = 0; t < timers_per_mask; ++t) {
@@ -172,7 +164,7 @@ void MainWindow::zone_from_form(int index, ZoneRecord& zone)
     strefygrid->end_editing();
     const int row = index + 1;
     grid_cell_to_field(row, 1, *strefygrid, zone.name, 20);
-    show_in_live_zone_view(strefa_online, index, field_string(zone.name));
+    online_page_->show_zone_name(index, field_string(zone.name));
     zone.entry_time = grid_cell_field(row, 2, *strefygrid, zone.entry_time);
     zone.exit_time = grid_cell_field(row, 3, *strefygrid, zone.exit_time);
     std::uint8_t a = 0;

@@ -152,32 +152,6 @@ void MainWindow::flasherClick()
     emit program_end();
 }
 
-void MainWindow::AdvGlassButton5Click() { net_monitor->clear(); }
-
-void MainWindow::AdvGlassButton6Click()
-{
-    const FileDialogRequest dialoglog{QStringLiteral("dialoglog"), qstr(text("Tokno.dialoglog")),
-                                      QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true,
-                                      QStringLiteral("txt")};
-    const QString path = run_file_dialog(dialoglog);
-    if (path.isEmpty()) return;
-    if (!write_net_monitor_log(path)) {
-        error_beep();
-        set_status(text("Tokno.log_save_failed") + path.toStdString());
-    }
-}
-
-// The log is written whole (UTF-8, one LF after each line) or not at all.
-bool MainWindow::write_net_monitor_log(const QString& path)
-{
-    QString content = net_monitor->toPlainText();
-    if (!content.isEmpty() && !content.endsWith(QLatin1Char('\n'))) content += QLatin1Char('\n');
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(content.toUtf8());
-    return file.commit();
-}
-
 void MainWindow::ball_timerTimer()
 {
     if (link_is_remote())

@@ -1,7 +1,5 @@
-// tokno_live_status.cpp - the main window's live controls: the status rows, signal bar, gauge,
-// zones and trouble lists of the online page, the module status grids on their module sheets,
-// and the status views that draw into them. Window thread only; the rules of what they show
-// live in the engine (status_view_rules.h).
+// tokno_live_status.cpp - the module status grids on their module sheets. Window thread only;
+// the rules of what they show live in the engine (status_view_rules.h).
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QHeaderView>
@@ -13,6 +11,7 @@
 #include <string>
 
 #include "editor/shell/main_window.h"
+#include "editor/parts/live_grid_captions.h"
 #include "editor/parts/page_layout.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
@@ -27,98 +26,9 @@
 
 namespace {
 
-constexpr double gauge_minimum = 0;        // until the analog page sets the range
-constexpr double gauge_maximum = 10000;
-constexpr int zone_rows = frame_zone_count + 1;
-constexpr int zone_columns = 4;            // number, "Nazwa", "Stan", "Pamięć alarmu"
-constexpr int trouble_lines_shown = 3;
 constexpr int expander_caption_width = 120;   // the captions in every language ("Hardware version")
 
-// Row captions in column 0 under "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
-// when end_row is -1).
-void caption_rows(QTableWidget* grid, const std::string& key, int first_row = 0, int end_row = -1)
-{
-    const int end = end_row < 0 ? grid->rowCount() : end_row;
-    for (int row = first_row; row < end; ++row)
-        set_cell_key(grid, 0, row, qstr("Tokno." + key + ".row" + std::to_string(row)));
-}
-
-void caption_columns(QTableWidget* grid, const std::string& key, int first_column)
-{
-    for (int c = first_column; c < grid->columnCount(); ++c)
-        set_cell_key(grid, c, 0, qstr("Tokno." + key + ".col" + std::to_string(c)));
-}
-
-QTableWidget* caption_value_grid(QWidget* parent, const char* name, int rows, int caption_width = 110)
-{
-    QTableWidget* grid = make_live_grid(parent, QString::fromLatin1(name), rows, 2);
-    grid->setColumnWidth(0, caption_width);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
-
-// A trouble list under its caption "Tokno.<name>".
-QListWidget* trouble_list(QWidget* parent, QBoxLayout* column, const char* name)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setSelectionMode(QAbstractItemView::NoSelection);
-    // Three lines show at least; the list scrolls for more.
-    list->setMinimumHeight(trouble_lines_shown * list->fontMetrics().lineSpacing() + 2 * list->frameWidth() + 4);
-    auto* caption = new QLabel(parent);
-    caption->setObjectName(list->objectName() + QStringLiteral("_label"));
-    caption->setTextFormat(Qt::PlainText);
-    set_text_key(caption, QStringLiteral("Tokno.") + list->objectName());
-    column->addWidget(caption);
-    column->addWidget(list);
-    return list;
-}
-
 } // namespace
-
-void MainWindow::build_live_status_controls()
-{
-    auto* row = new QHBoxLayout;
-    online_status = caption_value_grid(onlinepage, "online_status", online_status_rows, 120);
-    online_status->setMinimumWidth(300);
-    // The analog row's caption names the unit; the analog page writes it.
-    caption_rows(online_status, "online_status", 0, row_analog_input);
-    caption_rows(online_status, "online_status", row_analog_input + 1);
-    row->addWidget(online_status, 2);
-
-    auto* signal = new QVBoxLayout;
-    netlevel = new QProgressBar(onlinepage);
-    netlevel->setObjectName(QStringLiteral("netlevel"));
-    netlevel->setRange(0, netlevel_maximum);
-    netlevel->setValue(0);
-    netlevel->setTextVisible(false);
-    signal->addWidget(netlevel);
-    analoggauge = new AnalogGauge(onlinepage);
-    analoggauge->setObjectName(QStringLiteral("analoggauge"));
-    analoggauge->set_range(gauge_minimum, gauge_maximum);
-    set_text_key(analoggauge, QStringLiteral("IDS_0"));
-    signal->addWidget(analoggauge);
-    signal->addStretch(1);
-    row->addLayout(signal, 1);
-
-    auto* states = new QVBoxLayout;
-    strefa_online = make_live_grid(onlinepage, QStringLiteral("strefa_online"), zone_rows, zone_columns);
-    strefa_online->setColumnWidth(0, 30);
-    strefa_online->setColumnWidth(1, 110);
-    strefa_online->setColumnWidth(2, 110);
-    strefa_online->horizontalHeader()->setStretchLastSection(true);
-    show_all_rows(strefa_online);
-    for (int z = 1; z < zone_rows; ++z) set_cell_text(strefa_online, z, 0, QString::number(z));
-    caption_columns(strefa_online, "strefa_online", 1);
-    states->addWidget(strefa_online);
-    awariapcb = trouble_list(onlinepage, states, "awariapcb");
-    awariemodem = trouble_list(onlinepage, states, "awariemodem");
-    awarieexp = trouble_list(onlinepage, states, "awarieexp");
-    row->addLayout(states, 3);
-
-    auto* column = qobject_cast<QBoxLayout*>(onlinepage->layout());
-    column->insertLayout(0, row, 2);
-}
 
 // Each grid on its module's sheet; the keypad sheet serves all four keypads. The keypad and radio
 // receiver sheets place theirs on their tabs.
@@ -162,22 +72,4 @@ void MainWindow::build_module_status_grids()
     for (QTableWidget* grid : {lcdonline, tovra, peloqstat, mms_status, kv4stat, expi1online, expi2online, expo1online,
                                expo2online})
         show_all_rows(grid);
-}
-
-void MainWindow::install_live_views()
-{
-    live_views = std::make_unique<QtStatusViews>(this);
-    live_views->set_hub_view(this);
-    install_status_views(live_views.get());
-    install_io_node_sheet(this);
-}
-
-void MainWindow::attach_live_input_grid(LiveIoGrid* grid)
-{
-    if (live_views) live_views->set_input_grid(grid);
-}
-
-void MainWindow::attach_live_output_grid(LiveIoGrid* grid)
-{
-    if (live_views) live_views->set_output_grid(grid);
 }

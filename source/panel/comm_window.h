@@ -63,7 +63,7 @@ public:
 
     // What the commands hand over.
     virtual PanelRequestTexts request_texts() const = 0;
-    // The event log was read: MainWindow::ShowEvents.
+    // The event log was read: EventsPage::ShowEvents.
     virtual void show_events() = 0;
     // One new line in the SMS console's sms_box, as plain text.
     virtual void append_sms_reply(const std::string& line) = 0;

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 
+#include "editor/pages/events_page.h"
 #include "editor/shell/main_window.h"
 #include "editor_fixture.h"
 #include "panel/comm_task.h"
@@ -86,7 +87,7 @@ struct EventPage : EditorTestWithData {
     void show_page()
     {
         window->show();
-        QWidget* page = window->eventspage;   // the pager holds it in its scroll area
+        QWidget* page = &page_of<EventsPage>(*window);   // the pager holds it in its scroll area
         while (page->parentWidget() && window->pager_pages->indexOf(page) < 0) page = page->parentWidget();
         window->pager_pages->setCurrentWidget(page);
         QApplication::processEvents();
@@ -103,7 +104,7 @@ struct EventPage : EditorTestWithData {
 TEST_F(EventPage, RowsFollowTheRecordsAndTheirCount)
 {
     set_log({event_of(20).s(0).p(4), event_of(122), event_of(88).s(0).f(21.46f), event_from_bytes({0xFF, 3, 5, 14, 7, 9, 1, 0, 4})});
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     ASSERT_EQ(grid->rowCount(), 4);
     EXPECT_EQ(row_of(*grid, 0), (QStringList{"1", "2024.03.05 14:07:09", "Zdalne załączenie wyjścia", " sygnałem CLIP", "wyjście nr:5"}));
     EXPECT_EQ(row_of(*grid, 1), QStringList(5, QString()));   // no name: empty, still counted
@@ -116,7 +117,7 @@ TEST_F(EventPage, RowsFollowTheRecordsAndTheirCount)
     for (const Case c : {Case{0, 0}, Case{10100, 10100}, Case{10101, 10100}, Case{-1, 0}, Case{2, 2}}) {
         SCOPED_TRACE(c.count);
         event_count = c.count;
-        window->ShowEvents();
+        page_of<EventsPage>(*window).ShowEvents();
         EXPECT_EQ(grid->rowCount(), c.rows);
         EXPECT_EQ(grid->columnCount(), 5);   // the header stays
     }
@@ -129,7 +130,7 @@ TEST_F(EventPage, TheLastRowIsCentredAndTheGridKeepsItsForm)
     show_page();
     std::vector<EventRecord> records(3000, event_of(24).s(1));
     set_log(records);
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     QApplication::processEvents();
     const QRect last = grid->visualItemRect(grid->item(2999, 0));
     ASSERT_TRUE(grid->viewport()->rect().contains(last)) << last.y() << " of " << grid->viewport()->height();
@@ -151,10 +152,10 @@ TEST_F(EventPage, TheLastRowIsCentredAndTheGridKeepsItsForm)
 TEST_F(EventPage, TextsArePlainAndNamesKeepTheFirstDisplaysLanguage)
 {
     set_log({event_of(27).s(0), event_of(20).s(0).p(4)});
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     EXPECT_EQ(row_of(*grid, 0).mid(2), (QStringList{"Programowanie", "lokalne", ""}));
     window->EnglishClick();
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     // The names were fetched in Polish; source and details follow the active language.
     EXPECT_EQ(row_of(*grid, 0).mid(2), (QStringList{"Programowanie", "local", ""}));
     EXPECT_EQ(row_of(*grid, 1).mid(3), (QStringList{" CLIP signal", "output no:5"}));
@@ -163,7 +164,7 @@ TEST_F(EventPage, TextsArePlainAndNamesKeepTheFirstDisplaysLanguage)
     // A text is shown as the characters it holds; a stray placeholder fills nothing.
     ASSERT_TRUE(load_language_text("key\tpl\ten\nIDS_76\t<b>=x</b> %s %i\tlocal\n").loaded);
     set_active_language(language_polish);
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     EXPECT_EQ(cell(*grid, 0, 3), "<b>=x</b> %s %i");
     EXPECT_EQ(grid->item(0, 3)->data(Qt::DisplayRole).toString(), "<b>=x</b> %s %i");
 }
@@ -173,7 +174,7 @@ TEST_F(EventPage, EmptyingTheGridLeavesNoStaleDetail)
     for (const char* button : {"clearallevents", "ReadEvents", "readlast100"}) {
         SCOPED_TRACE(button);
         set_log({event_of(20).s(0).p(4), event_of(24)});
-        window->ShowEvents();
+        page_of<EventsPage>(*window).ShowEvents();
         ASSERT_EQ(cell(*grid, 0, 4), "wyjście nr:5");
         window->findChild<QPushButton*>(QString::fromLatin1(button))->click();
         ASSERT_EQ(grid->rowCount(), 1);
@@ -185,7 +186,7 @@ TEST_F(EventPage, ExportAsksForTheFileAndWritesTheWholeGrid)
 {
     fs::create_directories(target().parent_path());
     set_log({event_of(127).s(0xB5), event_of(122), event_of(66).s(9)});
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
 
     answer = QString();   // cancelled: nothing written, nothing shown
     reporter.clear();
@@ -217,7 +218,7 @@ TEST_F(EventPage, ExportAsksForTheFileAndWritesTheWholeGrid)
 
     // The English menu changes the header and the rules' texts of the next display.
     window->EnglishClick();
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     save->click();
     const std::string english = bom + "ID,Date and time,Event,Source,Additional information\r\n1,";
     EXPECT_EQ(read_file_bytes(target()).substr(0, english.size()), english);
@@ -230,7 +231,7 @@ TEST_F(EventPage, AFailedExportKeepsTheOldFileAndSaysSo)
     fs::create_directories(target().parent_path());
     { std::ofstream(target()) << "the previous export"; }
     set_log({event_of(24).s(1), event_of(24).s(2), event_of(24).s(3)});
-    window->ShowEvents();
+    page_of<EventsPage>(*window).ShowEvents();
     answer = qstr(target().string());
     {
         const FileSizeLimit limit(32);   // the write stops after a few bytes

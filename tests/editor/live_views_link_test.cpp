@@ -18,6 +18,7 @@
 
 #include "panel/comm_task.h"
 #include "editor/dialogs/live_outputs_window.h"
+#include "editor/pages/online_page.h"
 #include "editor_fixture.h"
 #include "panel/status_view_rules.h"
 #include "views/live_grid.h"
@@ -55,7 +56,8 @@ struct LiveViewsOnTheLink : EditorTestWithData {
     }
     void close_link() { window->open_comm->click(); }
 
-    QString status_row(int row) const { return cell_text(window->online_status, row, 1); }
+    OnlinePage& online() const { return page_of<OnlinePage>(*window); }
+    QString status_row(int row) const { return cell_text(online().status_grid, row, 1); }
     static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
 
     ShortLinkPauses pauses;
@@ -73,21 +75,21 @@ TEST_F(LiveViewsOnTheLink, PageFollowsThePanelWithinAPoll)
     EXPECT_EQ(status_row(row_operator), "Plus");
     EXPECT_EQ(status_row(row_signal), "4, -71 dbm");
     EXPECT_EQ(status_row(row_clock), " 2024-03-05 14:07:09");
-    EXPECT_EQ(cell_text(window->strefa_online, 1, 2), "Rozbrojony");
-    EXPECT_EQ(window->awariapcb->count(), 0);
+    EXPECT_EQ(cell_text(online().zone_view, 1, 2), "Rozbrojony");
+    EXPECT_EQ(online().panel_troubles->count(), 0);
 
     panel->set_status_reply(status_reply(StatusState::troubles));
-    EXPECT_TRUE(shows([&] { return window->awariapcb->count() == 3; }));
-    EXPECT_EQ(window->awariemodem->count(), 1);
+    EXPECT_TRUE(shows([&] { return online().panel_troubles->count() == 3; }));
+    EXPECT_EQ(online().modem_troubles->count(), 1);
     EXPECT_EQ(status_row(row_supply_ac), "Brak");
 
     panel->set_status_reply(status_reply(StatusState::zones_alarm));
-    EXPECT_TRUE(shows([&] { return cell_text(window->strefa_online, 1, 2) == "Alarm"; }));
-    EXPECT_EQ(cell_text(window->strefa_online, 3, 2), "???");
-    EXPECT_EQ(window->awariapcb->count(), 0);
+    EXPECT_TRUE(shows([&] { return cell_text(online().zone_view, 1, 2) == "Alarm"; }));
+    EXPECT_EQ(cell_text(online().zone_view, 3, 2), "???");
+    EXPECT_EQ(online().panel_troubles->count(), 0);
 
     panel->set_status_reply(status_reply(StatusState::net_monitor));
-    EXPECT_TRUE(shows([&] { return window->net_monitor->toPlainText().contains(QStringLiteral("0260,01")); }));
+    EXPECT_TRUE(shows([&] { return online().net_monitor->toPlainText().contains(QStringLiteral("0260,01")); }));
     close_link();
 }
 

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include "editor/dialogs/message_window.h"
+#include "editor/pages/online_page.h"
 #include "editor_fixture.h"
 #include "link/link_state.h"
 #include "platform/program_settings.h"
@@ -122,14 +123,14 @@ TEST_F(MainWindowCommands, HomePageOpensOnlyHttpAndHttpsAddresses)
 
 TEST_F(MainWindowCommands, NetworkMonitorLogIsWrittenAsUtf8WithLineFeeds)
 {
-    window->net_monitor->setPlainText("Sieć: Plus\nPoziom: 4");
+    page_of<OnlinePage>(*window).net_monitor->setPlainText("Sieć: Plus\nPoziom: 4");
     const auto target = folder.path() / "log.txt";
     FileDialogRequest asked;
     window->run_file_dialog = [&](const FileDialogRequest& request) {
         asked = request;
         return QString::fromStdString(target.string());
     };
-    window->AdvGlassButton6->click();
+    page_of<OnlinePage>(*window).save_monitor_button->click();
     EXPECT_EQ(asked.name, "dialoglog");
     EXPECT_EQ(asked.title, "Zapis loga do pliku");
     EXPECT_EQ(asked.file_name, "netmonitor.txt");
@@ -137,21 +138,21 @@ TEST_F(MainWindowCommands, NetworkMonitorLogIsWrittenAsUtf8WithLineFeeds)
     EXPECT_EQ(read_file_bytes(target), "Sieć: Plus\nPoziom: 4\n");
 
     window->run_file_dialog = [](const FileDialogRequest&) { return QString(); };   // cancelled
-    window->net_monitor->setPlainText("other");
-    window->AdvGlassButton6->click();
+    page_of<OnlinePage>(*window).net_monitor->setPlainText("other");
+    page_of<OnlinePage>(*window).save_monitor_button->click();
     EXPECT_EQ(read_file_bytes(target), "Sieć: Plus\nPoziom: 4\n");
     EXPECT_EQ(reporter.error_beeps(), 0);
 
-    window->AdvGlassButton5->click();
-    EXPECT_TRUE(window->net_monitor->toPlainText().isEmpty());
+    page_of<OnlinePage>(*window).clear_monitor_button->click();
+    EXPECT_TRUE(page_of<OnlinePage>(*window).net_monitor->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowCommands, NetworkMonitorLogThatCannotBeWrittenIsReported)
 {
     const auto target = folder.path() / "no such folder" / "log.txt";
     window->run_file_dialog = [&](const FileDialogRequest&) { return QString::fromStdString(target.string()); };
-    window->net_monitor->setPlainText("line");
-    window->AdvGlassButton6->click();
+    page_of<OnlinePage>(*window).net_monitor->setPlainText("line");
+    page_of<OnlinePage>(*window).save_monitor_button->click();
     EXPECT_EQ(reporter.error_beeps(), 1);
     EXPECT_EQ(reporter.last_status(), "Błąd zapisu pliku: " + target.string());
     EXPECT_FALSE(std::filesystem::exists(target));

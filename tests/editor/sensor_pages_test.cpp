@@ -28,6 +28,7 @@
 #include "editor/pages/temperature_page.h"
 #include "editor/pages/thermostats_page.h"
 #include "editor/shell/program_start.h"
+#include "editor/pages/online_page.h"
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -203,8 +204,8 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
         EXPECT_EQ(thermo().switch_times[1]->time(), QTime(7, 30));
         EXPECT_EQ(w().ssid_text->text(), "qxnet");
         EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(w().analoggauge->dial_text(), "mV");
-        EXPECT_EQ(cell_text(w().online_status, row_analog_input, 0), QString::fromUtf8("Wejście AI [V]"));
+        EXPECT_EQ(page_of<OnlinePage>(w()).gauge->dial_text(), "mV");
+        EXPECT_EQ(cell_text(page_of<OnlinePage>(w()).status_grid, row_analog_input, 0), QString::fromUtf8("Wejście AI [V]"));
         const Bytes wire = packed("WIRE");
         for (int n = 0; n < 4; ++n)
             EXPECT_EQ(at(wire, 288 * static_cast<std::size_t>(n), 288), golden_wire_sensor(n + 1, loaded[n])) << n;
@@ -344,34 +345,34 @@ TEST_F(SensorPages, GaugeFollowsTheScalingOptionAfterShowAndCollect)   // F2
     StatusFrame frame = quiet();
     put(frame, 108, {0x88, 0x13, 0x00, 0x00});   // raw 5000 mV
     w().live_views->ShowMainStatus(frame);
-    EXPECT_EQ(w().analoggauge->minimum(), 0.0);
-    EXPECT_EQ(w().analoggauge->maximum(), 10000.0);
-    EXPECT_EQ(w().analoggauge->dial_text(), "mV");
-    EXPECT_EQ(w().analoggauge->shown_value(), 5000.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->minimum(), 0.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->maximum(), 10000.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->dial_text(), "mV");
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->shown_value(), 5000.0);
 
     analog().options->item(1)->setCheckState(Qt::Checked);
     analog().value_at_0mv->setValue(20.0);
     analog().value_at_full_scale->setValue(4.0);
     type(analog().unit_edit, "mA");
-    EXPECT_EQ(cell_text(w().online_status, row_analog_input, 0), QString::fromUtf8("Wejście AI [mA]"));
+    EXPECT_EQ(cell_text(page_of<OnlinePage>(w()).status_grid, row_analog_input, 0), QString::fromUtf8("Wejście AI [mA]"));
     collect_config();
     EXPECT_EQ(float_bytes(analog_input.scale), (Bytes{0x17, 0xB7, 0xD1, 0xBA}));
     EXPECT_EQ(float_bytes(analog_input.value_at_0mv), (Bytes{0x00, 0x00, 0xA0, 0x41}));
-    EXPECT_EQ(w().analoggauge->minimum(), 4.0);
-    EXPECT_EQ(w().analoggauge->maximum(), 20.0);
-    EXPECT_EQ(w().analoggauge->dial_text(), "mA");
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->minimum(), 4.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->maximum(), 20.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->dial_text(), "mA");
     show_config();
     EXPECT_EQ(analog().value_at_full_scale->value(), 4.0);
-    EXPECT_NEAR(w().analoggauge->minimum(), 4.0, 1e-4);
-    EXPECT_EQ(w().analoggauge->maximum(), 20.0);
+    EXPECT_NEAR(page_of<OnlinePage>(w()).gauge->minimum(), 4.0, 1e-4);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->maximum(), 20.0);
 
     // Both values equal: scale 0 and a gauge of zero width that still paints.
     analog().value_at_full_scale->setValue(20.0);
     collect_config();
     EXPECT_EQ(analog_input.scale, 0.0F);
-    EXPECT_EQ(w().analoggauge->minimum(), 20.0);
-    EXPECT_EQ(w().analoggauge->maximum(), 20.0);
-    w().analoggauge->grab();
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->minimum(), 20.0);
+    EXPECT_EQ(page_of<OnlinePage>(w()).gauge->maximum(), 20.0);
+    page_of<OnlinePage>(w()).gauge->grab();
 }
 
 // ----------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "editor/shell/main_window.h"
 #include "editor/shell/program_start.h"
 #include "editor/dialogs/sms_console.h"
+#include "editor/pages/online_page.h"
 #include "editor_fixture.h"
 #include "panel/command_queue.h"
 #include "panel/comm_task.h"
@@ -227,9 +228,9 @@ TEST_F(SmsConsole, StaysPolishUnderEveryLanguage)
         EXPECT_EQ(c->findChild<QLabel*>(QStringLiteral("sms_box_label"))->text(), QStringLiteral("Odpowiedź centrali"));
         EXPECT_EQ(c->AdvGlassButton8->text(), QStringLiteral("Rozbrój strefa 4"));
     }
-    EXPECT_EQ(window->smsemulation->text(), QStringLiteral("SMS control emulator"));   // the main window follows
+    EXPECT_EQ(page_of<OnlinePage>(*window).sms_console_button->text(), QStringLiteral("SMS control emulator"));   // the main window follows
     window->PolishClick();
-    EXPECT_EQ(window->smsemulation->text(), QStringLiteral("Emulator sterowania sms"));
+    EXPECT_EQ(page_of<OnlinePage>(*window).sms_console_button->text(), QStringLiteral("Emulator sterowania sms"));
 }
 
 TEST_F(SmsConsole, MenuAndOnlineButtonShowItCentredOnTopNotModalAndTheCloseBoxHidesIt)
@@ -239,7 +240,7 @@ TEST_F(SmsConsole, MenuAndOnlineButtonShowItCentredOnTopNotModalAndTheCloseBoxHi
     struct Case { const char* name; std::function<void()> open; };
     const Case openers[] = {
         {"menu Sterowanie sms", [&] { window->smssender->trigger(); }},
-        {"Emulator sterowania sms", [&] { window->smsemulation->click(); }},
+        {"Emulator sterowania sms", [&] { page_of<OnlinePage>(*window).sms_console_button->click(); }},
     };
     for (const Case& c : openers) {
         SCOPED_TRACE(c.name);

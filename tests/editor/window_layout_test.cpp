@@ -19,6 +19,7 @@
 
 #include "editor/dialogs/input_allocation_window.h"
 #include "editor/dialogs/output_allocation_window.h"
+#include "editor/pages/events_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/module_catalogue.h"
@@ -88,7 +89,7 @@ void fill_event_page()
         event_of(122), event_of(126).s(1), event_of(127).s(0xB5), event_of(126).s(4)};
     std::copy(std::begin(records), std::end(records), event_log.begin());
     event_count = static_cast<std::int32_t>(std::size(records));
-    main_window_instance->ShowEvents();
+    page_of<EventsPage>(*main_window_instance).ShowEvents();
     event_count = 0;
 }
 

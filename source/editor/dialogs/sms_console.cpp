@@ -232,5 +232,3 @@ void MainWindow::smssenderClick()
 {
     if (virtualsms) virtualsms->show_centred();
 }
-
-void MainWindow::smsemulationClick() { smssenderClick(); }

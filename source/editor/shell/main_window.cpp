@@ -14,9 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
@@ -33,6 +31,8 @@
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/pages/analog_input_page.h"
+#include "editor/pages/events_page.h"
+#include "editor/pages/online_page.h"
 #include "editor/pages/temperature_page.h"
 #include "editor/pages/thermostats_page.h"
 #include "editor/pages/timers_page.h"
@@ -160,8 +160,13 @@ void MainWindow::build_controls()
     build_top_panel(central);
     build_pager(central);
     setCentralWidget(central);
-    build_online_page();
-    build_live_status_controls();
+    // What the shell lends the online and event pages.
+    online_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
+    online_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
+        show_task_status(status, clear_after);
+    };
+    connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::smssenderClick);
+    events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
@@ -188,9 +193,10 @@ void MainWindow::build_controls()
     replace_pager_page(temppage, temperature_page_);
     analog_input_page_ = new AnalogInputPage(*config_hub);
     replace_pager_page(analogpage, analog_input_page_);
-    connect(analog_input_page_, &AnalogInputPage::gauge_changed, this, &MainWindow::show_analog_gauge);
-    connect(analog_input_page_, &AnalogInputPage::row_caption_changed, this, &MainWindow::show_analog_row_caption);
-    set_text_key(analoggauge, QString());   // the analog page writes the gauge's dial text from here on
+    connect(analog_input_page_, &AnalogInputPage::gauge_changed, online_page_, &OnlinePage::show_analog_gauge);
+    connect(analog_input_page_, &AnalogInputPage::row_caption_changed, online_page_,
+            &OnlinePage::show_analog_row_caption);
+    online_page_->leave_dial_text_to_analog_page();
     thermostats_page_ = new ThermostatsPage(*config_hub);
     replace_pager_page(termostatypage, thermostats_page_);
     build_command_controls();
@@ -375,9 +381,9 @@ void MainWindow::build_top_panel(QWidget* host)
 }
 
 // Each page scrolls inside the pager, so a small screen shows it whole piece by piece.
-QWidget* MainWindow::add_page(const char* name)
+QWidget* MainWindow::add_page(const char* name, QWidget* page)
 {
-    auto* page = new QWidget;
+    if (!page) page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
     pager_pages->addWidget(make_scrolled_page(pager_pages, page));
     auto* item = new QListWidgetItem(pager_list);
@@ -415,40 +421,15 @@ void MainWindow::build_pager(QWidget* host)
     temppage = add_page("temppage");
     termostatypage = add_page("termostatypage");
     lppage = add_page("lppage");
-    eventspage = add_page("eventspage");
-    onlinepage = add_page("onlinepage");
+    events_page_ = new EventsPage;
+    add_page("eventspage", events_page_);
+    online_page_ = new OnlinePage;
+    add_page("onlinepage", online_page_);
 
     connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
     connect(pager_pages, &QStackedWidget::currentChanged, pager_list, qOverload<int>(&QListWidget::setCurrentRow));
     pager_list->setCurrentRow(0);
     host->layout()->addWidget(zakladkivisum);
-}
-
-void MainWindow::build_online_page()
-{
-    auto* column = new QVBoxLayout(onlinepage);
-    net_monitor = new QPlainTextEdit(onlinepage);
-    net_monitor->setObjectName(QStringLiteral("net_monitor"));
-    net_monitor->setReadOnly(true);
-    net_monitor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    column->addWidget(net_monitor, 1);
-
-    auto* buttons = new QHBoxLayout;
-    const auto button = [this](const char* name, void (MainWindow::*handler)()) {
-        auto* b = new QPushButton(onlinepage);
-        b->setObjectName(QString::fromLatin1(name));
-        set_text_key(b, key_of(b));
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    AdvGlassButton5 = button("AdvGlassButton5", &MainWindow::AdvGlassButton5Click);
-    AdvGlassButton6 = button("AdvGlassButton6", &MainWindow::AdvGlassButton6Click);
-    smsemulation = button("smsemulation", &MainWindow::smsemulationClick);
-    buttons->addWidget(AdvGlassButton5);
-    buttons->addWidget(AdvGlassButton6);
-    buttons->addStretch(1);
-    buttons->addWidget(smsemulation);
-    column->addLayout(buttons);
 }
 
 void MainWindow::build_status_bar()
@@ -535,16 +516,3 @@ void MainWindow::place_on_screen()
 }
 
 void MainWindow::show_status_text(const QString& status) { status_panel->setText(status); }
-
-// What the analog input page shows on the online page: the gauge's range and dial text, the
-// caption of the analog row.
-void MainWindow::show_analog_gauge(double minimum, double maximum, const QString& dial_text)
-{
-    analoggauge->set_range(minimum, maximum);
-    analoggauge->set_dial_text(dial_text);
-}
-
-void MainWindow::show_analog_row_caption(const QString& caption)
-{
-    set_cell_text(online_status, row_analog_input, 0, caption);
-}

@@ -24,8 +24,8 @@
 #include "settings/mms_centres.h"
 #include "settings/wireless_hub_view.h"
 
-class AnalogGauge;
 class DualList;
+class EventsPage;
 class KeypadPageHook;
 class CircularProgress;
 class ConfigHub;
@@ -35,6 +35,7 @@ class LogicPage;
 class IoPageHook;
 class NetModulePageHook;
 class NotificationGrids;
+class OnlinePage;
 class QtStatusViews;
 class TCPBridgeServer;
 struct ServerConnection;
@@ -162,8 +163,8 @@ public:
     QWidget* temppage = nullptr;
     QWidget* termostatypage = nullptr;
     QWidget* lppage = nullptr;
-    QWidget* eventspage = nullptr;
-    QWidget* onlinepage = nullptr;
+    EventsPage* events_page_ = nullptr;
+    OnlinePage* online_page_ = nullptr;
 
     // Page "LogicProcessor": the logic wizard and the script text, on lppage.
     LogicPage* logic_page = nullptr;
@@ -204,32 +205,6 @@ public:
     // Keeps pages and structures in step; made with the window, lives as long as it.
     std::unique_ptr<ConfigHub> config_hub;
 
-    // Network monitor on the online page.
-    QPlainTextEdit* net_monitor = nullptr;
-    QPushButton* AdvGlassButton5 = nullptr;
-    QPushButton* AdvGlassButton6 = nullptr;
-    QPushButton* smsemulation = nullptr;
-
-    // Panel commands on the online page.
-    QPushButton* settime = nullptr;
-    QPushButton* setpin = nullptr;
-    QPushButton* sendsms = nullptr;
-    QLineEdit* smsonline = nullptr;
-    QCheckBox* eng_mode = nullptr;
-    QPushButton* AdvGlassButton4 = nullptr;
-    QPushButton* panelresetbutton = nullptr;
-    QPushButton* resetmodembutton = nullptr;
-    QCheckBox* serwis = nullptr;   // the service slider, Off at start
-
-    // Live state on the online page: the panel's status rows, signal bar, analog gauge, zones
-    // and the three trouble lists.
-    QTableWidget* online_status = nullptr;
-    QProgressBar* netlevel = nullptr;
-    AnalogGauge* analoggauge = nullptr;
-    QTableWidget* strefa_online = nullptr;
-    QListWidget* awariapcb = nullptr;
-    QListWidget* awariemodem = nullptr;
-    QListWidget* awarieexp = nullptr;
     // Status grids of the modules, each on its module's sheet of modulytab.
     QTableWidget* lcdonline = nullptr;
     QTableWidget* tovra = nullptr;
@@ -281,12 +256,6 @@ public:
     QLabel* mmspic = nullptr;
     CircularProgress* jpegprogress = nullptr;
     QPushButton* rygielopen = nullptr;   // intercom sheet
-    // The event page.
-    QPushButton* ReadEvents = nullptr;
-    QPushButton* readlast100 = nullptr;
-    QPushButton* clearallevents = nullptr;
-    QPushButton* savetofile = nullptr;
-    QTableWidget* lista_zdarzen = nullptr;
 
     // Page "Wejścia": the input tree, the grid of the input shown and its two notification blocks.
     QTreeWidget* listawejsc = nullptr;
@@ -474,7 +443,6 @@ public:
     void PokaUkryjoknokomunikatw1Click();
     void flasherClick();
     void smssenderClick();
-    void smsemulationClick();
     void PolishClick();
     void ItalianClick();
     void EnglishClick();
@@ -486,8 +454,6 @@ public:
     void Info2Click();
     void Oprogramie1Click();
     void aboutClick();
-    void AdvGlassButton5Click();
-    void AdvGlassButton6Click();
     void ball_timerTimer();
     void messagecleartimerTimer();
     void progress_timerTimer();
@@ -516,26 +482,11 @@ public:
     // Panel commands: each queues its command.
     void identyfikujClick();
     void readmodulesClick();
-    void settimeClick();
-    void setpinClick();
-    void sendsmsClick();
-    void eng_modeClick();
-    void AdvGlassButton4Click();
-    void panelresetbuttonClick();
-    void resetmodembuttonClick();
-    void serwisStateChanged();
     void rygielopenClick();
-    void ReadEventsClick();
-    void readlast100Click();
-    void clearalleventsClick();
     void Button1Click();
     void Button3Click();
     void Button4Click();
     void Button5Click();
-    // The event log that the panel sent, into lista_zdarzen.
-    void ShowEvents();
-    // lista_zdarzen, header first, into a CSV file the user chooses.
-    void savetofileClick();
 
     // The module page's routines and handlers.
     void load_module_names();
@@ -844,8 +795,6 @@ private:
     void build_toolbar();
     void build_top_panel(QWidget* host);
     void build_pager(QWidget* host);
-    void build_online_page();
-    void build_live_status_controls();
     void build_module_status_grids();
     void build_wireless_hub_sheet();
     QWidget* build_hub_sensor_tab();
@@ -869,7 +818,6 @@ private:
     void empty_sensor_row(int row);
     void install_live_views();
     void build_command_controls();
-    void build_online_commands();
     void build_module_sheets();
     void build_module_page();
     void build_module_tree();
@@ -887,9 +835,6 @@ private:
     void register_module_routines(ConfigHub& hub);
     void install_module_routines();
     void build_module_commands();
-    void build_event_commands();
-    void empty_event_grid();
-    std::optional<EventNames> event_names_;   // fetched at the run's first display of the log
     void request_picture(int picture);
     void build_status_bar();
     void build_timers();
@@ -914,7 +859,7 @@ private:
     QToolButton* add_tool_button(const char* name, int standard_icon);
     QAction* add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)());
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
-    QWidget* add_page(const char* name);
+    QWidget* add_page(const char* name, QWidget* page = nullptr);
     void bind_board_identity_view();
     // The one text routine's run for this program: every window's declared texts, and the
     // texts made from them (port error texts, option lists, about picture).
@@ -937,7 +882,6 @@ private:
 
     void choose_language(int language, QAction* item);
     bool store_language();
-    bool write_net_monitor_log(const QString& path);
 
     // The link's state as the window's timers and the close sequence read it.
     bool comm_task_is_running() const;
@@ -961,8 +905,6 @@ private:
     void build_notification_openers();
     void build_net_module_sheet(QWidget* sheet);
     void install_net_module_page();
-    void show_analog_gauge(double minimum, double maximum, const QString& dial_text);
-    void show_analog_row_caption(const QString& caption);
     std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
     std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
     void build_event_openers();

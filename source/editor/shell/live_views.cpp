@@ -1,0 +1,27 @@
+// live_views.cpp - the shell's status views: one object puts every status frame into the online
+// page, the module sheets' grids and the live input and output windows, each control found by
+// object name under the main window. Window thread only.
+#include <memory>
+
+#include "editor/shell/main_window.h"
+#include "panel/status_views.h"
+#include "settings/io_nodes.h"
+#include "views/qt_status_views.h"
+
+void MainWindow::install_live_views()
+{
+    live_views = std::make_unique<QtStatusViews>(this);
+    live_views->set_hub_view(this);
+    install_status_views(live_views.get());
+    install_io_node_sheet(this);
+}
+
+void MainWindow::attach_live_input_grid(LiveIoGrid* grid)
+{
+    if (live_views) live_views->set_input_grid(grid);
+}
+
+void MainWindow::attach_live_output_grid(LiveIoGrid* grid)
+{
+    if (live_views) live_views->set_output_grid(grid);
+}
