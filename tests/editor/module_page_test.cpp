@@ -22,6 +22,7 @@
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/shell/window_editor_routines.h"
 #include "editor_fixture.h"
+#include "editor/sheets/keypad_sheet.h"
 #include "image/config_image.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
@@ -194,7 +195,7 @@ TEST_F(ModulePageTest, AddingKeypadTwoShowsItsSheetAndFortyEightInputs)
     EXPECT_EQ(window->listamoduly->currentItem()->text(0), keypad_2);
     EXPECT_EQ(window->moduleheader->text(), keypad_2);
     EXPECT_EQ(shown_sheet()->objectName(), "Qmv");
-    EXPECT_TRUE(window->lcdonline->isVisibleTo(window->modulytab));
+    EXPECT_TRUE(page_of<KeypadSheet>(*window).status_grid->isVisibleTo(window->modulytab));
     EXPECT_EQ(current_keypad, 1);
     EXPECT_EQ(input_count, 48);
     EXPECT_EQ(bytes_of(module_table)[23], 0x01);

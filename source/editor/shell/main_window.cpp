@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/sheets/io_nodes_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -132,8 +134,6 @@ MainWindow::~MainWindow()
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
-    if (keypad_page_ && &keypad_page_hook() == keypad_page_.get()) install_keypad_page_hook(nullptr);
-    if (io_node_sheet() == static_cast<IoNodeSheet*>(this)) install_io_node_sheet(nullptr);
     install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
 }
@@ -180,9 +180,8 @@ void MainWindow::build_controls()
     build_analog_page(analogpage);
     build_thermostat_page(termostatypage);
     build_command_controls();
-    build_keypad_sheet();
-    build_radio_receiver_sheet();
-    build_io_node_sheet();
+    // After the basic pages: the general options' check box shown beside the nodes it is about.
+    io_nodes_sheet_->show_beside_nodes(findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")));
     build_module_page();
     build_input_page(wejsciapage);
     build_output_page(wyjsciapage);
