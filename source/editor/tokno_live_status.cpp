@@ -105,8 +105,7 @@ void MainWindow::build_live_status_controls()
     column->insertLayout(0, row, 2);
 }
 
-// Each grid on its module's sheet; the keypad sheet serves all four keypads. The keypad and radio
-// receiver sheets place theirs on their tabs.
+// Each grid on its module's sheet.
 void MainWindow::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };

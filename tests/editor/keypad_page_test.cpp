@@ -3,7 +3,7 @@
 // the tamper zone through a file (F1), the bounded copies (F2), the clamped count (F3), the
 // copies of the keypads not shown (F4), the loaded records over a shown page, the round trip of
 // the fixture and its hostile records, the dual list and the cell editors. Controls are found
-// by name or taken from the window; files go through the dialogs answered by script.
+// by name or taken from the sheet; files go through the dialogs answered by script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -72,6 +72,7 @@ struct KeypadPage : EditorTestWithData {
 
     KeypadPage() { start(); }
     ~KeypadPage() override { window.reset(); }
+    KeypadSheet& sheet() const { return page_of<KeypadSheet>(*window); }
 
     void start()
     {
@@ -79,7 +80,7 @@ struct KeypadPage : EditorTestWithData {
         picker = std::make_unique<ScriptedPicker>(*window);
         window->run_file_dialog = [this](const FileDialogRequest&) { return file_answer; };
         window->show();
-        reveal(page_of<KeypadSheet>(*window).options_grid);
+        reveal(sheet().options_grid);
     }
     // Makes every stack around the control show it: the pager's page, the sheet, the tab.
     static void reveal(QWidget* control)
@@ -115,20 +116,20 @@ struct KeypadPage : EditorTestWithData {
         EXPECT_EQ(pack_config_image(), 52412);
         return keypad_section(k);
     }
-    std::vector<int> shown_inputs() const { return page_of<KeypadSheet>(*window).display_list->left_items(); }
-    std::vector<int> other_inputs() const { return page_of<KeypadSheet>(*window).display_list->right_items(); }
-    bool option_ticked(int row) const { return page_of<KeypadSheet>(*window).options_grid->checked(1, row); }
-    bool zone_ticked(int zone, int row) const { return page_of<KeypadSheet>(*window).zone_grid->checked(zone, row); }
+    std::vector<int> shown_inputs() const { return sheet().display_list->left_items(); }
+    std::vector<int> other_inputs() const { return sheet().display_list->right_items(); }
+    bool option_ticked(int row) const { return sheet().options_grid->checked(1, row); }
+    bool zone_ticked(int zone, int row) const { return sheet().zone_grid->checked(zone, row); }
     // Selects the left items of these values and presses "Ukryj >>".
     void move_right(std::initializer_list<int> values)
     {
-        reveal(page_of<KeypadSheet>(*window).display_list);
-        QListWidget* left = page_of<KeypadSheet>(*window).display_list->left();
+        reveal(sheet().display_list);
+        QListWidget* left = sheet().display_list->left();
         left->clearSelection();
         for (int row = 0; row < left->count(); ++row)
             if (std::find(values.begin(), values.end(), left->item(row)->data(Qt::UserRole).toInt()) != values.end())
                 left->item(row)->setSelected(true);
-        QTest::mouseClick(page_of<KeypadSheet>(*window).display_list->to_right(), Qt::LeftButton);
+        QTest::mouseClick(sheet().display_list->to_right(), Qt::LeftButton);
     }
 };
 
@@ -148,8 +149,8 @@ TEST_F(KeypadPage, NewConfigurationShowsKeypadThreeAsSpecifiedOnThePageAndInTheP
         for (int zone = 1; zone <= 4; ++zone)
             EXPECT_EQ(zone_ticked(zone, row), zone == 3 && row != 1) << zone << "," << row;
     for (int row = 3; row <= 18; ++row) EXPECT_EQ(option_ticked(row), row == 3 || row == 4 || row == 5 || row == 7) << row;
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 1), "");
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 2), "0");
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), "");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "0");
 
     const Bytes third = packed(2);
     EXPECT_EQ(at(third, 24, 16), (Bytes{1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -166,10 +167,10 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
     fill_valid_module_records();
     show_config();
     ASSERT_EQ(current_keypad, 0);
-    ASSERT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 1), "Hol");
+    ASSERT_EQ(sheet().options_grid->cell(1, 1), "Hol");
     window->Nowy1->trigger();
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 1), "");
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 2), "0");
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), "");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "0");
     EXPECT_EQ(shown_inputs(), numbers(1, 48));
     for (int zone = 1; zone <= 4; ++zone) {
         EXPECT_EQ(zone_ticked(zone, 2), zone == 1);
@@ -177,7 +178,7 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
         EXPECT_FALSE(zone_ticked(zone, 1));
     }
     for (int row = 3; row <= 18; ++row) EXPECT_EQ(option_ticked(row), row == 3 || row == 4 || row == 5 || row == 7) << row;
-    for (QListWidget* mask : {page_of<KeypadSheet>(*window).output_mask, page_of<KeypadSheet>(*window).gong_mask, page_of<KeypadSheet>(*window).backlight_mask, page_of<KeypadSheet>(*window).temp_sensor_mask})
+    for (QListWidget* mask : {sheet().output_mask, sheet().gong_mask, sheet().backlight_mask, sheet().temp_sensor_mask})
         for (int j = 0; j < mask->count(); ++j) EXPECT_EQ(mask->item(j)->checkState(), Qt::Unchecked) << j;
 }
 
@@ -187,16 +188,16 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
 TEST_F(KeypadPage, AStoreWritesThePinnedBytes)
 {
     add(keypad_1);
-    reveal(page_of<KeypadSheet>(*window).options_grid);
-    ASSERT_TRUE(type_into_cell(*page_of<KeypadSheet>(*window).options_grid, 1, 2, QStringLiteral("60000")));
-    ASSERT_TRUE(type_into_cell(*page_of<KeypadSheet>(*window).options_grid, 1, 1, QStringLiteral("Korytarz")));
-    page_of<KeypadSheet>(*window).zone_grid->set_check_box(1, 1, true);    // "Szybkie uzbrojenie stref", zone 1
-    page_of<KeypadSheet>(*window).zone_grid->set_check_box(4, 3, true);    // "Pokaż status stref", zone 4
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 2, QStringLiteral("60000")));
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QStringLiteral("Korytarz")));
+    sheet().zone_grid->set_check_box(1, 1, true);    // "Szybkie uzbrojenie stref", zone 1
+    sheet().zone_grid->set_check_box(4, 3, true);    // "Pokaż status stref", zone 4
     move_right({9, 5});
     EXPECT_EQ(other_inputs(), (std::vector<int>{5, 9}));   // in the left list's order
-    page_of<KeypadSheet>(*window).gong_mask->item(47)->setCheckState(Qt::Checked);
-    page_of<KeypadSheet>(*window).output_mask->item(31)->setCheckState(Qt::Checked);
-    page_of<KeypadSheet>(*window).temp_sensor_mask->item(3)->setCheckState(Qt::Checked);
+    sheet().gong_mask->item(47)->setCheckState(Qt::Checked);
+    sheet().output_mask->item(31)->setCheckState(Qt::Checked);
+    sheet().temp_sensor_mask->item(3)->setCheckState(Qt::Checked);
 
     const Bytes first = packed(0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.data())), "Korytarz");
@@ -218,18 +219,18 @@ TEST_F(KeypadPage, AStoreWritesThePinnedBytes)
 
 TEST_F(KeypadPage, CellEditorsFollowTheRows)
 {
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_editor(1, 1).kind, CellEditor::Kind::text);
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_editor(1, 1).max_length, 20);
-    const CellEditor alarm = page_of<KeypadSheet>(*window).options_editor(1, 2);
+    EXPECT_EQ(sheet().options_editor(1, 1).kind, CellEditor::Kind::text);
+    EXPECT_EQ(sheet().options_editor(1, 1).max_length, 20);
+    const CellEditor alarm = sheet().options_editor(1, 2);
     EXPECT_EQ(alarm.kind, CellEditor::Kind::spin);
     EXPECT_EQ(alarm.minimum, 0);
     EXPECT_EQ(alarm.maximum, 60000);
     EXPECT_EQ(alarm.step, 60);
-    for (int row : {0, 3, 18}) EXPECT_EQ(page_of<KeypadSheet>(*window).options_editor(1, row).kind, CellEditor::Kind::none) << row;
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_editor(0, 1).kind, CellEditor::Kind::none);
-    for (int row = 3; row <= 18; ++row) EXPECT_TRUE(page_of<KeypadSheet>(*window).options_grid->is_check_box(1, row)) << row;
-    EXPECT_TRUE(page_of<KeypadSheet>(*window).options_grid->is_fixed(0, 5));
-    EXPECT_TRUE(page_of<KeypadSheet>(*window).zone_grid->is_fixed(2, 0));
+    for (int row : {0, 3, 18}) EXPECT_EQ(sheet().options_editor(1, row).kind, CellEditor::Kind::none) << row;
+    EXPECT_EQ(sheet().options_editor(0, 1).kind, CellEditor::Kind::none);
+    for (int row = 3; row <= 18; ++row) EXPECT_TRUE(sheet().options_grid->is_check_box(1, row)) << row;
+    EXPECT_TRUE(sheet().options_grid->is_fixed(0, 5));
+    EXPECT_TRUE(sheet().zone_grid->is_fixed(2, 0));
 }
 
 // A typed name longer than the keypad's 20 characters is cut by the editor; a loud-alarm time the
@@ -238,12 +239,12 @@ TEST_F(KeypadPage, StoredValuesOutsideTheEditorsTravelUnchanged)
 {
     keypad_settings[0].loud_alarm_time = 65001;
     show_config();
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 2), "65001");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "65001");
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(at(keypad_section(0), 22, 2), (Bytes{0xE9, 0xFD}));
-    reveal(page_of<KeypadSheet>(*window).options_grid);
-    ASSERT_TRUE(type_into_cell(*page_of<KeypadSheet>(*window).options_grid, 1, 1, QString(25, QLatin1Char('x'))));
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 1), QString(20, QLatin1Char('x')));
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QString(25, QLatin1Char('x'))));
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), QString(20, QLatin1Char('x')));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -253,24 +254,24 @@ TEST_F(KeypadPage, StoredValuesOutsideTheEditorsTravelUnchanged)
 TEST_F(KeypadPage, TheTamperZoneSurvivesASaveNowyAndALoad)
 {
     add(keypad_2);
-    page_of<KeypadSheet>(*window).tamper_zone->setCurrentIndex(2);   // "Strefa 3"
+    sheet().tamper_zone->setCurrentIndex(2);   // "Strefa 3"
     save_file("tamper.tvq");
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x02);
     window->Nowy1->trigger();
     read_file("tamper.tvq");
     select_node(keypad_2);
-    EXPECT_EQ(page_of<KeypadSheet>(*window).tamper_zone->currentText(), "Strefa 3");
+    EXPECT_EQ(sheet().tamper_zone->currentText(), "Strefa 3");
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x02);
 
     // "Brak sygnalizacji" is item 4; a stored byte outside the items shows no choice and is kept.
-    page_of<KeypadSheet>(*window).tamper_zone->setCurrentIndex(4);
+    sheet().tamper_zone->setCurrentIndex(4);
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x04);
     stored_module_table.entries[2].tamper_zone = 9;
     show_config();
     select_node(keypad_2);
-    EXPECT_EQ(page_of<KeypadSheet>(*window).tamper_zone->currentIndex(), -1);
+    EXPECT_EQ(sheet().tamper_zone->currentIndex(), -1);
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x09);
 }
@@ -286,7 +287,7 @@ TEST_F(KeypadPage, APageSwitchCopiesHostileNamesBounded)
     start();
     read_file("hostile.tvq");
     ASSERT_EQ(window->listamoduly->currentItem()->text(0), keypad_1);
-    EXPECT_EQ(page_of<KeypadSheet>(*window).options_grid->cell(1, 1), QString(20, QLatin1Char('N')));
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), QString(20, QLatin1Char('N')));
     select_node(keypad_2);
 
     const Bytes first = bytes(keypad_settings[0]);
@@ -315,10 +316,10 @@ TEST_F(KeypadPage, TheCountOfShownInputsIsClamped)
     for (const Case c : {Case{60, 48}, Case{48, 48}, Case{0, 0}, Case{-3, 0}}) {
         SCOPED_TRACE(int(c.count));
         keypad_settings[0].shown_input_count = c.count;
-        page_of<KeypadSheet>(*window).LCDToGrid(0);
+        sheet().LCDToGrid(0);
         EXPECT_EQ(static_cast<int>(shown_inputs().size()), c.shown);
         EXPECT_EQ(shown_inputs().size() + other_inputs().size(), 48u);
-        page_of<KeypadSheet>(*window).GridToLCD(0);
+        sheet().GridToLCD(0);
         EXPECT_EQ(keypad_settings[0].shown_input_count, c.shown);
         EXPECT_EQ(Bytes(keypad_settings[0].shown_inputs, keypad_settings[0].shown_inputs + 48), one_to(48));
     }
@@ -357,8 +358,8 @@ TEST_F(KeypadPage, ALoadedFileKeepsBothKeypadsOverAnotherShownPage)
     add(keypad_1);
     add(keypad_2);
     ASSERT_EQ(current_keypad, 1);
-    reveal(page_of<KeypadSheet>(*window).options_grid);
-    ASSERT_TRUE(type_into_cell(*page_of<KeypadSheet>(*window).options_grid, 1, 1, QStringLiteral("Inny")));
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QStringLiteral("Inny")));
     move_right({1, 2, 3});
 
     read_file("keypads.tvq");
@@ -450,15 +451,15 @@ void double_click(QListWidget* list, QPoint at)
 TEST_F(KeypadPage, InputsMoveByButtonsDoubleClickAndEnterAndAreNeverLost)
 {
     add(keypad_1);
-    reveal(page_of<KeypadSheet>(*window).display_list);
-    QListWidget* left = page_of<KeypadSheet>(*window).display_list->left();
-    QListWidget* right = page_of<KeypadSheet>(*window).display_list->right();
+    reveal(sheet().display_list);
+    QListWidget* left = sheet().display_list->left();
+    QListWidget* right = sheet().display_list->right();
     move_right({7, 3});
     EXPECT_EQ(other_inputs(), (std::vector<int>{3, 7}));
 
     right->clearSelection();
     right->item(1)->setSelected(true);                             // 7
-    QTest::mouseClick(page_of<KeypadSheet>(*window).display_list->to_left(), Qt::LeftButton);
+    QTest::mouseClick(sheet().display_list->to_left(), Qt::LeftButton);
     EXPECT_EQ(shown_inputs().back(), 7);                           // to the end of the other list
 
     left->scrollToItem(left->item(0));
@@ -488,7 +489,7 @@ TEST_F(KeypadPage, KeypadCommandsQueueTheirRequestsWithoutClearingTheQueue)
         QPushButton* button;
         std::uint8_t kind;
     };
-    const Case cases[] = {{"Restart  paneli", page_of<KeypadSheet>(*window).restart_button, 0x01}, {"Pokaż ekran wybóru adresu", page_of<KeypadSheet>(*window).address_screen_button, 0x02}};
+    const Case cases[] = {{"Restart  paneli", sheet().restart_button, 0x01}, {"Pokaż ekran wybóru adresu", sheet().address_screen_button, 0x02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.button->text().toStdString(), c.name);

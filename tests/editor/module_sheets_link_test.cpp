@@ -76,17 +76,18 @@ TEST_F(ModuleSheetsOnTheLink, DeletingEveryRemoteAsksThenShowsThePanelsAnswer)
 
 TEST_F(ModuleSheetsOnTheLink, TheReportedNodesShowAndANewLinkSetsTheTicksAgain)
 {
+    SettingsGrid* nodes = page_of<IoNodesSheet>(*window).node_grid;
     open_link(StatusState::io_nodes);
-    ASSERT_TRUE(shows([&] { return page_of<IoNodesSheet>(*window).node_grid->cell(1, 1) == "12.3"; }));
+    ASSERT_TRUE(shows([&] { return nodes->cell(1, 1) == "12.3"; }));
     EXPECT_EQ(page_of<IoNodesSheet>(*window).hub_grid->cell(1, 0), "Jest");
-    EXPECT_EQ(page_of<IoNodesSheet>(*window).node_grid->cell(2, 1), "00:1a:2b:3c:4d:5e");
+    EXPECT_EQ(nodes->cell(2, 1), "00:1a:2b:3c:4d:5e");
     EXPECT_EQ(page_of<IoNodesSheet>(*window).learn_button->text(), "Wyłącz tryb nauki");
-    EXPECT_TRUE(page_of<IoNodesSheet>(*window).node_grid->checked(8, 1));
+    EXPECT_TRUE(nodes->checked(8, 1));
 
-    page_of<IoNodesSheet>(*window).node_grid->set_check_box(8, 1, false);   // the user's choice holds while the link stays
+    nodes->set_check_box(8, 1, false);   // the user's choice holds while the link stays
     const std::size_t polls = panel->count_of(cmd_status);
     ASSERT_TRUE(shows([&] { return panel->count_of(cmd_status) > polls + 1; }));
-    EXPECT_FALSE(page_of<IoNodesSheet>(*window).node_grid->checked(8, 1));
+    EXPECT_FALSE(nodes->checked(8, 1));
 
     page_of<IoNodesSheet>(*window).learn_button->click();
     ASSERT_TRUE(shows([&] { return requests_of(cmd_io_nodes).size() == 1; }));
@@ -94,7 +95,7 @@ TEST_F(ModuleSheetsOnTheLink, TheReportedNodesShowAndANewLinkSetsTheTicksAgain)
 
     close_link();
     open_link(StatusState::io_nodes);
-    EXPECT_TRUE(shows([&] { return page_of<IoNodesSheet>(*window).node_grid->checked(8, 1); }));
+    EXPECT_TRUE(shows([&] { return nodes->checked(8, 1); }));
     close_link();
 }
 
