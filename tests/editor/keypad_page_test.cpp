@@ -489,7 +489,8 @@ TEST_F(KeypadPage, KeypadCommandsQueueTheirRequestsWithoutClearingTheQueue)
         QPushButton* button;
         std::uint8_t kind;
     };
-    const Case cases[] = {{"Restart  paneli", sheet().restart_button, 0x01}, {"Pokaż ekran wybóru adresu", sheet().address_screen_button, 0x02}};
+    const Case cases[] = {{"Restart  paneli", sheet().restart_button, 0x01},
+                          {"Pokaż ekran wybóru adresu", sheet().address_screen_button, 0x02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.button->text().toStdString(), c.name);

@@ -258,7 +258,8 @@ TEST_F(ModuleSheets, AFrameShowsTheNodesAsPinned)
         for (int column = 0; column < 10; ++column) {
             const bool present = row == 1 || row == 3 || row == 4 || row == 8;
             EXPECT_EQ(nodes().node_cell_editable(column, row), present && column >= 8) << column << "," << row;
-            EXPECT_EQ(nodes().node_cell_fixed(column, row), row == 0 || column == 0 || !present) << column << "," << row;
+            EXPECT_EQ(nodes().node_cell_fixed(column, row), row == 0 || column == 0 || !present)
+                << column << "," << row;
         }
 }
 
