@@ -520,6 +520,33 @@ TEST_F(ModulePageTest, DiscardedOrEmptyDetectionChangesNothing)
 }
 
 // The status grids sit on their module's sheet and show with it; no hidden host is left.
+// The keyboard goes from the page's commands to the sheet shown, then to the module tree's buttons.
+TEST_F(ModulePageTest, TheKeyboardReachesEachSheetBetweenThePageCommandsAndTheTreeButtons)
+{
+    QList<QWidget*> order;   // the controls the keyboard reaches, in its order
+    for (QWidget* w = window->nextInFocusChain(); w != window.get(); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) order << w;
+    const auto place_of = [&](const QString& name) {
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i]->objectName() == name) return i;
+        return -1;
+    };
+    const int commands = place_of(QStringLiteral("identyfikuj"));
+    const int tree_buttons = place_of(QStringLiteral("dodajmodul"));
+    ASSERT_GE(commands, 0);
+    for (const char* name : {"Qmv", "kv4page", "zantopage"}) {
+        SCOPED_TRACE(name);
+        const QWidget* sheet = window->modulytab->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(sheet);
+        QList<int> places;
+        for (int i = 0; i < order.size(); ++i)
+            if (sheet->isAncestorOf(order[i])) places << i;
+        ASSERT_FALSE(places.isEmpty());
+        EXPECT_GT(places.front(), commands);
+        EXPECT_LT(places.back(), tree_buttons);
+    }
+}
+
 TEST_F(ModulePageTest, StatusGridsLiveOnTheirSheets)
 {
     struct Place { const char* control; const char* sheet; };

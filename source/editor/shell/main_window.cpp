@@ -34,6 +34,8 @@
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -182,6 +184,14 @@ void MainWindow::build_controls()
     build_command_controls();
     // After the basic pages: the general options' check box shown beside the nodes it is about.
     io_nodes_sheet_->show_beside_nodes(findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")));
+    // The sheets are made with the module page's hosts, before the page's commands: taken off and
+    // put back at their places, so that the keyboard reaches them after those commands.
+    for (QWidget* sheet : std::initializer_list<QWidget*>{keypad_sheet_, radio_receiver_sheet_, io_nodes_sheet_}) {
+        const int index = modulytab->indexOf(sheet);
+        modulytab->removeWidget(sheet);
+        sheet->setParent(nullptr);
+        modulytab->insertWidget(index, sheet);
+    }
     build_module_page();
     build_input_page(wejsciapage);
     build_output_page(wyjsciapage);
