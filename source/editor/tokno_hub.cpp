@@ -19,17 +19,6 @@
 #include "platform/texts.h"
 #include "views/control_texts.h"
 
-QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    QStringList keys = numbered_keys(QStringLiteral("Tokno.tamperzone."), 1, tamper_zone_items);
-    if (no_alarm_item) keys << QStringLiteral("Tokno.tamperzone.none");
-    set_item_keys(combo, keys);
-    combo->setCurrentIndex(0);   // design value "Strefa 1"
-    return combo;
-}
-
 void MainWindow::build_info_memo(QWidget* page)
 {
     infomemo = new QPlainTextEdit(page);
@@ -67,9 +56,6 @@ void MainWindow::make_config_hub()
     hub.set_show(ShowSlot::net_module, [this] { net_module_to_form(); });
     hub.set_store(StoreSlot::net_module, [this] { net_module_from_form(); });
     register_wireless_hub(hub);
-    register_keypad_page(hub);
-    register_radio_receiver(hub);
-    register_io_nodes(hub);
     hub.install();
 }
 

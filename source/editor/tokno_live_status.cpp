@@ -13,6 +13,7 @@
 #include "editor/shell/main_window.h"
 #include "editor/parts/live_grid_captions.h"
 #include "editor/parts/page_layout.h"
+#include "editor/sheets/io_nodes_sheet.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
@@ -36,7 +37,6 @@ void MainWindow::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };
     auto place = [&](int index, QWidget* control) { page_layout(sheet(index))->addWidget(control); };
-    lcdonline = caption_value_grid(sheet(keypad_sheet), "lcdonline", 7);
     peloqstat = caption_value_grid(sheet(photo_sheet), "peloqstat", 3);
     mms_status = make_live_grid(sheet(photo_sheet), QStringLiteral("mms_status"), 5, 3);
     auto* photo_states = new QHBoxLayout;
@@ -44,12 +44,6 @@ void MainWindow::build_module_status_grids()
     photo_states->addWidget(mms_status, 0, Qt::AlignTop);
     photo_states->addStretch(1);
     page_layout(sheet(photo_sheet))->addLayout(photo_states);
-    kv4stat = caption_value_grid(sheet(radio_receiver_sheet), "kv4stat", 10);
-    const char* const shape_names[] = {"guzika", "guzikb", "guzikc", "guzikd"};
-    for (std::size_t b = 0; b < guzik.size(); ++b) {
-        guzik[b] = new RoundShape(sheet(radio_receiver_sheet));
-        guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
-    }
     tovra = caption_value_grid(sheet(power_supply_sheet), "tovra", 8);
     place(power_supply_sheet, tovra);
     struct Expander { QTableWidget** grid; const char* name; int sheet; };
@@ -61,15 +55,13 @@ void MainWindow::build_module_status_grids()
         *e.grid = caption_value_grid(sheet(e.sheet), e.name, 5, expander_caption_width);
         place(e.sheet, *e.grid);
     }
-    caption_rows(lcdonline, "lcdonline");
     caption_rows(tovra, "tovra");
     caption_rows(peloqstat, "peloqstat");
     caption_rows(mms_status, "mms_status", 1);
     caption_columns(mms_status, "mms_status", 1);
-    caption_rows(kv4stat, "kv4stat");
     for (QTableWidget* grid : {expi1online, expi2online}) caption_rows(grid, "expi1online");
     for (QTableWidget* grid : {expo1online, expo2online}) caption_rows(grid, "expo1online", 0, 4);   // row 4 has no caption
-    for (QTableWidget* grid : {lcdonline, tovra, peloqstat, mms_status, kv4stat, expi1online, expi2online, expo1online,
+    for (QTableWidget* grid : {tovra, peloqstat, mms_status, expi1online, expi2online, expo1online,
                                expo2online})
         show_all_rows(grid);
 }

@@ -23,6 +23,9 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
@@ -82,8 +85,17 @@ void MainWindow::build_module_sheets()
 {
     modulytab = new QStackedWidget(modulypage);
     modulytab->setObjectName(QStringLiteral("modulytab"));
+    // The sheets that are classes of their own; the others are hosts that the shell fills.
+    const auto make_sheet = [this](int index) -> QWidget* {
+        switch (index) {
+        case keypad_sheet: return keypad_sheet_ = new KeypadSheet(*config_hub, modulytab);
+        case radio_receiver_sheet: return radio_receiver_sheet_ = new RadioReceiverSheet(*config_hub, modulytab);
+        case plc_hub_sheet: return io_nodes_sheet_ = new IoNodesSheet(*config_hub, modulytab);
+        default: return new QWidget(modulytab);
+        }
+    };
     for (const char* name : sheet_names) {
-        auto* host = new QWidget(modulytab);
+        QWidget* host = make_sheet(modulytab->count());
         host->setObjectName(QLatin1String(name));
         page_layout(host);
         modulytab->addWidget(host);

@@ -18,8 +18,8 @@ public:
     virtual void show_first_records() {}
 };
 
-// The keypad page: MainWindow::GridToLCD (the page into keypad k) and MainWindow::LCDToGrid (keypad k
-// onto the page), k 0..3.
+// The keypad page: GridToLCD (the page into keypad k) and LCDToGrid (keypad k onto the page),
+// k 0..3.
 class KeypadPageHook {
 public:
     virtual ~KeypadPageHook() = default;

@@ -3,7 +3,7 @@
 // the tamper zone through a file (F1), the bounded copies (F2), the clamped count (F3), the
 // copies of the keypads not shown (F4), the loaded records over a shown page, the round trip of
 // the fixture and its hostile records, the dual list and the cell editors. Controls are found
-// by name or taken from the window; files go through the dialogs answered by script.
+// by name or taken from the sheet; files go through the dialogs answered by script.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +20,8 @@
 #include <cstring>
 
 #include "editor_fixture.h"
+#include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "image/settings_file.h"
@@ -70,6 +72,7 @@ struct KeypadPage : EditorTestWithData {
 
     KeypadPage() { start(); }
     ~KeypadPage() override { window.reset(); }
+    KeypadSheet& sheet() const { return page_of<KeypadSheet>(*window); }
 
     void start()
     {
@@ -77,7 +80,7 @@ struct KeypadPage : EditorTestWithData {
         picker = std::make_unique<ScriptedPicker>(*window);
         window->run_file_dialog = [this](const FileDialogRequest&) { return file_answer; };
         window->show();
-        reveal(window->LCDoptions);
+        reveal(sheet().options_grid);
     }
     // Makes every stack around the control show it: the pager's page, the sheet, the tab.
     static void reveal(QWidget* control)
@@ -113,20 +116,20 @@ struct KeypadPage : EditorTestWithData {
         EXPECT_EQ(pack_config_image(), 52412);
         return keypad_section(k);
     }
-    std::vector<int> shown_inputs() const { return window->inputs_list->left_items(); }
-    std::vector<int> other_inputs() const { return window->inputs_list->right_items(); }
-    bool option_ticked(int row) const { return window->LCDoptions->checked(1, row); }
-    bool zone_ticked(int zone, int row) const { return window->lcdstrefy->checked(zone, row); }
+    std::vector<int> shown_inputs() const { return sheet().display_list->left_items(); }
+    std::vector<int> other_inputs() const { return sheet().display_list->right_items(); }
+    bool option_ticked(int row) const { return sheet().options_grid->checked(1, row); }
+    bool zone_ticked(int zone, int row) const { return sheet().zone_grid->checked(zone, row); }
     // Selects the left items of these values and presses "Ukryj >>".
     void move_right(std::initializer_list<int> values)
     {
-        reveal(window->inputs_list);
-        QListWidget* left = window->inputs_list->left();
+        reveal(sheet().display_list);
+        QListWidget* left = sheet().display_list->left();
         left->clearSelection();
         for (int row = 0; row < left->count(); ++row)
             if (std::find(values.begin(), values.end(), left->item(row)->data(Qt::UserRole).toInt()) != values.end())
                 left->item(row)->setSelected(true);
-        QTest::mouseClick(window->inputs_list->to_right(), Qt::LeftButton);
+        QTest::mouseClick(sheet().display_list->to_right(), Qt::LeftButton);
     }
 };
 
@@ -146,8 +149,8 @@ TEST_F(KeypadPage, NewConfigurationShowsKeypadThreeAsSpecifiedOnThePageAndInTheP
         for (int zone = 1; zone <= 4; ++zone)
             EXPECT_EQ(zone_ticked(zone, row), zone == 3 && row != 1) << zone << "," << row;
     for (int row = 3; row <= 18; ++row) EXPECT_EQ(option_ticked(row), row == 3 || row == 4 || row == 5 || row == 7) << row;
-    EXPECT_EQ(window->LCDoptions->cell(1, 1), "");
-    EXPECT_EQ(window->LCDoptions->cell(1, 2), "0");
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), "");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "0");
 
     const Bytes third = packed(2);
     EXPECT_EQ(at(third, 24, 16), (Bytes{1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -164,10 +167,10 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
     fill_valid_module_records();
     show_config();
     ASSERT_EQ(current_keypad, 0);
-    ASSERT_EQ(window->LCDoptions->cell(1, 1), "Hol");
+    ASSERT_EQ(sheet().options_grid->cell(1, 1), "Hol");
     window->Nowy1->trigger();
-    EXPECT_EQ(window->LCDoptions->cell(1, 1), "");
-    EXPECT_EQ(window->LCDoptions->cell(1, 2), "0");
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), "");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "0");
     EXPECT_EQ(shown_inputs(), numbers(1, 48));
     for (int zone = 1; zone <= 4; ++zone) {
         EXPECT_EQ(zone_ticked(zone, 2), zone == 1);
@@ -175,7 +178,7 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
         EXPECT_FALSE(zone_ticked(zone, 1));
     }
     for (int row = 3; row <= 18; ++row) EXPECT_EQ(option_ticked(row), row == 3 || row == 4 || row == 5 || row == 7) << row;
-    for (QListWidget* mask : {window->outsster_mask, window->gong_mask, window->backlight_mask, window->templista_mask})
+    for (QListWidget* mask : {sheet().output_mask, sheet().gong_mask, sheet().backlight_mask, sheet().temp_sensor_mask})
         for (int j = 0; j < mask->count(); ++j) EXPECT_EQ(mask->item(j)->checkState(), Qt::Unchecked) << j;
 }
 
@@ -185,16 +188,16 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
 TEST_F(KeypadPage, AStoreWritesThePinnedBytes)
 {
     add(keypad_1);
-    reveal(window->LCDoptions);
-    ASSERT_TRUE(type_into_cell(*window->LCDoptions, 1, 2, QStringLiteral("60000")));
-    ASSERT_TRUE(type_into_cell(*window->LCDoptions, 1, 1, QStringLiteral("Korytarz")));
-    window->lcdstrefy->set_check_box(1, 1, true);    // "Szybkie uzbrojenie stref", zone 1
-    window->lcdstrefy->set_check_box(4, 3, true);    // "Pokaż status stref", zone 4
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 2, QStringLiteral("60000")));
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QStringLiteral("Korytarz")));
+    sheet().zone_grid->set_check_box(1, 1, true);    // "Szybkie uzbrojenie stref", zone 1
+    sheet().zone_grid->set_check_box(4, 3, true);    // "Pokaż status stref", zone 4
     move_right({9, 5});
     EXPECT_EQ(other_inputs(), (std::vector<int>{5, 9}));   // in the left list's order
-    window->gong_mask->item(47)->setCheckState(Qt::Checked);
-    window->outsster_mask->item(31)->setCheckState(Qt::Checked);
-    window->templista_mask->item(3)->setCheckState(Qt::Checked);
+    sheet().gong_mask->item(47)->setCheckState(Qt::Checked);
+    sheet().output_mask->item(31)->setCheckState(Qt::Checked);
+    sheet().temp_sensor_mask->item(3)->setCheckState(Qt::Checked);
 
     const Bytes first = packed(0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(first.data())), "Korytarz");
@@ -216,18 +219,18 @@ TEST_F(KeypadPage, AStoreWritesThePinnedBytes)
 
 TEST_F(KeypadPage, CellEditorsFollowTheRows)
 {
-    EXPECT_EQ(window->LCDoptionsGetEditorType(1, 1).kind, CellEditor::Kind::text);
-    EXPECT_EQ(window->LCDoptionsGetEditorType(1, 1).max_length, 20);
-    const CellEditor alarm = window->LCDoptionsGetEditorType(1, 2);
+    EXPECT_EQ(sheet().options_editor(1, 1).kind, CellEditor::Kind::text);
+    EXPECT_EQ(sheet().options_editor(1, 1).max_length, 20);
+    const CellEditor alarm = sheet().options_editor(1, 2);
     EXPECT_EQ(alarm.kind, CellEditor::Kind::spin);
     EXPECT_EQ(alarm.minimum, 0);
     EXPECT_EQ(alarm.maximum, 60000);
     EXPECT_EQ(alarm.step, 60);
-    for (int row : {0, 3, 18}) EXPECT_EQ(window->LCDoptionsGetEditorType(1, row).kind, CellEditor::Kind::none) << row;
-    EXPECT_EQ(window->LCDoptionsGetEditorType(0, 1).kind, CellEditor::Kind::none);
-    for (int row = 3; row <= 18; ++row) EXPECT_TRUE(window->LCDoptions->is_check_box(1, row)) << row;
-    EXPECT_TRUE(window->LCDoptions->is_fixed(0, 5));
-    EXPECT_TRUE(window->lcdstrefy->is_fixed(2, 0));
+    for (int row : {0, 3, 18}) EXPECT_EQ(sheet().options_editor(1, row).kind, CellEditor::Kind::none) << row;
+    EXPECT_EQ(sheet().options_editor(0, 1).kind, CellEditor::Kind::none);
+    for (int row = 3; row <= 18; ++row) EXPECT_TRUE(sheet().options_grid->is_check_box(1, row)) << row;
+    EXPECT_TRUE(sheet().options_grid->is_fixed(0, 5));
+    EXPECT_TRUE(sheet().zone_grid->is_fixed(2, 0));
 }
 
 // A typed name longer than the keypad's 20 characters is cut by the editor; a loud-alarm time the
@@ -236,12 +239,12 @@ TEST_F(KeypadPage, StoredValuesOutsideTheEditorsTravelUnchanged)
 {
     keypad_settings[0].loud_alarm_time = 65001;
     show_config();
-    EXPECT_EQ(window->LCDoptions->cell(1, 2), "65001");
+    EXPECT_EQ(sheet().options_grid->cell(1, 2), "65001");
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(at(keypad_section(0), 22, 2), (Bytes{0xE9, 0xFD}));
-    reveal(window->LCDoptions);
-    ASSERT_TRUE(type_into_cell(*window->LCDoptions, 1, 1, QString(25, QLatin1Char('x'))));
-    EXPECT_EQ(window->LCDoptions->cell(1, 1), QString(20, QLatin1Char('x')));
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QString(25, QLatin1Char('x'))));
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), QString(20, QLatin1Char('x')));
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -251,24 +254,24 @@ TEST_F(KeypadPage, StoredValuesOutsideTheEditorsTravelUnchanged)
 TEST_F(KeypadPage, TheTamperZoneSurvivesASaveNowyAndALoad)
 {
     add(keypad_2);
-    window->qmv_tamper_strefa->setCurrentIndex(2);   // "Strefa 3"
+    sheet().tamper_zone->setCurrentIndex(2);   // "Strefa 3"
     save_file("tamper.tvq");
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x02);
     window->Nowy1->trigger();
     read_file("tamper.tvq");
     select_node(keypad_2);
-    EXPECT_EQ(window->qmv_tamper_strefa->currentText(), "Strefa 3");
+    EXPECT_EQ(sheet().tamper_zone->currentText(), "Strefa 3");
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x02);
 
     // "Brak sygnalizacji" is item 4; a stored byte outside the items shows no choice and is kept.
-    window->qmv_tamper_strefa->setCurrentIndex(4);
+    sheet().tamper_zone->setCurrentIndex(4);
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x04);
     stored_module_table.entries[2].tamper_zone = 9;
     show_config();
     select_node(keypad_2);
-    EXPECT_EQ(window->qmv_tamper_strefa->currentIndex(), -1);
+    EXPECT_EQ(sheet().tamper_zone->currentIndex(), -1);
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x09);
 }
@@ -284,7 +287,7 @@ TEST_F(KeypadPage, APageSwitchCopiesHostileNamesBounded)
     start();
     read_file("hostile.tvq");
     ASSERT_EQ(window->listamoduly->currentItem()->text(0), keypad_1);
-    EXPECT_EQ(window->LCDoptions->cell(1, 1), QString(20, QLatin1Char('N')));
+    EXPECT_EQ(sheet().options_grid->cell(1, 1), QString(20, QLatin1Char('N')));
     select_node(keypad_2);
 
     const Bytes first = bytes(keypad_settings[0]);
@@ -313,10 +316,10 @@ TEST_F(KeypadPage, TheCountOfShownInputsIsClamped)
     for (const Case c : {Case{60, 48}, Case{48, 48}, Case{0, 0}, Case{-3, 0}}) {
         SCOPED_TRACE(int(c.count));
         keypad_settings[0].shown_input_count = c.count;
-        window->LCDToGrid(0);
+        sheet().LCDToGrid(0);
         EXPECT_EQ(static_cast<int>(shown_inputs().size()), c.shown);
         EXPECT_EQ(shown_inputs().size() + other_inputs().size(), 48u);
-        window->GridToLCD(0);
+        sheet().GridToLCD(0);
         EXPECT_EQ(keypad_settings[0].shown_input_count, c.shown);
         EXPECT_EQ(Bytes(keypad_settings[0].shown_inputs, keypad_settings[0].shown_inputs + 48), one_to(48));
     }
@@ -355,8 +358,8 @@ TEST_F(KeypadPage, ALoadedFileKeepsBothKeypadsOverAnotherShownPage)
     add(keypad_1);
     add(keypad_2);
     ASSERT_EQ(current_keypad, 1);
-    reveal(window->LCDoptions);
-    ASSERT_TRUE(type_into_cell(*window->LCDoptions, 1, 1, QStringLiteral("Inny")));
+    reveal(sheet().options_grid);
+    ASSERT_TRUE(type_into_cell(*sheet().options_grid, 1, 1, QStringLiteral("Inny")));
     move_right({1, 2, 3});
 
     read_file("keypads.tvq");
@@ -422,8 +425,8 @@ TEST_F(KeypadPage, HostileRecordsEndAsDecided)
     // A function or zone outside the receiver's lists shows no choice and comes back as 15.
     EXPECT_EQ(radio_receiver_settings.buttons[0].function_zone, 0x2F);   // function 7, zone 3
     EXPECT_EQ(radio_receiver_settings.buttons[1].function_zone, 0xF6);   // function 6, zone 9
-    EXPECT_EQ(window->kv4_buttons[0].function->currentIndex(), -1);
-    EXPECT_EQ(window->kv4_buttons[1].zone->currentIndex(), -1);
+    EXPECT_EQ(page_of<RadioReceiverSheet>(*window).buttons[0].function->currentIndex(), -1);
+    EXPECT_EQ(page_of<RadioReceiverSheet>(*window).buttons[1].zone->currentIndex(), -1);
     EXPECT_EQ(stored_module_table.entries[10].tamper_zone, 7);           // no choice keeps the byte
 }
 
@@ -448,15 +451,15 @@ void double_click(QListWidget* list, QPoint at)
 TEST_F(KeypadPage, InputsMoveByButtonsDoubleClickAndEnterAndAreNeverLost)
 {
     add(keypad_1);
-    reveal(window->inputs_list);
-    QListWidget* left = window->inputs_list->left();
-    QListWidget* right = window->inputs_list->right();
+    reveal(sheet().display_list);
+    QListWidget* left = sheet().display_list->left();
+    QListWidget* right = sheet().display_list->right();
     move_right({7, 3});
     EXPECT_EQ(other_inputs(), (std::vector<int>{3, 7}));
 
     right->clearSelection();
     right->item(1)->setSelected(true);                             // 7
-    QTest::mouseClick(window->inputs_list->to_left(), Qt::LeftButton);
+    QTest::mouseClick(sheet().display_list->to_left(), Qt::LeftButton);
     EXPECT_EQ(shown_inputs().back(), 7);                           // to the end of the other list
 
     left->scrollToItem(left->item(0));
@@ -486,7 +489,8 @@ TEST_F(KeypadPage, KeypadCommandsQueueTheirRequestsWithoutClearingTheQueue)
         QPushButton* button;
         std::uint8_t kind;
     };
-    const Case cases[] = {{"Restart  paneli", window->resetqmv, 0x01}, {"Pokaż ekran wybóru adresu", window->AdvGlassButton8, 0x02}};
+    const Case cases[] = {{"Restart  paneli", sheet().restart_button, 0x01},
+                          {"Pokaż ekran wybóru adresu", sheet().address_screen_button, 0x02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.button->text().toStdString(), c.name);

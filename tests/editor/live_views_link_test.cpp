@@ -20,6 +20,7 @@
 #include "editor/dialogs/live_outputs_window.h"
 #include "editor/pages/online_page.h"
 #include "editor_fixture.h"
+#include "editor/sheets/keypad_sheet.h"
 #include "panel/status_view_rules.h"
 #include "views/live_grid.h"
 #include "views/status_pictures.h"
@@ -118,7 +119,7 @@ TEST_F(LiveViewsOnTheLink, OutputButtonReachesThePanelAndTheNextFrameDrawsIt)
 TEST_F(LiveViewsOnTheLink, ModuleStatesComeWithTheFirstFrameOnly)
 {
     open_link(StatusState::modules_online);
-    ASSERT_TRUE(shows([&] { return cell_text(window->lcdonline, 0, 1) == "Jest"; }));
+    ASSERT_TRUE(shows([&] { return cell_text(page_of<KeypadSheet>(*window).status_grid, 0, 1) == "Jest"; }));
     EXPECT_EQ(cell_text(window->tovra, 7, 1), "AKU błąd ładowania:3");
     EXPECT_EQ(cell_text(window->expi1online, 4, 1), "Awaria AUX Awaria pullup");
 
@@ -126,7 +127,7 @@ TEST_F(LiveViewsOnTheLink, ModuleStatesComeWithTheFirstFrameOnly)
     panel->set_status_reply(status_reply(StatusState::modules_troubled));
     const std::size_t polls = panel->count_of(cmd_status);
     ASSERT_TRUE(shows([&] { return panel->count_of(cmd_status) >= polls + 2; }));
-    EXPECT_EQ(cell_text(window->lcdonline, 0, 1), "Jest");
+    EXPECT_EQ(cell_text(page_of<KeypadSheet>(*window).status_grid, 0, 1), "Jest");
     EXPECT_EQ(module_table.entries[1].state, 2);
     close_link();
 }

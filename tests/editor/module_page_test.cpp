@@ -22,6 +22,7 @@
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/shell/window_editor_routines.h"
 #include "editor_fixture.h"
+#include "editor/sheets/keypad_sheet.h"
 #include "image/config_image.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
@@ -194,7 +195,7 @@ TEST_F(ModulePageTest, AddingKeypadTwoShowsItsSheetAndFortyEightInputs)
     EXPECT_EQ(window->listamoduly->currentItem()->text(0), keypad_2);
     EXPECT_EQ(window->moduleheader->text(), keypad_2);
     EXPECT_EQ(shown_sheet()->objectName(), "Qmv");
-    EXPECT_TRUE(window->lcdonline->isVisibleTo(window->modulytab));
+    EXPECT_TRUE(page_of<KeypadSheet>(*window).status_grid->isVisibleTo(window->modulytab));
     EXPECT_EQ(current_keypad, 1);
     EXPECT_EQ(input_count, 48);
     EXPECT_EQ(bytes_of(module_table)[23], 0x01);
@@ -519,6 +520,33 @@ TEST_F(ModulePageTest, DiscardedOrEmptyDetectionChangesNothing)
 }
 
 // The status grids sit on their module's sheet and show with it; no hidden host is left.
+// The keyboard goes from the page's commands to the sheet shown, then to the module tree's buttons.
+TEST_F(ModulePageTest, TheKeyboardReachesEachSheetBetweenThePageCommandsAndTheTreeButtons)
+{
+    QList<QWidget*> order;   // the controls the keyboard reaches, in its order
+    for (QWidget* w = window->nextInFocusChain(); w != window.get(); w = w->nextInFocusChain())
+        if (w->focusPolicy() != Qt::NoFocus) order << w;
+    const auto place_of = [&](const QString& name) {
+        for (int i = 0; i < order.size(); ++i)
+            if (order[i]->objectName() == name) return i;
+        return -1;
+    };
+    const int commands = place_of(QStringLiteral("identyfikuj"));
+    const int tree_buttons = place_of(QStringLiteral("dodajmodul"));
+    ASSERT_GE(commands, 0);
+    for (const char* name : {"Qmv", "kv4page", "zantopage"}) {
+        SCOPED_TRACE(name);
+        const QWidget* sheet = window->modulytab->findChild<QWidget*>(QLatin1String(name));
+        ASSERT_TRUE(sheet);
+        QList<int> places;
+        for (int i = 0; i < order.size(); ++i)
+            if (sheet->isAncestorOf(order[i])) places << i;
+        ASSERT_FALSE(places.isEmpty());
+        EXPECT_GT(places.front(), commands);
+        EXPECT_LT(places.back(), tree_buttons);
+    }
+}
+
 TEST_F(ModulePageTest, StatusGridsLiveOnTheirSheets)
 {
     struct Place { const char* control; const char* sheet; };

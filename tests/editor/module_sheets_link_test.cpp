@@ -8,6 +8,9 @@
 #include <QPushButton>
 
 #include "window_link_fixture.h"
+#include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 
 namespace {
 
@@ -27,7 +30,7 @@ struct ModuleSheetsOnTheLink : WindowOnTheLink {
 TEST_F(ModuleSheetsOnTheLink, RestartingTheKeypadsSendsItsBytesAndAwaitsNoReply)
 {
     open_link(StatusState::quiet);
-    window->resetqmv->click();
+    page_of<KeypadSheet>(*window).restart_button->click();
     ASSERT_TRUE(shows([&] { return requests_of(cmd_keypads).size() == 1; }));
     Bytes expected = {0x2B, 0x01};
     expected.resize(33, 0x00);
@@ -53,7 +56,7 @@ TEST_F(ModuleSheetsOnTheLink, DeletingEveryRemoteAsksThenShowsThePanelsAnswer)
         const std::size_t before = requests_of(cmd_radio_receiver).size();
         const int beeps = c.answer == EmulatorAnswer::normal ? reporter.info_beeps() : reporter.error_beeps();
         reporter.answer_next(true);
-        window->deleteallpilots->click();
+        page_of<RadioReceiverSheet>(*window).delete_all_remotes->click();
         ASSERT_TRUE(shows([&] { return requests_of(cmd_radio_receiver).size() == before + 1; }));
         const Bytes sent = requests_of(cmd_radio_receiver).back();
         ASSERT_EQ(sent.size(), 11u);
@@ -65,7 +68,7 @@ TEST_F(ModuleSheetsOnTheLink, DeletingEveryRemoteAsksThenShowsThePanelsAnswer)
             EXPECT_EQ(reporter.error_beeps(), beeps + 1);
     }
     reporter.answer_next(false);
-    window->deleteallpilots->click();
+    page_of<RadioReceiverSheet>(*window).delete_all_remotes->click();
     QTest::qWait(1500);
     EXPECT_EQ(requests_of(cmd_radio_receiver).size(), 2u);   // No sends nothing
     close_link();
@@ -73,25 +76,26 @@ TEST_F(ModuleSheetsOnTheLink, DeletingEveryRemoteAsksThenShowsThePanelsAnswer)
 
 TEST_F(ModuleSheetsOnTheLink, TheReportedNodesShowAndANewLinkSetsTheTicksAgain)
 {
+    SettingsGrid* nodes = page_of<IoNodesSheet>(*window).node_grid;
     open_link(StatusState::io_nodes);
-    ASSERT_TRUE(shows([&] { return window->plcgrid->cell(1, 1) == "12.3"; }));
-    EXPECT_EQ(window->plcgateway->cell(1, 0), "Jest");
-    EXPECT_EQ(window->plcgrid->cell(2, 1), "00:1a:2b:3c:4d:5e");
-    EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");
-    EXPECT_TRUE(window->plcgrid->checked(8, 1));
+    ASSERT_TRUE(shows([&] { return nodes->cell(1, 1) == "12.3"; }));
+    EXPECT_EQ(page_of<IoNodesSheet>(*window).hub_grid->cell(1, 0), "Jest");
+    EXPECT_EQ(nodes->cell(2, 1), "00:1a:2b:3c:4d:5e");
+    EXPECT_EQ(page_of<IoNodesSheet>(*window).learn_button->text(), "Wyłącz tryb nauki");
+    EXPECT_TRUE(nodes->checked(8, 1));
 
-    window->plcgrid->set_check_box(8, 1, false);   // the user's choice holds while the link stays
+    nodes->set_check_box(8, 1, false);   // the user's choice holds while the link stays
     const std::size_t polls = panel->count_of(cmd_status);
     ASSERT_TRUE(shows([&] { return panel->count_of(cmd_status) > polls + 1; }));
-    EXPECT_FALSE(window->plcgrid->checked(8, 1));
+    EXPECT_FALSE(nodes->checked(8, 1));
 
-    window->learn_node->click();
+    page_of<IoNodesSheet>(*window).learn_button->click();
     ASSERT_TRUE(shows([&] { return requests_of(cmd_io_nodes).size() == 1; }));
     EXPECT_EQ((Bytes{requests_of(cmd_io_nodes)[0][1], requests_of(cmd_io_nodes)[0][2]}), (Bytes{0xF4, 0x00}));
 
     close_link();
     open_link(StatusState::io_nodes);
-    EXPECT_TRUE(shows([&] { return window->plcgrid->checked(8, 1); }));
+    EXPECT_TRUE(shows([&] { return nodes->checked(8, 1); }));
     close_link();
 }
 

@@ -17,6 +17,8 @@
 #include <optional>
 
 #include "editor_fixture.h"
+#include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 #include "panel/command_queue.h"
 #include "panel/panel_status.h"
 #include "panel/status_views.h"
@@ -53,6 +55,8 @@ struct ModuleSheets : EditorTestWithData {
         window.reset();
     }
 
+    RadioReceiverSheet& radio() const { return page_of<RadioReceiverSheet>(*window); }
+    IoNodesSheet& nodes() const { return page_of<IoNodesSheet>(*window); }
     static void plc_hub(std::uint8_t flags, std::uint8_t state)
     {
         module_table.entries[io_node_slot].flags = flags;
@@ -60,8 +64,8 @@ struct ModuleSheets : EditorTestWithData {
     }
     // The frame as the communication task shows it, through the installed live views.
     static void frame(StatusState state) { status_views().ShowIoNodes(status_frame_of(state)); }
-    QString grid(int column, int row) const { return window->plcgrid->cell(column, row); }
-    QString gateway(int row) const { return window->plcgateway->cell(1, row); }
+    QString grid(int column, int row) const { return nodes().node_grid->cell(column, row); }
+    QString gateway(int row) const { return nodes().hub_grid->cell(1, row); }
     static void reveal(QWidget* control)
     {
         for (QWidget *child = control, *parent = control->parentWidget(); parent; child = parent, parent = parent->parentWidget())
@@ -84,54 +88,54 @@ TEST_F(ModuleSheets, EachButtonQueuesItsRequestAsPinned)
         std::int32_t code;            // 0: nothing queued
         Bytes request;
     };
-    const auto click = [](QPushButton* MainWindow::*button) {
-        return [button](ModuleSheets& t) { (t.window.get()->*button)->click(); };
+    const auto click = [](const char* button) {
+        return [button](ModuleSheets& t) { t.window->findChild<QPushButton*>(QLatin1String(button))->click(); };
     };
     const Bytes fresh_type4 = {0x04, 0x03, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00};
     const Case cases[] = {
-        {"Restart  paneli", click(&MainWindow::resetqmv), {}, false, cmd_keypads, padded({0x01}, 32)},
-        {"Pokaż ekran wybóru adresu", click(&MainWindow::AdvGlassButton8), {}, false, cmd_keypads, padded({0x02}, 32)},
+        {"Restart  paneli", click("resetqmv"), {}, false, cmd_keypads, padded({0x01}, 32)},
+        {"Pokaż ekran wybóru adresu", click("AdvGlassButton8"), {}, false, cmd_keypads, padded({0x02}, 32)},
         {"Zapisz  konfigurację do KV4: Bistabilne/255, Monostabilne/40, Wyłączone/1, Real/10",
          [](ModuleSheets& t) {
              const std::pair<int, int> outputs[] = {{2, 255}, {1, 40}, {0, 1}, {3, 10}};
              for (std::size_t o = 0; o < 4; ++o) {
-                 t.window->kv4_outmode[o]->setCurrentIndex(outputs[o].first);
-                 t.window->kv4_outtime[o]->setValue(outputs[o].second);
+                 t.radio().output_modes[o]->setCurrentIndex(outputs[o].first);
+                 t.radio().output_times[o]->setValue(outputs[o].second);
              }
-             t.window->sendoutsconfig->click();
+             t.radio().send_outputs->click();
          },
          {}, false, cmd_radio_receiver, fresh_type4},
         {"Usuń pilota nr. 7 keeps the last bytes",
          [](ModuleSheets& t) {
-             t.window->pilotnb->setValue(7);
-             t.window->deletepilotnb->click();
+             t.radio().remote_number->setValue(7);
+             t.radio().delete_remote->click();
          },
          {}, false, cmd_radio_receiver, {0x02, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Dodaj  nowego pilota przez 10s", click(&MainWindow::addnewpilot), {}, false, cmd_radio_receiver,
+        {"Dodaj  nowego pilota przez 10s", click("addnewpilot"), {}, false, cmd_radio_receiver,
          {0x01, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Usuń wszystkie piloty, No", click(&MainWindow::deleteallpilots), false, false, 0, {}},
-        {"Usuń wszystkie piloty, Yes", click(&MainWindow::deleteallpilots), true, false, cmd_radio_receiver,
+        {"Usuń wszystkie piloty, No", click("deleteallpilots"), false, false, 0, {}},
+        {"Usuń wszystkie piloty, Yes", click("deleteallpilots"), true, false, cmd_radio_receiver,
          {0x03, 0x06, 0xFF, 0x02, 0x28, 0x01, 0x01, 0x04, 0x0A, 0x00}},
-        {"Włącz tryb nauki without the hub", click(&MainWindow::learn_node), {}, false, 0, {}},
-        {"Usuń moduł I/O without the hub", click(&MainWindow::delIOmodule), {}, false, 0, {}},
-        {"Usuń wszystkie moduły I/O without the hub: no question", click(&MainWindow::del_all_nodes), {}, false, 0, {}},
-        {"Prześlij ustawienia do modułów I/O without the hub", click(&MainWindow::sendIO_settings), {}, false, 0, {}},
+        {"Włącz tryb nauki without the hub", click("learn_node"), {}, false, 0, {}},
+        {"Usuń moduł I/O without the hub", click("delIOmodule"), {}, false, 0, {}},
+        {"Usuń wszystkie moduły I/O without the hub: no question", click("del_all_nodes"), {}, false, 0, {}},
+        {"Prześlij ustawienia do modułów I/O without the hub", click("sendIO_settings"), {}, false, 0, {}},
         {"Prześlij ustawienia do modułów I/O, node 2 ticked",
          [](ModuleSheets& t) {
-             t.window->plcgrid->set_check_box(8, 2, true);
-             t.window->sendIO_settings->click();
+             t.nodes().node_grid->set_check_box(8, 2, true);
+             t.nodes().send_settings_button->click();
          },
          {}, true, cmd_io_nodes, padded({0xF3, 0x00, 0x00, 0x00, 0x00, 0x01}, 32)},
         {"Usuń moduł I/O 3",
          [](ModuleSheets& t) {
-             t.window->node_ID->setValue(3);
-             t.window->delIOmodule->click();
+             t.nodes().node_number->setValue(3);
+             t.nodes().delete_node_button->click();
          },
          {}, true, cmd_io_nodes, padded({0xF5, 0x03, 0x00, 0x00, 0x00, 0x01}, 32)},
-        {"Usuń wszystkie moduły I/O, No", click(&MainWindow::del_all_nodes), false, true, 0, {}},
-        {"Usuń wszystkie moduły I/O, Yes", click(&MainWindow::del_all_nodes), true, true, cmd_io_nodes,
+        {"Usuń wszystkie moduły I/O, No", click("del_all_nodes"), false, true, 0, {}},
+        {"Usuń wszystkie moduły I/O, Yes", click("del_all_nodes"), true, true, cmd_io_nodes,
          padded({0xF5, 0xFF, 0x00, 0x00, 0x00, 0x01}, 32)},
-        {"Włącz tryb nauki while learning is off", click(&MainWindow::learn_node), {}, true, cmd_io_nodes,
+        {"Włącz tryb nauki while learning is off", click("learn_node"), {}, true, cmd_io_nodes,
          padded({0xF4, 0x01, 0x00, 0x00, 0x00, 0x01}, 32)},
     };
     for (const Case& c : cases) {
@@ -158,8 +162,8 @@ TEST_F(ModuleSheets, QuestionsAskWithTheirTextCaptionAndIcon)
 {
     plc_hub(0x01, 2);
     reporter.set_default_answer(false);
-    window->deleteallpilots->click();
-    window->del_all_nodes->click();
+    radio().delete_all_remotes->click();
+    nodes().delete_all_button->click();
     const std::vector<RecordingReporter::Box> asked = reporter.questions();
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].text, "Spowoduje usunięcie wszystkich pilotów, kontynuwać ?");
@@ -174,10 +178,10 @@ TEST_F(ModuleSheets, QuestionsAskWithTheirTextCaptionAndIcon)
 // Two commands queued back to back keep their own bytes, though they share the page's buffer.
 TEST_F(ModuleSheets, EachQueuedCommandKeepsItsOwnRequest)
 {
-    window->pilotnb->setValue(12);
-    window->deletepilotnb->click();
-    window->pilotnb->setValue(40);
-    window->deletepilotnb->click();
+    radio().remote_number->setValue(12);
+    radio().delete_remote->click();
+    radio().remote_number->setValue(40);
+    radio().delete_remote->click();
     const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 2u);
     EXPECT_EQ(queued[0].request[1], 11);
@@ -191,29 +195,29 @@ TEST_F(ModuleSheets, LowBatterySmsKeepsALongerLoadedText)
 {
     fill_valid_module_records();
     show_config();
-    EXPECT_EQ(window->smslowbat->text(), fixture_low_battery_sms);
-    window->radio_receiver_from_form();
+    EXPECT_EQ(radio().low_battery_sms->text(), fixture_low_battery_sms);
+    radio().radio_receiver_from_form();
     EXPECT_STREQ(radio_receiver_settings.low_battery_sms, fixture_low_battery_sms);
 
-    reveal(window->smslowbat);
-    window->smslowbat->clear();
-    QTest::keyClicks(window->smslowbat, QString(25, QLatin1Char('y')));
-    EXPECT_EQ(window->smslowbat->text(), QString(20, QLatin1Char('y')));
-    EXPECT_EQ(window->kv4_buttons[0].sms_on->maxLength(), 30);
+    reveal(radio().low_battery_sms);
+    radio().low_battery_sms->clear();
+    QTest::keyClicks(radio().low_battery_sms, QString(25, QLatin1Char('y')));
+    EXPECT_EQ(radio().low_battery_sms->text(), QString(20, QLatin1Char('y')));
+    EXPECT_EQ(radio().buttons[0].sms_on->maxLength(), 30);
 }
 
 TEST_F(ModuleSheets, ResetShowsAnEmptyRecordAndTheOutputsOff)
 {
     fill_valid_module_records();
     show_config();
-    window->kv4_outmode[2]->setCurrentIndex(3);
+    radio().output_modes[2]->setCurrentIndex(3);
     window->Nowy1->trigger();
-    EXPECT_EQ(window->kv4_buttons[0].function->currentText(), "brak funkcji");
-    EXPECT_EQ(window->kv4_buttons[0].zone->currentText(), "Strefa 1");
-    EXPECT_EQ(window->kv4_buttons[3].sms_off->text(), "");
-    EXPECT_EQ(window->kv4_outmode[2]->currentText(), "Wyłączone");
-    EXPECT_EQ(window->kv4_buttons[0].function->count(), 7);
-    EXPECT_EQ(window->kv4_buttons[0].function->itemText(6), "panik głośny");
+    EXPECT_EQ(radio().buttons[0].function->currentText(), "brak funkcji");
+    EXPECT_EQ(radio().buttons[0].zone->currentText(), "Strefa 1");
+    EXPECT_EQ(radio().buttons[3].sms_off->text(), "");
+    EXPECT_EQ(radio().output_modes[2]->currentText(), "Wyłączone");
+    EXPECT_EQ(radio().buttons[0].function->count(), 7);
+    EXPECT_EQ(radio().buttons[0].function->itemText(6), "panik głośny");
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -227,9 +231,9 @@ TEST_F(ModuleSheets, AFrameShowsTheNodesAsPinned)
     EXPECT_EQ(gateway(1), "1.5");
     EXPECT_EQ(gateway(2), "Otwarty");
     EXPECT_EQ(gateway(3), "Włączony");
-    EXPECT_EQ(window->plcgatewayGetCellColor(1, 3)->background, QColor(255, 0, 0));
-    EXPECT_FALSE(window->plcgatewayGetCellColor(1, 2));
-    EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");
+    EXPECT_EQ(nodes().hub_cell_colours(1, 3)->background, QColor(255, 0, 0));
+    EXPECT_FALSE(nodes().hub_cell_colours(1, 2));
+    EXPECT_EQ(nodes().learn_button->text(), "Wyłącz tryb nauki");
 
     struct Cell {
         int column, row;
@@ -240,21 +244,22 @@ TEST_F(ModuleSheets, AFrameShowsTheNodesAsPinned)
                           Cell{1, 3, "1.0"}, Cell{2, 3, "00:00:00:00:00:00"}, Cell{4, 3, "---"}, Cell{5, 3, "---"},
                           Cell{6, 3, "---"}, Cell{7, 3, "Nac.krótkie"}, Cell{9, 3, "7"}, Cell{9, 8, "---"}})
         EXPECT_EQ(grid(c.column, c.row), QString::fromUtf8(c.text)) << c.column << "," << c.row;
-    EXPECT_EQ(window->plcgrid->picture(3, 1), 1);
-    EXPECT_EQ(window->plcgrid->picture(7, 1), 0);
-    EXPECT_EQ(window->plcgrid->picture(3, 3), 3);
-    EXPECT_EQ(window->plcgrid->picture(7, 3), 1);
-    EXPECT_TRUE(window->plcgrid->checked(8, 1));
-    EXPECT_FALSE(window->plcgrid->checked(8, 3));
-    EXPECT_FALSE(window->plcgridGetCellColor(2, 1));                                  // window colour
-    EXPECT_EQ(window->plcgridGetCellColor(5, 2)->background, QColor(128, 128, 128));  // absent
-    EXPECT_EQ(window->plcgridGetCellColor(1, 3)->background, QColor(255, 255, 0));    // retransmission
-    EXPECT_EQ(window->plcgridGetCellColor(1, 4)->background, QColor(255, 0, 0));      // no link
+    EXPECT_EQ(nodes().node_grid->picture(3, 1), 1);
+    EXPECT_EQ(nodes().node_grid->picture(7, 1), 0);
+    EXPECT_EQ(nodes().node_grid->picture(3, 3), 3);
+    EXPECT_EQ(nodes().node_grid->picture(7, 3), 1);
+    EXPECT_TRUE(nodes().node_grid->checked(8, 1));
+    EXPECT_FALSE(nodes().node_grid->checked(8, 3));
+    EXPECT_FALSE(nodes().node_cell_colours(2, 1));                                  // window colour
+    EXPECT_EQ(nodes().node_cell_colours(5, 2)->background, QColor(128, 128, 128));  // absent
+    EXPECT_EQ(nodes().node_cell_colours(1, 3)->background, QColor(255, 255, 0));    // retransmission
+    EXPECT_EQ(nodes().node_cell_colours(1, 4)->background, QColor(255, 0, 0));      // no link
     for (int row = 0; row <= 8; ++row)
         for (int column = 0; column < 10; ++column) {
             const bool present = row == 1 || row == 3 || row == 4 || row == 8;
-            EXPECT_EQ(window->plcgridCanEditCell(column, row), present && column >= 8) << column << "," << row;
-            EXPECT_EQ(window->plcgridIsFixedCell(column, row), row == 0 || column == 0 || !present) << column << "," << row;
+            EXPECT_EQ(nodes().node_cell_editable(column, row), present && column >= 8) << column << "," << row;
+            EXPECT_EQ(nodes().node_cell_fixed(column, row), row == 0 || column == 0 || !present)
+                << column << "," << row;
         }
 }
 
@@ -262,20 +267,20 @@ TEST_F(ModuleSheets, TheFrameSetsTheTicksOnlyUntilTheUserHasThemOrTheLinkChanges
 {
     plc_hub(0x01, 2);
     frame(StatusState::io_nodes);
-    ASSERT_TRUE(window->plcgrid->checked(8, 1));
-    window->plcgrid->set_check_box(8, 1, false);   // the user's choice
-    window->plcgrid->set_check_box(8, 4, true);
+    ASSERT_TRUE(nodes().node_grid->checked(8, 1));
+    nodes().node_grid->set_check_box(8, 1, false);   // the user's choice
+    nodes().node_grid->set_check_box(8, 4, true);
     frame(StatusState::io_nodes);
-    EXPECT_FALSE(window->plcgrid->checked(8, 1));
-    EXPECT_TRUE(window->plcgrid->checked(8, 4));
+    EXPECT_FALSE(nodes().node_grid->checked(8, 1));
+    EXPECT_TRUE(nodes().node_grid->checked(8, 4));
 
     // After "readmodules" the next frame sets them again (the cable link's open and close: on the
     // link, module_sheets_link_test.cpp).
     window->readmodules->click();
     EXPECT_FALSE(io_node_view_loaded);
     frame(StatusState::io_nodes);
-    EXPECT_TRUE(window->plcgrid->checked(8, 1));
-    EXPECT_FALSE(window->plcgrid->checked(8, 4));
+    EXPECT_TRUE(nodes().node_grid->checked(8, 1));
+    EXPECT_FALSE(nodes().node_grid->checked(8, 4));
     clear_commands();
 }
 
@@ -288,7 +293,7 @@ TEST_F(ModuleSheets, AHubWithoutConnectionShowsMissingAndChangesNothingElse)
     EXPECT_EQ(gateway(0), "Brak");
     EXPECT_EQ(gateway(1), "1.5");
     EXPECT_EQ(grid(1, 1), "12.3");
-    EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");
+    EXPECT_EQ(nodes().learn_button->text(), "Wyłącz tryb nauki");
     EXPECT_FALSE(io_node_view_loaded);
 }
 
@@ -296,14 +301,14 @@ TEST_F(ModuleSheets, LearningOnOnOffChangesTheCaptionTwice)
 {
     plc_hub(0x01, 2);
     int changes = 0;
-    QString shown = window->learn_node->text();
+    QString shown = nodes().learn_button->text();
     StatusFrame on = status_frame_of(StatusState::io_nodes);
     StatusFrame off = on;
     off.bytes[io_node_block.offset + 2] = 0x01;   // tamper open, learning off
     for (const StatusFrame* f : {&on, &on, &off}) {
         status_views().ShowIoNodes(*f);
-        if (window->learn_node->text() != shown) ++changes;
-        shown = window->learn_node->text();
+        if (nodes().learn_button->text() != shown) ++changes;
+        shown = nodes().learn_button->text();
     }
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(shown, "Włącz tryb nauki");
@@ -311,23 +316,23 @@ TEST_F(ModuleSheets, LearningOnOnOffChangesTheCaptionTwice)
 
     // The learn button asks for the opposite of what the last frame said.
     status_views().ShowIoNodes(on);
-    window->learn_node->click();
+    nodes().learn_button->click();
     const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ((Bytes{queued[0].request[0], queued[0].request[1]}), (Bytes{0xF4, 0x00}));
-    EXPECT_EQ(window->learn_node->text(), "Wyłącz tryb nauki");
+    EXPECT_EQ(nodes().learn_button->text(), "Wyłącz tryb nauki");
 }
 
 TEST_F(ModuleSheets, AnAbsentNodesCheckBoxCannotBeToggled)
 {
     plc_hub(0x01, 2);
     frame(StatusState::io_nodes);
-    reveal(window->plcgrid);
+    reveal(nodes().node_grid);
     for (int row : {1, 2}) {
         SCOPED_TRACE(row);
-        const bool before = window->plcgrid->checked(8, row);
-        window->plcgrid->setCurrentCell(row, 8);
-        QTest::keyClick(window->plcgrid, Qt::Key_Space);
-        EXPECT_EQ(window->plcgrid->checked(8, row), row == 1 ? !before : before);
+        const bool before = nodes().node_grid->checked(8, row);
+        nodes().node_grid->setCurrentCell(row, 8);
+        QTest::keyClick(nodes().node_grid, Qt::Key_Space);
+        EXPECT_EQ(nodes().node_grid->checked(8, row), row == 1 ? !before : before);
     }
 }

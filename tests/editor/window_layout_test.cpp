@@ -22,6 +22,7 @@
 #include "editor/pages/events_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "editor/sheets/io_nodes_sheet.h"
 #include "image/module_catalogue.h"
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
@@ -146,7 +147,7 @@ void fill_io_node_sheet()
     const ModuleEntry kept = module_table.entries[io_node_slot];
     module_table.entries[io_node_slot].flags = 0x01;
     module_table.entries[io_node_slot].state = 2;
-    main_window_instance->show_io_nodes(status_frame_of(StatusState::io_nodes));
+    page_of<IoNodesSheet>(*main_window_instance).show_io_nodes(status_frame_of(StatusState::io_nodes));
     module_table.entries[io_node_slot] = kept;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/shell/main_window.h"
+#include "editor/sheets/io_nodes_sheet.h"
 #include "panel/status_views.h"
 #include "settings/io_nodes.h"
 #include "views/qt_status_views.h"
@@ -13,7 +14,7 @@ void MainWindow::install_live_views()
     live_views = std::make_unique<QtStatusViews>(this);
     live_views->set_hub_view(this);
     install_status_views(live_views.get());
-    install_io_node_sheet(this);
+    install_io_node_sheet(io_nodes_sheet_);
 }
 
 void MainWindow::attach_live_input_grid(LiveIoGrid* grid)

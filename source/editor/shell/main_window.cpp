@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -36,6 +37,9 @@
 #include "editor/pages/temperature_page.h"
 #include "editor/pages/thermostats_page.h"
 #include "editor/pages/timers_page.h"
+#include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/radio_receiver_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -139,8 +143,6 @@ MainWindow::~MainWindow()
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
-    if (keypad_page_ && &keypad_page_hook() == keypad_page_.get()) install_keypad_page_hook(nullptr);
-    if (io_node_sheet() == static_cast<IoNodeSheet*>(this)) install_io_node_sheet(nullptr);
     install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
 }
@@ -200,9 +202,16 @@ void MainWindow::build_controls()
     thermostats_page_ = new ThermostatsPage(*config_hub);
     replace_pager_page(termostatypage, thermostats_page_);
     build_command_controls();
-    build_keypad_sheet();
-    build_radio_receiver_sheet();
-    build_io_node_sheet();
+    // After the basic pages: the general options' check box shown beside the nodes it is about.
+    io_nodes_sheet_->show_beside_nodes(findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")));
+    // The sheets are made with the module page's hosts, before the page's commands: taken off and
+    // put back at their places, so that the keyboard reaches them after those commands.
+    for (QWidget* sheet : std::initializer_list<QWidget*>{keypad_sheet_, radio_receiver_sheet_, io_nodes_sheet_}) {
+        const int index = modulytab->indexOf(sheet);
+        modulytab->removeWidget(sheet);
+        sheet->setParent(nullptr);
+        modulytab->insertWidget(index, sheet);
+    }
     build_module_page();
     build_input_page(wejsciapage);
     build_output_page(wyjsciapage);

@@ -20,6 +20,7 @@
 #include "views/file_dialog.h"
 #include "views/settings_grid.h"
 #include "editor/parts/remote_buttons.h"
+#include "editor/parts/tamper_zone_combo.h"
 #include "settings/io_nodes.h"
 #include "settings/mms_centres.h"
 #include "settings/wireless_hub_view.h"
@@ -27,9 +28,11 @@
 class DualList;
 class EventsPage;
 class KeypadPageHook;
+class KeypadSheet;
 class CircularProgress;
 class ConfigHub;
 class InputIpBox;
+class IoNodesSheet;
 class LiveIoGrid;
 class LogicPage;
 class IoPageHook;
@@ -40,6 +43,7 @@ class QtStatusViews;
 class TCPBridgeServer;
 struct ServerConnection;
 class QPixmap;
+class RadioReceiverSheet;
 class RoundShape;
 class SignalGraph;
 class TimersPage;
@@ -88,7 +92,7 @@ struct UpdateCheck;
 struct UpdateRun;
 struct UpdateRecovery;
 
-class MainWindow : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow, public IoNodeSheet {
+class MainWindow : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -206,12 +210,9 @@ public:
     std::unique_ptr<ConfigHub> config_hub;
 
     // Status grids of the modules, each on its module's sheet of modulytab.
-    QTableWidget* lcdonline = nullptr;
     QTableWidget* tovra = nullptr;
     QTableWidget* peloqstat = nullptr;
     QTableWidget* mms_status = nullptr;
-    QTableWidget* kv4stat = nullptr;
-    std::array<RoundShape*, 4> guzik{};   // guzika..guzikd
     QTableWidget* expi1online = nullptr;
     QTableWidget* expi2online = nullptr;
     QTableWidget* expo1online = nullptr;
@@ -715,71 +716,6 @@ public:
     void draw_enableClick(int item);
     void colorboxChange(int index);
 
-    // Sheet "Qmv" of modulytab: the touch keypads' page, one page for keypad current_keypad
-    // (tokno_keypads.cpp).
-    QTabWidget* qmvtabs = nullptr;                // "Ustawienia", "Opcje wyświetlania"
-    SettingsGrid* LCDoptions = nullptr;
-    SettingsGrid* lcdstrefy = nullptr;
-    QComboBox* qmv_tamper_strefa = nullptr;
-    QGroupBox* qmvoptions = nullptr;              // "Opcje"
-    QPushButton* AdvGlassButton8 = nullptr;
-    QPushButton* resetqmv = nullptr;
-    QListWidget* outsster_mask = nullptr;
-    QListWidget* gong_mask = nullptr;
-    QListWidget* backlight_mask = nullptr;
-    QListWidget* templista_mask = nullptr;
-    DualList* inputs_list = nullptr;
-    void GridToLCD(int k);
-    void LCDToGrid(int k);
-    CellEditor LCDoptionsGetEditorType(int column, int row);
-    void resetqmvClick();
-    void AdvGlassButton8Click();
-    // Sheet 4 of modulytab: the radio receiver KV-4 (tokno_radio_receiver.cpp).
-    QLabel* kv4title = nullptr;
-    QTabWidget* kv4tabs = nullptr;                // "Ustawienia", "Edycja pilotów"
-    std::array<RemoteButtonControls, 4> kv4_buttons{};   // funa, kv4_strefaa, smsa1, smsa2, addbuta ..
-    QListWidget* kv4sendmask = nullptr;
-    QCheckBox* addbutlbat = nullptr;
-    QLineEdit* smslowbat = nullptr;
-    QComboBox* kv4strefatamper = nullptr;
-    std::array<QComboBox*, 4> kv4_outmode{};      // kv4_outmode1..kv4_outmode4, only on the page
-    std::array<QSpinBox*, 4> kv4_outtime{};       // kv4_outtime1..kv4_outtime4
-    QPushButton* sendoutsconfig = nullptr;
-    QPushButton* addnewpilot = nullptr;
-    QPushButton* deletepilotnb = nullptr;
-    QSpinBox* pilotnb = nullptr;
-    QPushButton* deleteallpilots = nullptr;
-    void reset_radio_receiver();
-    void radio_receiver_to_form();
-    void radio_receiver_from_form();
-    void send_radio_receiver_command(int type);
-    void sendoutsconfigClick();
-    void addnewpilotClick();
-    void deletepilotnbClick();
-    void deleteallpilotsClick();
-    // Sheet 7 of modulytab: the PLC hub's I/O nodes (tokno_io_nodes.cpp).
-    QLabel* zantotitle = nullptr;
-    QTabWidget* zantotabs = nullptr;              // "Moduły"
-    QGroupBox* ioeditgroup = nullptr;             // "Edycja modułów I/O"
-    QPushButton* learn_node = nullptr;
-    QPushButton* delIOmodule = nullptr;
-    QSpinBox* node_ID = nullptr;
-    QPushButton* del_all_nodes = nullptr;
-    QPushButton* sendIO_settings = nullptr;
-    SettingsGrid* plcgateway = nullptr;
-    SettingsGrid* plcgrid = nullptr;
-    QComboBox* plcstrefatamper = nullptr;
-    void show_io_node_flags();
-    // Komunikacja::ShowIoNodes.
-    void show_io_nodes(const StatusFrame& frame) override;
-    void delIOmoduleClick();
-    void delallnodesClick();
-    void learn_nodeClick();
-    void sendIO_settingsClick();
-    std::optional<CellColours> plcgridGetCellColor(int column, int row);
-    bool plcgridCanEditCell(int column, int row);
-    bool plcgridIsFixedCell(int column, int row);
-    std::optional<CellColours> plcgatewayGetCellColor(int column, int row);
 
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
@@ -803,17 +739,6 @@ private:
     QWidget* build_hub_status_panel();
     void register_wireless_hub(ConfigHub& hub);
     RemoteButtonControls hub_button_controls(int b) const;
-    void build_keypad_sheet();
-    QWidget* build_keypad_settings_tab();
-    QWidget* build_keypad_display_tab();
-    void register_keypad_page(ConfigHub& hub);
-    void install_keypad_page();
-    void build_radio_receiver_sheet();
-    QWidget* build_kv4_settings_tab();
-    QWidget* build_kv4_remote_tab();
-    void register_radio_receiver(ConfigHub& hub);
-    void build_io_node_sheet();
-    void register_io_nodes(ConfigHub& hub);
     void queue_hub_command(HubCommand code, int parameter, bool clear_first);
     void empty_sensor_row(int row);
     void install_live_views();
@@ -906,7 +831,9 @@ private:
     void build_net_module_sheet(QWidget* sheet);
     void install_net_module_page();
     std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
-    std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
+    KeypadSheet* keypad_sheet_ = nullptr;                  // sheets of modulytab
+    RadioReceiverSheet* radio_receiver_sheet_ = nullptr;
+    IoNodesSheet* io_nodes_sheet_ = nullptr;
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
     void show_test_mode_controls();
@@ -921,7 +848,3 @@ extern MainWindow* main_window_instance;
 // Once the main window shows: the box that says how the start-up dealt with an interrupted
 // update (nothing when there was none).
 void report_update_recovery(const UpdateRecovery& recovery);
-
-// A module tab's tamper-zone combo box: "Strefa 1".."Strefa 4" and, when asked, "Brak alarmu";
-// "Strefa 1" chosen. Its object name is the one the configuration hub looks for.
-QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item);
