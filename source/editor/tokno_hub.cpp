@@ -61,7 +61,6 @@ void MainWindow::make_config_hub()
     hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     register_module_routines(hub);
-    register_io_pages(hub);
     register_sensor_pages(hub);
     register_wireless_hub(hub);
     register_keypad_page(hub);

@@ -30,6 +30,9 @@
 
 #include "editor/dialogs/input_ip_box.h"
 #include "editor/parts/option_lists.h"
+#include "editor/pages/inputs_page.h"
+#include "editor/pages/io_pages_hook.h"
+#include "editor/pages/outputs_page.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/shell/window_editor_routines.h"
@@ -130,7 +133,6 @@ MainWindow::~MainWindow()
     if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
-    if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
     if (keypad_page_ && &keypad_page_hook() == keypad_page_.get()) install_keypad_page_hook(nullptr);
     if (io_node_sheet() == static_cast<IoNodeSheet*>(this)) install_io_node_sheet(nullptr);
@@ -184,8 +186,6 @@ void MainWindow::build_controls()
     build_radio_receiver_sheet();
     build_io_node_sheet();
     build_module_page();
-    build_input_page(wejsciapage);
-    build_output_page(wyjsciapage);
     build_status_bar();
     build_timers();
     build_about_box();
@@ -365,6 +365,14 @@ QWidget* MainWindow::add_page(const char* name)
 {
     auto* page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
+    return add_page(page);
+}
+
+void MainWindow::install_io_pages() { io_pages_->install(); }
+
+// A page made elsewhere, named already.
+QWidget* MainWindow::add_page(QWidget* page)
+{
     pager_pages->addWidget(make_scrolled_page(pager_pages, page));
     auto* item = new QListWidgetItem(pager_list);
     item->setData(Qt::UserRole, page->objectName());
@@ -392,8 +400,11 @@ void MainWindow::build_pager(QWidget* host)
     telefonypage = add_page("telefonypage");
     strefypage = add_page("strefypage");
     modulypage = add_page("modulypage");
-    wejsciapage = add_page("wejsciapage");
-    wyjsciapage = add_page("wyjsciapage");
+    inputs_page_ = new InputsPage(*config_hub, pager_pages);
+    add_page(inputs_page_);
+    outputs_page_ = new OutputsPage(*config_hub, pager_pages);
+    add_page(outputs_page_);
+    io_pages_ = std::make_unique<IoPagesHook>(*inputs_page_, *outputs_page_, *config_hub);
     timerypage = add_page("timerypage");
     commpage = add_page("commpage");
     optionspage = add_page("optionspage");
@@ -500,7 +511,8 @@ void MainWindow::apply_texts()
     load_comm_error_texts();
     fill_option_lists();
     relabel_timer_lists();
-    relabel_io_lists();
+    inputs_page_->relabel_lists();
+    outputs_page_->relabel_lists();
     relabel_sensor_pages();
     about->setPixmap(about_picture());
 }
