@@ -368,8 +368,6 @@ QWidget* MainWindow::add_page(const char* name)
     return add_page(page);
 }
 
-void MainWindow::install_io_pages() { io_pages_->install(); }
-
 // A page made elsewhere, named already.
 QWidget* MainWindow::add_page(QWidget* page)
 {
@@ -379,6 +377,8 @@ QWidget* MainWindow::add_page(QWidget* page)
     set_item_keys(pager_list, item_keys(pager_list) << key_of(page));
     return page;
 }
+
+void MainWindow::install_io_pages() { io_pages_->install(); }
 
 void MainWindow::build_pager(QWidget* host)
 {
