@@ -35,13 +35,27 @@ QString heading_key(bool output_number) { return qstr(std::string(sensitivity_he
 std::string stored_input_name(int n) { return input_record_view(input_records[n]).name; }
 AllocationWindow* input_allocation_window() { return inp_window; }
 
+const IoRecordPage::Records page_records = {
+    .page = "wejsciapage",
+    .current = &current_input,
+    .count = &input_count,
+    .record_count = input_record_count,
+    .name_row = input_row_name,
+    .place_row = input_row_place,
+    .place_letter = 'I',
+    .place_colour = Qt::darkGreen,
+    .live_view_numbers = false,
+    .list_rows = {{{input_row_wiring, &input_wiring_types}, {input_row_reaction, &input_reaction_types}}},
+    .display_name = input_display_name,
+    .stored_name = stored_input_name,
+    .fill_allocation_rows = fill_input_map,
+    .allocation_window = input_allocation_window,
+};
+
 } // namespace
 
 InputsPage::InputsPage(ConfigHub& hub, QWidget* parent)
-    : IoRecordPage({"wejsciapage", &current_input, &input_count, input_record_count, input_row_name, input_row_place,
-                    'I', Qt::darkGreen, false, {{{input_row_wiring, &input_wiring_types}, {input_row_reaction, &input_reaction_types}}},
-                    input_display_name, stored_input_name, fill_input_map, input_allocation_window},
-                   hub, ShowSlot::input_record, StoreSlot::input_record, parent)
+    : IoRecordPage(page_records, hub, ShowSlot::input_record, StoreSlot::input_record, parent)
 {
     build_controls();
 }

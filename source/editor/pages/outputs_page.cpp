@@ -43,14 +43,27 @@ std::string cell_text(const SettingsGrid& grid, int row) { return grid.cell(valu
 std::string stored_output_name(int n) { return output_record_view(output_records[n]).name; }
 AllocationWindow* output_allocation_window() { return out_window; }
 
+const IoRecordPage::Records page_records = {
+    .page = "wyjsciapage",
+    .current = &current_output,
+    .count = &output_count,
+    .record_count = output_record_count,
+    .name_row = output_row_name,
+    .place_row = output_row_place,
+    .place_letter = 'O',
+    .place_colour = Qt::blue,
+    .live_view_numbers = true,
+    .list_rows = {{{output_row_polarity, &output_polarity_types}, {output_row_mode, &output_mode_types}}},
+    .display_name = output_display_name,
+    .stored_name = stored_output_name,
+    .fill_allocation_rows = fill_output_map,
+    .allocation_window = output_allocation_window,
+};
+
 } // namespace
 
 OutputsPage::OutputsPage(ConfigHub& hub, QWidget* parent)
-    : IoRecordPage({"wyjsciapage", &current_output, &output_count, output_record_count, output_row_name,
-                    output_row_place, 'O', Qt::blue, true,
-                    {{{output_row_polarity, &output_polarity_types}, {output_row_mode, &output_mode_types}}},
-                    output_display_name, stored_output_name, fill_output_map, output_allocation_window},
-                   hub, ShowSlot::output_record, StoreSlot::output_record, parent)
+    : IoRecordPage(page_records, hub, ShowSlot::output_record, StoreSlot::output_record, parent)
 {
     build_controls();
 }

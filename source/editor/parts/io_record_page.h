@@ -30,6 +30,24 @@ class QTreeWidgetItem;
 class IoRecordPage : public QWidget {
     Q_OBJECT
 public:
+    // What one page's records are.
+    struct Records {
+        const char* page;           // the page's object name
+        int* current;               // the record shown
+        const int* count;           // the records in use
+        int record_count;           // the records there are
+        int name_row;
+        int place_row;
+        char place_letter;          // of the place text: 'I' or 'O'
+        Qt::GlobalColor place_colour;
+        bool live_view_numbers;     // the live view's rows get their numbers here
+        std::array<std::pair<int, const QStringList*>, 2> list_rows;   // rows that show a list's item
+        std::string (*display_name)(int n);
+        std::string (*stored_name)(int n);
+        void (*fill_allocation_rows)();
+        AllocationWindow* (*allocation_window)();
+    };
+
     QPushButton* allocation_button = nullptr;
     QTreeWidget* tree = nullptr;
     QPushButton* previous_button = nullptr;
@@ -55,23 +73,6 @@ public:
     void relabel_lists();
 
 protected:
-    // What one page's records are.
-    struct Records {
-        const char* page;           // the page's object name
-        int* current;               // the record shown
-        const int* count;           // the records in use
-        int record_count;           // the records there are
-        int name_row;
-        int place_row;
-        char place_letter;          // of the place text: 'I' or 'O'
-        Qt::GlobalColor place_colour;
-        bool live_view_numbers;     // the live view's rows get their numbers here
-        std::array<std::pair<int, const QStringList*>, 2> list_rows;   // rows that show a list's item
-        std::string (*display_name)(int n);
-        std::string (*stored_name)(int n);
-        void (*fill_allocation_rows)();
-        AllocationWindow* (*allocation_window)();
-    };
     // Fills the hub's show and store slots of the record shown.
     IoRecordPage(const Records& records, ConfigHub& hub, ShowSlot show, StoreSlot store, QWidget* parent);
 
