@@ -1,7 +1,7 @@
 // tokno_modules.cpp - the main window's module page "Moduły,panele QMV": the module tree with
 // its add and delete commands, the sheets of modulytab with their captions and tamper-zone
-// combos, the pick dialogs, the detection's take-over, and the buttons that open the allocation
-// windows. Window thread only; the rules live in settings/module_*.h and allocation_rows.h.
+// combos, the pick dialogs and the detection's take-over. Window thread only; the rules live in
+// settings/module_*.h and allocation_rows.h.
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,8 +18,6 @@
 #include <array>
 
 #include "editor/shell/main_window.h"
-#include "editor/dialogs/input_allocation_window.h"
-#include "editor/dialogs/output_allocation_window.h"
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
@@ -122,7 +120,6 @@ void MainWindow::build_module_page()
         connect(pick, &PickDialog::item_clicked, this, &MainWindow::dialogClickItem);
     run_pick_dialog = [](PickDialog& pick) { return pick.exec() == QDialog::Accepted; };
     build_tamper_zone_combos();
-    build_allocation_buttons();
 }
 
 void MainWindow::build_module_tree()
@@ -192,15 +189,6 @@ void MainWindow::build_tamper_zone_combos()
         line->addStretch(1);
         page_layout(sheet)->insertLayout(sheet == modulytab->widget(photo_sheet) ? 1 : 0, line);
     }
-}
-
-// The input and output pages place them among their own buttons.
-void MainWindow::build_allocation_buttons()
-{
-    inputsseq = named_and_captioned(new QPushButton(wejsciapage), "inputsseq");
-    connect(inputsseq, &QPushButton::clicked, this, &MainWindow::inputsseqClick);
-    AdvGlassButton17 = named_and_captioned(new QPushButton(wyjsciapage), "AdvGlassButton17");
-    connect(AdvGlassButton17, &QPushButton::clicked, this, &MainWindow::AdvGlassButton17Click);
 }
 
 void MainWindow::register_module_routines(ConfigHub& hub)
@@ -352,17 +340,3 @@ void MainWindow::listamodulyChange(QTreeWidgetItem* current)
 }
 
 void MainWindow::dialogClickItem(const QString& item) { picked_module_name = item.toStdString(); }
-
-void MainWindow::inputsseqClick()
-{
-    fill_input_map();
-    inp_window->show_rows();
-    inp_window->exec();
-}
-
-void MainWindow::AdvGlassButton17Click()
-{
-    fill_output_map();
-    out_window->show_rows();
-    out_window->exec();
-}

@@ -11,6 +11,8 @@
 
 #include "editor/dialogs/input_allocation_window.h"
 #include "editor/dialogs/output_allocation_window.h"
+#include "editor/pages/inputs_page.h"
+#include "editor/pages/outputs_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "settings/allocation_rows.h"
@@ -114,7 +116,7 @@ TEST_F(AllocationWindows, InputWindowShowsRenumbersAndStoresTheRanges)
         EXPECT_TRUE(inp_window->isVisible());                 // the window stays open
         inp_window->reject();
     });
-    main_window_instance->inputsseq->click();
+    page_of<InputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_EQ(shown, (Lines{"1 Panel dotykowy QMV:1 9-10 2", "2 Panel dotykowy QMV:2 11-12 2", "3 Rovan-A 17-24 8"}));
     EXPECT_EQ(renumbered, (Lines{"1 Panel dotykowy QMV:1 9-10 2", "2 Panel dotykowy QMV:2 11-12 2", "3 Rovan-A 13-20 8"}));
     for (const ModuleTable* table : {&module_table, &stored_module_table}) {
@@ -144,7 +146,7 @@ TEST_F(AllocationWindows, ArrowsMoveTheSelectedRowAndKeepItSelected)
         after_up = grid_rows(*inp_window->grid);
         inp_window->reject();
     });
-    main_window_instance->inputsseq->click();
+    page_of<InputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_EQ(after_down, (Lines{"1 Panel dotykowy QMV:2 9-10 2", "2 Panel dotykowy QMV:1 11-12 2", "3 Rovan-A 13-20 8"}));
     EXPECT_EQ(selected_after_down, 2);
     EXPECT_EQ(after_up, (Lines{"1 Panel dotykowy QMV:2 9-10 2", "2 Rovan-A 11-18 8", "3 Panel dotykowy QMV:1 19-20 2"}));
@@ -168,7 +170,7 @@ TEST_F(AllocationWindows, InputWindowCapsARangePastInput48UntilMoved)
         moved_marks = marking(*inp_window->grid);
         inp_window->reject();
     });
-    main_window_instance->inputsseq->click();
+    page_of<InputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_EQ(shown, (Lines{"1 QXx-Wisp 41-48 8", "2 Panel dotykowy QMV:1 46-47 2"}));
     EXPECT_EQ(moved, (Lines{"1 Panel dotykowy QMV:1 41-42 2", "2 QXx-Wisp 43-58 16"}));
     // The capped row is still marked: its inputs 49-56 do not exist.
@@ -189,7 +191,7 @@ TEST_F(AllocationWindows, OutputRenumberStaysInTheStoredTableWhenClosed)
         shown = grid_rows(*out_window->grid);
         out_window->reject();
     });
-    main_window_instance->AdvGlassButton17->click();
+    page_of<OutputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_EQ(shown, (Lines{"1 Hub-Zanto 9-16 8", "2 Rovan-Bx-W:1 17-24 8", "3 Rovan-Bx-W:2 25-32 8"}));
     const auto stored = bytes_of(stored_module_table);
     EXPECT_EQ(stored[106], 0x08);
@@ -211,7 +213,7 @@ TEST_F(AllocationWindows, AWindowWithoutRowsOnlyRecounts)
         out_window->savedevicesbuttono->click();
         out_window->reject();
     });
-    main_window_instance->AdvGlassButton17->click();
+    page_of<OutputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_EQ(io_page.calls, (HookCalls{"rebuild_output_tree 32 store", "rebuild_input_tree 8 store"}));
 }
 
@@ -232,7 +234,7 @@ TEST_F(AllocationWindows, InputWindowMarksAndReportsAModuleWithNoRoomLeft)
         inp_window->savedevicesbutton->click();
         inp_window->reject();
     });
-    main_window_instance->inputsseq->click();
+    page_of<InputsPage>(*main_window_instance).allocation_button->click();
     EXPECT_TRUE(shown_marks.coloured.empty());   // at their defaults the ranges lie within 48
     ASSERT_EQ(renumbered.size(), 8u);
     EXPECT_EQ(renumbered[6], "7 Rovan-A-W:1 41-48 8");
@@ -271,7 +273,7 @@ TEST_F(AllocationWindows, OutputWindowMarksOnlyARowPastOutput32)
             out_window->savedevicesbuttono->click();
             out_window->reject();
         });
-        main_window_instance->AdvGlassButton17->click();
+        page_of<OutputsPage>(*main_window_instance).allocation_button->click();
         EXPECT_EQ(marks.coloured, c.coloured);
         const auto messages = reporter.messages();
         ASSERT_EQ(messages.size(), messages_before_save + c.messages);

@@ -23,6 +23,8 @@
 #include "editor/parts/notification_grids.h"
 #include "editor/dialogs/live_inputs_window.h"
 #include "editor/dialogs/live_outputs_window.h"
+#include "editor/pages/inputs_page.h"
+#include "editor/pages/outputs_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "image/config_hooks.h"
@@ -80,14 +82,16 @@ struct IoPages : EditorTestWithData {
         picker = std::make_unique<ScriptedPicker>(*main_window_instance);
         main_window_instance->run_file_dialog = [this](const FileDialogRequest&) { return file_answer; };
         main_window_instance->show();
-        show_page(main_window_instance->wejsciapage);
+        show_page(&in());
         reporter.clear();
     }
     ~IoPages() override { program.reset(); }
 
     static MainWindow& w() { return *main_window_instance; }
-    static SettingsGrid* inputs() { return main_window_instance->wejscianew; }
-    static SettingsGrid* outputs() { return main_window_instance->newwyjscia; }
+    static InputsPage& in() { return page_of<InputsPage>(*main_window_instance); }
+    static OutputsPage& out() { return page_of<OutputsPage>(*main_window_instance); }
+    static SettingsGrid* inputs() { return in().grid; }
+    static SettingsGrid* outputs() { return out().grid; }
 
     static void show_page(QWidget* page)
     {
@@ -171,10 +175,10 @@ TEST_F(IoPages, NewConfigurationListsTheDefaultsAndPacksThePinnedSections)
         QStringList inputs_expected, outputs_expected;
         for (int i = 1; i <= 8; ++i) inputs_expected << QString("%1. Wejscie %1").arg(i);
         for (int i = 1; i <= 32; ++i) outputs_expected << QString("%1. Wyjscie %1").arg(i);
-        EXPECT_EQ(node_texts(w().listawejsc), inputs_expected);
-        EXPECT_EQ(node_texts(w().listawyjsc), outputs_expected);
-        EXPECT_EQ(w().input_id->text(), "1. Wejscie 1");
-        EXPECT_EQ(w().panelwyjscia->text(), "1. Wyjscie 1");
+        EXPECT_EQ(node_texts(in().tree), inputs_expected);
+        EXPECT_EQ(node_texts(out().tree), outputs_expected);
+        EXPECT_EQ(in().caption->text(), "1. Wejscie 1");
+        EXPECT_EQ(out().caption->text(), "1. Wyjscie 1");
         EXPECT_EQ(inputs()->cell(1, 0), "Centrala-> I1");
         EXPECT_EQ(inputs()->cell(1, 2), "NO");
         EXPECT_EQ(inputs()->cell(1, 3), QString::fromUtf8("ZWYKŁA"));
@@ -204,19 +208,19 @@ TEST_F(IoPages, NewConfigurationListsTheDefaultsAndPacksThePinnedSections)
     };
     shows_defaults("start-up");
 
-    click_node(w().listawejsc, 4);
+    click_node(in().tree, 4);
     type_text(inputs(), 1, "Garaz");
     type_number(outputs(), 4, 99);
     w().Nowy1->trigger();
     shows_defaults("Nowy");
 
     add_module(keypad_1);
-    ASSERT_EQ(w().listawejsc->topLevelItemCount(), 48);
-    QTreeWidgetItem* ninth = w().listawejsc->topLevelItem(8);
+    ASSERT_EQ(in().tree->topLevelItemCount(), 48);
+    QTreeWidgetItem* ninth = in().tree->topLevelItem(8);
     EXPECT_EQ(ninth->text(0), "9. Wejscie 9");
     ASSERT_EQ(ninth->childCount(), 1);
     EXPECT_EQ(ninth->child(0)->text(0), "Panel dotykowy QMV:1 I1");
-    EXPECT_EQ(w().listawejsc->topLevelItem(7)->childCount(), 0);
+    EXPECT_EQ(in().tree->topLevelItem(7)->childCount(), 0);
 }
 
 // ----------------------------------------------------------------------------------------------
@@ -308,7 +312,7 @@ TEST_F(IoPages, ShowThenStoreKeepsAPatternedRecordAndMendsTheDamagedFields)
 
 TEST_F(IoPages, EditorsFollowTheWiringRightAfterAChoiceAndRowZeroIsFixed)
 {
-    const auto row4 = [] { return w().wejscianewGetEditorType(1, input_row_sensitivity); };
+    const auto row4 = [] { return in().cell_editor(1, input_row_sensitivity); };
     EXPECT_EQ(row4().minimum, 250);
     EXPECT_EQ(row4().maximum, 100000000);
     EXPECT_EQ(row4().step, 250);
@@ -342,16 +346,16 @@ TEST_F(IoPages, EditorsFollowTheWiringRightAfterAChoiceAndRowZeroIsFixed)
         EXPECT_EQ(open<QWidget>(grid, 1, 0), nullptr) << grid->objectName().toStdString();
         EXPECT_FALSE(grid->item(0, 1)->flags().testFlag(Qt::ItemIsSelectable));
     }
-    EXPECT_FALSE(w().wejscianewCanEditCell(1, 0));
-    EXPECT_FALSE(w().newwyjsciaCanClickCell(1, 0));
-    EXPECT_TRUE(w().newwyjsciaCanEditCell(1, 4));
+    EXPECT_FALSE(in().can_edit_cell(1, 0));
+    EXPECT_FALSE(out().can_click_cell(1, 0));
+    EXPECT_TRUE(out().can_edit_cell(1, 4));
     EXPECT_EQ(inputs()->cell_colours(1, 0)->background, QColor(Qt::darkGreen));
     EXPECT_EQ(outputs()->cell_colours(1, 0)->background, QColor(Qt::blue));
     EXPECT_EQ(outputs()->cell_colours(1, 0)->text, QColor(Qt::white));
     EXPECT_FALSE(inputs()->cell_colours(1, 1));
-    EXPECT_EQ(w().newwyjsciaGetEditorType(1, output_row_time).maximum, 16777215);
-    EXPECT_EQ(w().newwyjsciaGetEditorType(1, output_row_dtmf_off).max_length, 4);
-    EXPECT_EQ(w().newwyjsciaGetEditorType(1, output_row_sms_on).max_length, 20);
+    EXPECT_EQ(out().cell_editor(1, output_row_time).maximum, 16777215);
+    EXPECT_EQ(out().cell_editor(1, output_row_dtmf_off).max_length, 4);
+    EXPECT_EQ(out().cell_editor(1, output_row_sms_on).max_length, 20);
 }
 
 TEST_F(IoPages, InfoAddsRowEighteenWithTheInputsBitAndAnotherReactionRemovesIt)
@@ -387,66 +391,66 @@ TEST_F(IoPages, InfoAddsRowEighteenWithTheInputsBitAndAnotherReactionRemovesIt)
 TEST_F(IoPages, MovingAwayStoresTheShownRecordFirst)
 {
     type_text(inputs(), 1, "Drzwi");
-    click_node(w().listawejsc, 2);
+    click_node(in().tree, 2);
     EXPECT_STREQ(input_records[0].name, "Drzwi");
     EXPECT_EQ(current_input, 2);
-    EXPECT_EQ(w().input_id->text(), "3. Wejscie 3");
+    EXPECT_EQ(in().caption->text(), "3. Wejscie 3");
     type_number(inputs(), 5, 15);
-    w().nextinputbutton->click();
+    in().next_button->click();
     EXPECT_EQ(input_records[2].max_quiet_time, 15);
     EXPECT_EQ(current_input, 3);
-    EXPECT_EQ(w().listawejsc->currentItem(), w().listawejsc->topLevelItem(3));
-    w().previnputbutton->click();
+    EXPECT_EQ(in().tree->currentItem(), in().tree->topLevelItem(3));
+    in().previous_button->click();
     EXPECT_EQ(current_input, 2);
     EXPECT_EQ(inputs()->cell(1, 5), "15");
 
-    click_node(w().listawejsc, 7);
-    w().nextinputbutton->click();   // input 8 is the last of 8
+    click_node(in().tree, 7);
+    in().next_button->click();   // input 8 is the last of 8
     EXPECT_EQ(current_input, 7);
-    click_node(w().listawejsc, 0);
-    w().previnputbutton->click();
+    click_node(in().tree, 0);
+    in().previous_button->click();
     EXPECT_EQ(current_input, 0);
 
     add_module(keypad_1);
-    show_page(w().wejsciapage);
-    QTreeWidgetItem* child = w().listawejsc->topLevelItem(8)->child(0);
-    w().listawejsc->setCurrentItem(child);
+    show_page(&in());
+    QTreeWidgetItem* child = in().tree->topLevelItem(8)->child(0);
+    in().tree->setCurrentItem(child);
     EXPECT_EQ(current_input, 0);   // a child node is no input
 
     type_text(outputs(), 1, "Syrena");
     type_number(outputs(), 4, 1200);
-    w().outsdown->click();
+    out().next_button->click();
     EXPECT_EQ(current_output, 1);
-    click_node(w().listawyjsc, 5);
-    w().outsup->click();
-    w().outsup->click();
-    w().outsup->click();
-    w().outsup->click();
-    w().outsup->click();
-    w().outsup->click();   // at 0: nothing
+    click_node(out().tree, 5);
+    out().previous_button->click();
+    out().previous_button->click();
+    out().previous_button->click();
+    out().previous_button->click();
+    out().previous_button->click();
+    out().previous_button->click();   // at 0: nothing
     EXPECT_EQ(current_output, 0);
     EXPECT_EQ(outputs()->cell(1, 1), "Syrena");
     EXPECT_EQ(outputs()->cell(1, 4), "1200");
-    EXPECT_EQ(node_texts(w().listawyjsc)[0], "1. Syrena");
+    EXPECT_EQ(node_texts(out().tree)[0], "1. Syrena");
     EXPECT_EQ(output_records[0].on_time, 1200u);
     EXPECT_TRUE(reporter.statuses().empty());
 }
 
 TEST_F(IoPages, TypingANameRenamesCaptionTreeAndLiveViewBeforeAnyStore)
 {
-    click_node(w().listawejsc, 3);
-    w().AdvGlassButton14->click();
+    click_node(in().tree, 3);
+    in().live_view_button->click();
     type_text(inputs(), 1, "Drzwi", false);
-    EXPECT_EQ(w().input_id->text(), "4. Drzwi");
-    EXPECT_EQ(w().listawejsc->topLevelItem(3)->text(0), "4. Drzwi");
+    EXPECT_EQ(in().caption->text(), "4. Drzwi");
+    EXPECT_EQ(in().tree->topLevelItem(3)->text(0), "4. Drzwi");
     EXPECT_EQ(cell_text(online->online_wejscia, 4, 2), "Drzwi");
     EXPECT_STREQ(input_records[3].name, "Wejscie 4");
 
-    show_page(w().wyjsciapage);
-    w().showouts->click();
+    show_page(&out());
+    out().live_view_button->click();
     type_text(outputs(), 1, "Pompa", false);
-    EXPECT_EQ(w().panelwyjscia->text(), "1. Pompa");
-    EXPECT_EQ(w().listawyjsc->topLevelItem(0)->text(0), "1. Pompa");
+    EXPECT_EQ(out().caption->text(), "1. Pompa");
+    EXPECT_EQ(out().tree->topLevelItem(0)->text(0), "1. Pompa");
     EXPECT_EQ(cell_text(winouts->online_wyjscia, 1, 2), "Pompa");
 }
 
@@ -455,19 +459,19 @@ TEST_F(IoPages, TypingANameRenamesCaptionTreeAndLiveViewBeforeAnyStore)
 
 TEST_F(IoPages, EachTrioShowsItsOwnSequenceAndItsBlocksSurviveASaveAndALoad)
 {
-    EXPECT_TRUE(w().inputs_sendseq_rest->isHidden());
-    tick(w().inputs_sendtext_rest, 1, text_row_photos);
-    EXPECT_FALSE(w().inputs_sendseq_rest->isHidden());
-    EXPECT_TRUE(w().inputs_sendseq_viol->isHidden());
-    tick(w().outputs_sendtext_off, 1, text_row_photos);
-    EXPECT_FALSE(w().outputs_sendseq_off->isHidden());
-    EXPECT_TRUE(w().outputs_sendseq_on->isHidden());
-    tick(w().outputs_sendtext_on, 1, text_row_photos);
-    EXPECT_FALSE(w().outputs_sendseq_on->isHidden());
+    EXPECT_TRUE(in().restore_block->sequence->isHidden());
+    tick(in().restore_block->text, 1, text_row_photos);
+    EXPECT_FALSE(in().restore_block->sequence->isHidden());
+    EXPECT_TRUE(in().violation_block->sequence->isHidden());
+    tick(out().off_block->text, 1, text_row_photos);
+    EXPECT_FALSE(out().off_block->sequence->isHidden());
+    EXPECT_TRUE(out().on_block->sequence->isHidden());
+    tick(out().on_block->text, 1, text_row_photos);
+    EXPECT_FALSE(out().on_block->sequence->isHidden());
 
-    tick(w().inputs_sendgrid_viol, 2, 1);
-    type_text(w().inputs_sendtext_viol, 0, "Wlamanie");
-    tick(w().outputs_sendgrid_off, 8, 4);
+    tick(in().violation_block->recipients, 2, 1);
+    type_text(in().violation_block->text, 0, "Wlamanie");
+    tick(out().off_block->recipients, 8, 4);
     save_file("trios.tvq");
     const Bytes input = bytes(input_records[0]);
     const Bytes output = bytes(output_records[0]);
@@ -476,12 +480,12 @@ TEST_F(IoPages, EachTrioShowsItsOwnSequenceAndItsBlocksSurviveASaveAndALoad)
     EXPECT_EQ(output_records[0].off_block.email_to, 0x80);
 
     w().Nowy1->trigger();
-    EXPECT_FALSE(w().inputs_sendgrid_viol->checked(2, 1));
+    EXPECT_FALSE(in().violation_block->recipients->checked(2, 1));
     read_file("trios.tvq");
-    EXPECT_TRUE(w().inputs_sendgrid_viol->checked(2, 1));
-    EXPECT_EQ(w().inputs_sendtext_viol->cell(1, 0), "Wlamanie");
-    EXPECT_FALSE(w().inputs_sendseq_rest->isHidden());
-    EXPECT_TRUE(w().outputs_sendgrid_off->checked(8, 4));
+    EXPECT_TRUE(in().violation_block->recipients->checked(2, 1));
+    EXPECT_EQ(in().violation_block->text->cell(1, 0), "Wlamanie");
+    EXPECT_FALSE(in().restore_block->sequence->isHidden());
+    EXPECT_TRUE(out().off_block->recipients->checked(8, 4));
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(image_bytes(input_section, 168), input);
     EXPECT_EQ(image_bytes(output_section, 224), output);
@@ -493,8 +497,8 @@ TEST_F(IoPages, EachTrioShowsItsOwnSequenceAndItsBlocksSurviveASaveAndALoad)
 TEST_F(IoPages, PasteMovesEverythingButTheNameAndKeepsRowEighteenInStep)
 {
     // F3: nothing to paste before the first copy.
-    EXPECT_FALSE(w().pasteinputbutton->isEnabled());
-    w().paste_input();
+    EXPECT_FALSE(in().paste_button->isEnabled());
+    in().paste();
     const Bytes before = bytes(input_records[0]);
     collect_config();
     EXPECT_EQ(bytes(input_records[0]), before);
@@ -502,14 +506,14 @@ TEST_F(IoPages, PasteMovesEverythingButTheNameAndKeepsRowEighteenInStep)
     // A reaction-0 clipboard onto an input without row 18 (F1).
     choose(inputs(), 3, 0);
     type_number(inputs(), 6, 30);
-    tick(w().inputs_sendgrid_rest, 3, 2);
-    w().copyinputbutton->click();
-    EXPECT_TRUE(w().pasteinputbutton->isEnabled());
+    tick(in().restore_block->recipients, 3, 2);
+    in().copy_button->click();
+    EXPECT_TRUE(in().paste_button->isEnabled());
     EXPECT_EQ(input_records[0].reaction, 0);   // copying stores the shown record first
-    click_node(w().listawejsc, 4);
+    click_node(in().tree, 4);
     input_records[4].options |= option_not_logged;   // the target's own bit 9
     EXPECT_EQ(inputs()->rowCount(), 18);
-    w().pasteinputbutton->click();
+    in().paste_button->click();
     ASSERT_EQ(inputs()->rowCount(), 19);
     EXPECT_TRUE(inputs()->checked(1, 18));
     EXPECT_EQ(inputs()->cell(1, 1), "Wejscie 5");
@@ -522,11 +526,11 @@ TEST_F(IoPages, PasteMovesEverythingButTheNameAndKeepsRowEighteenInStep)
     EXPECT_STREQ(input_records[4].name, "Wejscie 5");
 
     // A reaction-2 clipboard onto 19 rows.
-    click_node(w().listawejsc, 1);
-    w().copyinputbutton->click();
-    click_node(w().listawejsc, 4);
+    click_node(in().tree, 1);
+    in().copy_button->click();
+    click_node(in().tree, 4);
     ASSERT_EQ(inputs()->rowCount(), 19);
-    w().pasteinputbutton->click();
+    in().paste_button->click();
     EXPECT_EQ(inputs()->rowCount(), 18);
     collect_config();
     EXPECT_EQ(input_records[4].reaction, 2);
@@ -537,10 +541,10 @@ TEST_F(IoPages, PasteMovesTheWiringSoRowFourIsEditedAsAnOutputNumber)
 {
     choose(inputs(), 2, 5);
     type_number(inputs(), 4, 3);
-    w().copyinputbutton->click();
-    click_node(w().listawejsc, 2);
+    in().copy_button->click();
+    click_node(in().tree, 2);
     EXPECT_EQ(input_records[2].wiring, 0);
-    w().pasteinputbutton->click();
+    in().paste_button->click();
     auto* spin = open<QSpinBox>(inputs(), 1, 4);
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(spin->maximum(), 32);
@@ -556,14 +560,14 @@ TEST_F(IoPages, PasteMovesTheWiringSoRowFourIsEditedAsAnOutputNumber)
 
 TEST_F(IoPages, LiveViewsListEveryPointWithItsPlaceAndName)
 {
-    w().AdvGlassButton14->click();
+    in().live_view_button->click();
     EXPECT_TRUE(online->isVisible());
     ASSERT_EQ(online->online_wejscia->rowCount(), 9);
     EXPECT_EQ(cell_text(online->online_wejscia, 8, 1), "Centrala");
     EXPECT_EQ(cell_text(online->online_wejscia, 8, 2), "Wejscie 8");
 
-    show_page(w().wyjsciapage);
-    w().showouts->click();
+    show_page(&out());
+    out().live_view_button->click();
     EXPECT_TRUE(winouts->isVisible());
     LiveIoGrid* grid = winouts->online_wyjscia;
     ASSERT_EQ(grid->rowCount(), 33);
@@ -580,16 +584,16 @@ TEST_F(IoPages, LiveViewsListEveryPointWithItsPlaceAndName)
 // the next press shows all 49 with the new name.
 TEST_F(IoPages, RenamingPastTheLiveViewsRowsWritesNothing)
 {
-    w().AdvGlassButton14->click();
+    in().live_view_button->click();
     ASSERT_EQ(online->online_wejscia->rowCount(), 9);
     add_module(keypad_1);
-    show_page(w().wejsciapage);
-    click_node(w().listawejsc, 29);
+    show_page(&in());
+    click_node(in().tree, 29);
     type_text(inputs(), 1, "Czujka", false);
     EXPECT_EQ(online->online_wejscia->rowCount(), 9);
-    EXPECT_EQ(w().listawejsc->topLevelItem(29)->text(0), "30. Czujka");
+    EXPECT_EQ(in().tree->topLevelItem(29)->text(0), "30. Czujka");
     inputs()->end_editing();
-    w().AdvGlassButton14->click();
+    in().live_view_button->click();
     ASSERT_EQ(online->online_wejscia->rowCount(), 49);
     EXPECT_EQ(cell_text(online->online_wejscia, 30, 2), "Czujka");
     EXPECT_EQ(cell_text(online->online_wejscia, 9, 1), "Panel dotykowy QMV:1 I1");
@@ -598,35 +602,35 @@ TEST_F(IoPages, RenamingPastTheLiveViewsRowsWritesNothing)
 // F5: a rebuilt list stores the shown edits outside a load and always ends on the first record.
 TEST_F(IoPages, RebuildsStoreTheShownEditsOnlyOutsideALoadAndEndOnTheFirstRecord)
 {
-    click_node(w().listawejsc, 5);
+    click_node(in().tree, 5);
     type_text(inputs(), 1, "Piwnica");
-    show_page(w().wyjsciapage);
-    click_node(w().listawyjsc, 5);
+    show_page(&out());
+    click_node(out().tree, 5);
     type_text(outputs(), 1, "Lampa");
     add_module(keypad_1);
     EXPECT_STREQ(input_records[5].name, "Piwnica");
     EXPECT_STREQ(output_records[5].name, "Lampa");
     EXPECT_EQ(current_input, 0);
     EXPECT_EQ(current_output, 0);
-    EXPECT_EQ(w().input_id->text(), "1. Wejscie 1");
+    EXPECT_EQ(in().caption->text(), "1. Wejscie 1");
     EXPECT_EQ(inputs()->cell(1, 0), "Centrala-> I1");
-    EXPECT_EQ(w().listawejsc->currentItem(), w().listawejsc->topLevelItem(0));
+    EXPECT_EQ(in().tree->currentItem(), in().tree->topLevelItem(0));
 
-    show_page(w().wejsciapage);
+    show_page(&in());
     type_text(inputs(), 1, "Hol");
     QTimer::singleShot(0, inp_window, [] {
         inp_window->savedevicesbutton->click();
         inp_window->reject();
     });
-    w().inputsseq->click();
+    in().allocation_button->click();
     EXPECT_STREQ(input_records[0].name, "Hol");
 
     save_file("before.tvq");
     const Bytes saved_inputs = bytes(input_records[5]);
-    click_node(w().listawejsc, 5);
+    click_node(in().tree, 5);
     type_text(inputs(), 1, "Strych");
-    show_page(w().wyjsciapage);
-    click_node(w().listawyjsc, 5);
+    show_page(&out());
+    click_node(out().tree, 5);
     type_text(outputs(), 1, "Pompa");
     read_file("before.tvq");
     EXPECT_EQ(bytes(input_records[5]), saved_inputs);
@@ -635,7 +639,7 @@ TEST_F(IoPages, RebuildsStoreTheShownEditsOnlyOutsideALoadAndEndOnTheFirstRecord
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(image_bytes(input_section + 5 * 168, 8), (Bytes{'P', 'i', 'w', 'n', 'i', 'c', 'a', 0}));
 
-    click_node(w().listawejsc, 5);
+    click_node(in().tree, 5);
     type_text(inputs(), 1, "Strych");
     w().Nowy1->trigger();
     ASSERT_EQ(pack_config_image(), 52412);
@@ -662,13 +666,13 @@ TEST_F(IoPages, ListCellsFollowTheLanguage)
 TEST_F(IoPages, FullPagesAndLiveViewsFitInBothLanguages)
 {
     add_module(keypad_1);
-    show_page(w().wejsciapage);
+    show_page(&in());
     choose(inputs(), 3, 0);
-    for (SettingsGrid* text : {w().inputs_sendtext_viol, w().inputs_sendtext_rest, w().outputs_sendtext_on,
-                               w().outputs_sendtext_off})
+    for (SettingsGrid* text : {in().violation_block->text, in().restore_block->text, out().on_block->text,
+                               out().off_block->text})
         tick(text, 1, text_row_photos);
-    w().AdvGlassButton14->click();
-    w().showouts->click();
+    in().live_view_button->click();
+    out().live_view_button->click();
     ASSERT_EQ(online->online_wejscia->rowCount(), 49);
     ASSERT_EQ(winouts->online_wyjscia->rowCount(), 33);
     std::vector<LayoutFault> faults;
@@ -679,7 +683,7 @@ TEST_F(IoPages, FullPagesAndLiveViewsFitInBothLanguages)
             for (QWidget* window : std::initializer_list<QWidget*>{main_window_instance, online, winouts}) {
                 const QSize opened = window->size();
                 if (size.isValid()) window->resize(opened.boundedTo(size));
-                for (QWidget* page : {w().wejsciapage, w().wyjsciapage}) {
+                for (QWidget* page : std::initializer_list<QWidget*>{&in(), &out()}) {
                     if (window == main_window_instance) show_page(page);
                     settle_layout(window);
                     for (const LayoutFault& f : check_layout(window)) faults.push_back(f);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/pages/inputs_page.h"
 #include "editor_fixture.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "editor/sheets/radio_receiver_sheet.h"
@@ -334,10 +335,10 @@ TEST_F(KeypadPage, CopiesOfTheKeypadsNotShownAreFresh)
     for (std::size_t at : {74, 86, 98, 110}) EXPECT_EQ(options[at], 0x01) << at;
 
     add(keypad_1);
-    window->select_input(4);   // input 5
+    page_of<InputsPage>(*window).select(4);   // input 5
     ASSERT_EQ(current_input, 4);
-    reveal(window->wejscianew);
-    ASSERT_TRUE(type_into_cell(*window->wejscianew, 1, input_row_name, QStringLiteral("Taras")));
+    reveal(page_of<InputsPage>(*window).grid);
+    ASSERT_TRUE(type_into_cell(*page_of<InputsPage>(*window).grid, 1, input_row_name, QStringLiteral("Taras")));
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(keypad_section(2).data()) + 205), "Taras");
 }

@@ -19,6 +19,7 @@
 #include "panel/comm_task.h"
 #include "editor/dialogs/live_outputs_window.h"
 #include "editor/pages/online_page.h"
+#include "editor/pages/outputs_page.h"
 #include "editor_fixture.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "panel/status_view_rules.h"
@@ -96,7 +97,7 @@ TEST_F(LiveViewsOnTheLink, PageFollowsThePanelWithinAPoll)
 
 TEST_F(LiveViewsOnTheLink, OutputButtonReachesThePanelAndTheNextFrameDrawsIt)
 {
-    window->showouts->click();   // "Podgląd stanu wyjść" sizes the view and puts its buttons
+    page_of<OutputsPage>(*window).live_view_button->click();   // "Podgląd stanu wyjść" sizes the view and puts its buttons
     open_link(StatusState::quiet);
     LiveIoGrid* grid = outputs->online_wyjscia;
     ASSERT_EQ(grid->rowCount(), 33);

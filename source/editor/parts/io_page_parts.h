@@ -31,3 +31,6 @@ std::optional<int> list_item(const QStringList& list, const QString& shown);
 QTreeWidgetItem* io_node(QTreeWidget* tree, int index);
 // Makes the node at `index` current with the tree's signals blocked.
 void select_io_node(QTreeWidget* tree, int index);
+// A notification block of a record onto a block's grids, and back (editing ended first).
+void show_block(const NotificationBlock& block, NotificationGrids& grids);
+void store_block(NotificationBlock& block, NotificationGrids& grids);

@@ -29,6 +29,9 @@
 
 #include "editor/dialogs/input_ip_box.h"
 #include "editor/parts/option_lists.h"
+#include "editor/pages/inputs_page.h"
+#include "editor/pages/io_pages_hook.h"
+#include "editor/pages/outputs_page.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/pages/analog_input_page.h"
@@ -141,7 +144,6 @@ MainWindow::~MainWindow()
     if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
-    if (io_pages_ && &io_page_hook() == io_pages_.get()) install_io_page_hook(nullptr);
     if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
     install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
@@ -213,8 +215,6 @@ void MainWindow::build_controls()
         modulytab->insertWidget(index, sheet);
     }
     build_module_page();
-    build_input_page(wejsciapage);
-    build_output_page(wyjsciapage);
     build_status_bar();
     build_timers();
     build_about_box();
@@ -394,12 +394,20 @@ QWidget* MainWindow::add_page(const char* name, QWidget* page)
 {
     if (!page) page = new QWidget;
     page->setObjectName(QString::fromLatin1(name));
+    return add_page(page);
+}
+
+// A page made elsewhere, named already.
+QWidget* MainWindow::add_page(QWidget* page)
+{
     pager_pages->addWidget(make_scrolled_page(pager_pages, page));
     auto* item = new QListWidgetItem(pager_list);
     item->setData(Qt::UserRole, page->objectName());
     set_item_keys(pager_list, item_keys(pager_list) << key_of(page));
     return page;
 }
+
+void MainWindow::install_io_pages() { io_pages_->install(); }
 
 void MainWindow::build_pager(QWidget* host)
 {
@@ -421,8 +429,11 @@ void MainWindow::build_pager(QWidget* host)
     telefonypage = add_page("telefonypage");
     strefypage = add_page("strefypage");
     modulypage = add_page("modulypage");
-    wejsciapage = add_page("wejsciapage");
-    wyjsciapage = add_page("wyjsciapage");
+    inputs_page_ = new InputsPage(*config_hub, pager_pages);
+    add_page(inputs_page_);
+    outputs_page_ = new OutputsPage(*config_hub, pager_pages);
+    add_page(outputs_page_);
+    io_pages_ = std::make_unique<IoPagesHook>(*inputs_page_, *outputs_page_, *config_hub);
     timerypage = add_page("timerypage");
     commpage = add_page("commpage");
     optionspage = add_page("optionspage");
@@ -504,7 +515,8 @@ void MainWindow::apply_texts()
     load_comm_error_texts();
     fill_option_lists();
     timers_page_->relabel_timer_lists();
-    relabel_io_lists();
+    inputs_page_->relabel_lists();
+    outputs_page_->relabel_lists();
     analog_input_page_->relabel();
     about->setPixmap(about_picture());
 }

@@ -35,7 +35,9 @@ class InputIpBox;
 class IoNodesSheet;
 class LiveIoGrid;
 class LogicPage;
-class IoPageHook;
+class InputsPage;
+class IoPagesHook;
+class OutputsPage;
 class NetModulePageHook;
 class NotificationGrids;
 class OnlinePage;
@@ -158,8 +160,6 @@ public:
     QWidget* telefonypage = nullptr;
     QWidget* strefypage = nullptr;
     QWidget* modulypage = nullptr;
-    QWidget* wejsciapage = nullptr;
-    QWidget* wyjsciapage = nullptr;
     QWidget* timerypage = nullptr;
     QWidget* commpage = nullptr;
     QWidget* optionspage = nullptr;
@@ -247,9 +247,6 @@ public:
     PickDialog* readedmodules = nullptr;   // the modules the panel detected
     // Runs a pick dialog and tells whether it was accepted. Tests answer here by script.
     std::function<bool(PickDialog&)> run_pick_dialog;
-    // The buttons that open the allocation windows, on the input and output pages.
-    QPushButton* inputsseq = nullptr;
-    QPushButton* AdvGlassButton17 = nullptr;
     QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
@@ -258,86 +255,6 @@ public:
     CircularProgress* jpegprogress = nullptr;
     QPushButton* rygielopen = nullptr;   // intercom sheet
 
-    // Page "Wejścia": the input tree, the grid of the input shown and its two notification blocks.
-    QTreeWidget* listawejsc = nullptr;
-    QLabel* input_id = nullptr;
-    SettingsGrid* wejscianew = nullptr;
-    NotificationGrids* inputs_viol = nullptr;
-    NotificationGrids* inputs_rest = nullptr;
-    SettingsGrid* inputs_sendgrid_viol = nullptr;
-    SettingsGrid* inputs_sendtext_viol = nullptr;
-    SettingsGrid* inputs_sendseq_viol = nullptr;
-    SettingsGrid* inputs_sendgrid_rest = nullptr;
-    SettingsGrid* inputs_sendtext_rest = nullptr;
-    SettingsGrid* inputs_sendseq_rest = nullptr;
-    QPushButton* nextinputbutton = nullptr;
-    QPushButton* previnputbutton = nullptr;
-    QPushButton* copyinputbutton = nullptr;
-    QPushButton* pasteinputbutton = nullptr;
-    QPushButton* AdvGlassButton14 = nullptr;
-    // Page "Wyjścia".
-    QTreeWidget* listawyjsc = nullptr;
-    QLabel* panelwyjscia = nullptr;
-    SettingsGrid* newwyjscia = nullptr;
-    QListWidget* newoutcheck = nullptr;
-    SettingsGrid* telclip = nullptr;
-    NotificationGrids* outputs_on = nullptr;
-    NotificationGrids* outputs_off = nullptr;
-    SettingsGrid* outputs_sendgrid_on = nullptr;
-    SettingsGrid* outputs_sendtext_on = nullptr;
-    SettingsGrid* outputs_sendseq_on = nullptr;
-    SettingsGrid* outputs_sendgrid_off = nullptr;
-    SettingsGrid* outputs_sendtext_off = nullptr;
-    SettingsGrid* outputs_sendseq_off = nullptr;
-    QPushButton* outsdown = nullptr;
-    QPushButton* outsup = nullptr;
-    QPushButton* showouts = nullptr;
-    // Their routines.
-    void input_record_to_grid(int n);
-    void input_record_from_grid(int n);
-    void output_record_to_grid(int n);
-    void output_record_from_grid(int n);
-    void select_input(int n);
-    void select_output(int n);
-    void save_input(int n);
-    void save_output(int n);
-    void copy_input();
-    void paste_input();
-    void add_input_node(int n, bool first);
-    void add_output_node(int n);
-    static void rename_io_node(QTreeWidget* tree, int index, const QString& text);
-    // The tree part of rebuild_input_list / rebuild_output_list (the I/O-page hook).
-    void rebuild_input_tree(int count, bool store_first);
-    void rebuild_output_tree(int count, bool store_first);
-    // Their handlers.
-    void listawejscChange(QTreeWidgetItem* current);
-    void listawyjscChange(QTreeWidgetItem* current);
-    void nextinputbuttonClick();
-    void previnputbuttonClick();
-    void outsdownClick();
-    void outsupClick();
-    void wejscianewKeyUp(const QString& name);
-    void newwyjsciaKeyUp(const QString& name);
-    CellEditor wejscianewGetEditorType(int column, int row);
-    CellEditor newwyjsciaGetEditorType(int column, int row);
-    bool wejscianewCanEditCell(int column, int row);
-    bool wejscianewCanClickCell(int column, int row);
-    bool newwyjsciaCanEditCell(int column, int row);
-    bool newwyjsciaCanClickCell(int column, int row);
-    std::optional<CellColours> wejscianewGetCellColor(int column, int row);
-    std::optional<CellColours> newwyjsciaGetCellColor(int column, int row);
-    void wejscianewComboChange(int row, int index);
-    void inputs_sendtext_violCheckBoxClick(int column, int row, bool checked);
-    void outputs_sendtext_onCheckBoxClick(int column, int row, bool checked);
-    void output_sendtext_offCheckBoxClick(SettingsGrid* grid, int column, int row, bool checked);
-    CellEditor inputs_sendseq_violGetEditorType(int column, int row);
-    CellEditor inputs_sendseq_restGetEditorType(int column, int row);
-    CellEditor outputs_sendseq_onGetEditorType(int column, int row);
-    CellEditor outputs_sendseq_offGetEditorType(int column, int row);
-    void copyinputbuttonClick();
-    void pasteinputbuttonClick();
-    void AdvGlassButton14Click();
-    void showoutsClick();
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
     TimersPage* timers_page_ = nullptr;             // page "Timery"
@@ -503,8 +420,6 @@ public:
     void usunmodulClick();
     void listamodulyChange(QTreeWidgetItem* current);
     void dialogClickItem(const QString& item);
-    void inputsseqClick();
-    void AdvGlassButton17Click();
 
     // The controls the panel link drives (CommWindow).
     std::string port_name() const override;
@@ -747,15 +662,7 @@ private:
     void build_module_page();
     void build_module_tree();
     void build_tamper_zone_combos();
-    void build_allocation_buttons();
-    void build_input_page(QWidget* page);
-    void build_output_page(QWidget* page);
-    void register_io_pages(ConfigHub& hub);
     void install_io_pages();
-    void show_input_heading(int n);
-    void show_output_heading(int n);
-    void set_info_row(bool shown, bool checked);
-    void relabel_io_lists();
     void show_idle_module_sheet();
     void register_module_routines(ConfigHub& hub);
     void install_module_routines();
@@ -785,6 +692,7 @@ private:
     QAction* add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)());
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
     QWidget* add_page(const char* name, QWidget* page = nullptr);
+    QWidget* add_page(QWidget* page);
     void bind_board_identity_view();
     // The one text routine's run for this program: every window's declared texts, and the
     // texts made from them (port error texts, option lists, about picture).
@@ -816,7 +724,9 @@ private:
 
     HookHandle panel_identity_view_;   // boardID, sv_text and hv_text
     std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
-    std::unique_ptr<IoPageHook> io_pages_;   // installed while the window lives, unless a test's page is
+    InputsPage* inputs_page_ = nullptr;
+    OutputsPage* outputs_page_ = nullptr;
+    std::unique_ptr<IoPagesHook> io_pages_;   // installed while the window lives, unless a test's page is
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
