@@ -18,17 +18,6 @@
 #include "platform/texts.h"
 #include "views/control_texts.h"
 
-QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    QStringList keys = numbered_keys(QStringLiteral("Tokno.tamperzone."), 1, tamper_zone_items);
-    if (no_alarm_item) keys << QStringLiteral("Tokno.tamperzone.none");
-    set_item_keys(combo, keys);
-    combo->setCurrentIndex(0);   // design value "Strefa 1"
-    return combo;
-}
-
 void MainWindow::build_info_memo(QWidget* page)
 {
     infomemo = new QPlainTextEdit(page);
@@ -63,7 +52,6 @@ void MainWindow::make_config_hub()
     register_module_routines(hub);
     register_io_pages(hub);
     register_sensor_pages(hub);
-    register_wireless_hub(hub);
     register_keypad_page(hub);
     register_radio_receiver(hub);
     register_io_nodes(hub);

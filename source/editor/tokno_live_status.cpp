@@ -14,6 +14,7 @@
 
 #include "editor/shell/main_window.h"
 #include "editor/parts/page_layout.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
@@ -167,7 +168,7 @@ void MainWindow::build_module_status_grids()
 void MainWindow::install_live_views()
 {
     live_views = std::make_unique<QtStatusViews>(this);
-    live_views->set_hub_view(this);
+    live_views->set_hub_view(wireless_hub_sheet_);
     install_status_views(live_views.get());
     install_io_node_sheet(this);
 }

@@ -23,6 +23,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
@@ -83,8 +84,16 @@ void MainWindow::build_module_sheets()
     modulytab = new QStackedWidget(modulypage);
     modulytab->setObjectName(QStringLiteral("modulytab"));
     for (const char* name : sheet_names) {
-        auto* host = new QWidget(modulytab);
-        host->setObjectName(QLatin1String(name));
+        QWidget* host = nullptr;
+        if (modulytab->count() == wireless_hub_sheet) {
+            wireless_hub_sheet_ = new WirelessHubSheet(*config_hub, QLatin1String(name), modulytab);
+            pircommlost = wireless_hub_sheet_->comm_loss;
+            pircommlost_buttons = wireless_hub_sheet_->comm_loss_buttons;
+            host = wireless_hub_sheet_;
+        } else {
+            host = new QWidget(modulytab);
+            host->setObjectName(QLatin1String(name));
+        }
         page_layout(host);
         modulytab->addWidget(host);
     }
@@ -99,6 +108,8 @@ void MainWindow::build_module_sheets()
     });
     modulytab->setCurrentIndex(idle_sheet);
 }
+
+void MainWindow::send_hub_settings() { wireless_hub_sheet_->send_hub_settings(); }
 
 // After the page's commands: the add and delete buttons follow the two panel commands.
 void MainWindow::build_module_page()

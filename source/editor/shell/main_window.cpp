@@ -162,7 +162,6 @@ void MainWindow::build_controls()
     build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
     build_module_status_grids();
     build_net_module_sheet(modulytab->widget(net_module_sheet));
-    build_wireless_hub_sheet();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);

@@ -20,6 +20,7 @@
 #include "views/file_dialog.h"
 #include "views/settings_grid.h"
 #include "editor/parts/remote_buttons.h"
+#include "editor/parts/tamper_zone_combo.h"
 #include "settings/io_nodes.h"
 #include "settings/mms_centres.h"
 #include "settings/wireless_hub_view.h"
@@ -41,6 +42,7 @@ struct ServerConnection;
 class QPixmap;
 class RoundShape;
 class SignalGraph;
+class WirelessHubSheet;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -84,7 +86,7 @@ struct UpdateCheck;
 struct UpdateRun;
 struct UpdateRecovery;
 
-class MainWindow : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow, public IoNodeSheet {
+class MainWindow : public QMainWindow, public CommWindow, public RemoteWindow, public IoNodeSheet {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -798,61 +800,8 @@ public:
     void net_module_to_form();
     void net_module_from_form();
     CellEditor ipcampathgridGetEditorType(int column, int row);
-    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's page (tokno_wireless_hub.cpp).
+    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's sheet.
     static constexpr int wireless_hub_sheet = 2;
-    QTabWidget* qxtabs = nullptr;                 // "Czujki", "Piloty", "Wykres poziomu sygnału"
-    SettingsGrid* qxtable = nullptr;
-    QGroupBox* qxeditgroup = nullptr;
-    QPushButton* delsensoridbutton = nullptr;
-    QSpinBox* sensorid = nullptr;
-    QPushButton* deleteallsensors = nullptr;
-    QGroupBox* qx_comm = nullptr;
-    QButtonGroup* qx_comm_buttons = nullptr;      // the item index as the id
-    std::array<QComboBox*, 5> qx_fun{};           // qx_funa..qx_fune
-    std::array<QComboBox*, 5> qx_strefa{};        // qx_strefaa..qx_strefae
-    std::array<QLineEdit*, 5> qx_sms_on{};        // qx_smsa1..qx_smse1
-    std::array<QLineEdit*, 5> qx_sms_off{};       // qx_smsa2..qx_smse2
-    std::array<QCheckBox*, 5> add_id{};           // add_id_a..add_id_e
-    QCheckBox* qx_buzzer = nullptr;
-    SettingsGrid* pilotygrid = nullptr;
-    QSpinBox* qx_pilot_nr = nullptr;
-    QPushButton* qx_del_pilot = nullptr;
-    QPushButton* qx_del_all = nullptr;
-    SignalGraph* rssigraph = nullptr;
-    QListWidget* draw_enable = nullptr;
-    QComboBox* colorbox = nullptr;
-    SettingsGrid* qxstat = nullptr;
-    QPushButton* sendqxconfig = nullptr;
-    QPushButton* readsensorsbutton = nullptr;
-    QListWidget* qx_sendmask = nullptr;
-    QLineEdit* qx_lowbat = nullptr;
-    QCheckBox* qx_lowbat_add_id = nullptr;
-    QCheckBox* qxprogram = nullptr;               // two-state switches, off in the form
-    QCheckBox* walk = nullptr;
-    QComboBox* qxstrefatamper = nullptr;
-    WirelessHubState wireless_hub;                // what the page keeps between reports
-    void hub_set_defaults();
-    void hub_config_to_form();
-    void hub_config_from_form();
-    void hub_sensors_to_form(bool include_empty);
-    void hub_sensors_from_form();
-    // Komunikacja::ShowHubStatus.
-    void show_hub_status(const StatusFrame& frame) override;
-    void qxprogramStateChanged(bool on);
-    void walkStateChanged(bool on);
-    void deleteallsensorsClick();
-    void delsensoridbuttonClick();
-    void qx_del_pilotClick();
-    void qx_del_allClick();
-    void sendqxconfigClick();
-    void readsensorsbuttonClick();
-    bool qxtableIsFixedCell(int column, int row);
-    bool qxtableCanEditCell(int column, int row);
-    CellEditor qxtableGetEditorType(int column, int row);
-    std::optional<CellColours> qxtableGetCellColor(SettingsGrid* grid, int column, int row);
-    std::optional<CellColours> qxstatGetCellColor(int column, int row);
-    void draw_enableClick(int item);
-    void colorboxChange(int index);
 
     // Sheet "Qmv" of modulytab: the touch keypads' page, one page for keypad current_keypad
     // (tokno_keypads.cpp).
@@ -937,13 +886,6 @@ private:
     void build_online_page();
     void build_live_status_controls();
     void build_module_status_grids();
-    void build_wireless_hub_sheet();
-    QWidget* build_hub_sensor_tab();
-    QWidget* build_hub_remote_tab();
-    QWidget* build_hub_graph_tab();
-    QWidget* build_hub_status_panel();
-    void register_wireless_hub(ConfigHub& hub);
-    RemoteButtonControls hub_button_controls(int b) const;
     void build_keypad_sheet();
     QWidget* build_keypad_settings_tab();
     QWidget* build_keypad_display_tab();
@@ -955,8 +897,6 @@ private:
     void register_radio_receiver(ConfigHub& hub);
     void build_io_node_sheet();
     void register_io_nodes(ConfigHub& hub);
-    void queue_hub_command(HubCommand code, int parameter, bool clear_first);
-    void empty_sensor_row(int row);
     void install_live_views();
     void build_command_controls();
     void build_online_commands();
@@ -1041,6 +981,7 @@ private:
     HookHandle panel_identity_view_;   // boardID, sv_text and hv_text
     std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     std::unique_ptr<IoPageHook> io_pages_;   // installed while the window lives, unless a test's page is
+    WirelessHubSheet* wireless_hub_sheet_ = nullptr;   // the live views' WirelessHubView
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
@@ -1077,7 +1018,3 @@ extern MainWindow* main_window_instance;
 // Once the main window shows: the box that says how the start-up dealt with an interrupted
 // update (nothing when there was none).
 void report_update_recovery(const UpdateRecovery& recovery);
-
-// A module tab's tamper-zone combo box: "Strefa 1".."Strefa 4" and, when asked, "Brak alarmu";
-// "Strefa 1" chosen. Its object name is the one the configuration hub looks for.
-QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_alarm_item);
