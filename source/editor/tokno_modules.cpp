@@ -23,6 +23,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/sheets/net_module_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
@@ -90,6 +91,8 @@ void MainWindow::build_module_sheets()
             pircommlost = wireless_hub_sheet_->comm_loss;
             pircommlost_buttons = wireless_hub_sheet_->comm_loss_buttons;
             host = wireless_hub_sheet_;
+        } else if (modulytab->count() == net_module_sheet) {
+            host = net_module_sheet_ = new NetModuleSheet(*config_hub, QLatin1String(name), modulytab);
         } else {
             host = new QWidget(modulytab);
             host->setObjectName(QLatin1String(name));

@@ -149,16 +149,12 @@ void MainWindow::register_sensor_pages(ConfigHub& hub)
                      [this] { analog_input_to_form(); });
     hub.set_defaults(DefaultsSlot::temp_sensor, temp_sensors_set_defaults,
                      [this] { temp_sensor_to_form(edited_temp_sensor); });
-    hub.set_defaults(DefaultsSlot::net_module, [] { net_module_set_defaults(net_module_settings); },
-                     [this] { net_module_to_form(); });
     hub.set_defaults(DefaultsSlot::thermostats, [this] { thermostats_set_defaults(); });
     hub.set_show(ShowSlot::temp_sensor, [this] { temp_sensor_to_form(edited_temp_sensor); });
     hub.set_show(ShowSlot::analog_input, [this] { analog_input_to_form(); });
-    hub.set_show(ShowSlot::net_module, [this] { net_module_to_form(); });
     hub.set_show(ShowSlot::thermostat, [this] { thermostat_to_form(edited_thermostat); });
     hub.set_store(StoreSlot::temp_sensor, [this] { temp_sensor_from_form(edited_temp_sensor); });
     hub.set_store(StoreSlot::analog_input, [this] { analog_input_from_form(); });
-    hub.set_store(StoreSlot::net_module, [this] { net_module_from_form(); });
     hub.set_store(StoreSlot::thermostat, [this] { thermostat_from_form(edited_thermostat); });
 }
 

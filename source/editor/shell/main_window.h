@@ -35,6 +35,7 @@ class LiveIoGrid;
 class LogicPage;
 class IoPageHook;
 class NetModulePageHook;
+class NetModuleSheet;
 class NotificationGrids;
 class QtStatusViews;
 class TCPBridgeServer;
@@ -779,27 +780,6 @@ public:
     void termostat_idClick(int item);
     void combo_dayChange(int day);
     void thermocopybuttonClick();
-    // Sheet 12 of modulytab: the internet module QX-NET, its camera paths and SMTP bytes 164, 165.
-    QGroupBox* manager_config = nullptr;
-    QGroupBox* radioqxmodes = nullptr;
-    QButtonGroup* radioqxmodes_buttons = nullptr;
-    QLineEdit* ssid_text = nullptr;
-    QLineEdit* wpa_text = nullptr;
-    QCheckBox* wpa_reveal = nullptr;              // shows the passphrase in the clear while ticked
-    QGroupBox* radiotcppririty = nullptr;
-    QButtonGroup* radiotcppririty_buttons = nullptr;
-    QCheckBox* qxnet_resetcheck = nullptr;
-    QCheckBox* qxnetfail_nointernet = nullptr;
-    QCheckBox* qxnetfail_nowifi = nullptr;
-    QCheckBox* qxnetfail_noeth = nullptr;
-    QGroupBox* grabactive = nullptr;
-    SettingsGrid* ipcampathgrid = nullptr;
-    QGroupBox* qxnet_sendmail = nullptr;
-    QGroupBox* qxnet_emailauth = nullptr;
-    QButtonGroup* qxnet_emailauth_buttons = nullptr;
-    void net_module_to_form();
-    void net_module_from_form();
-    CellEditor ipcampathgridGetEditorType(int column, int row);
     // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's sheet.
     static constexpr int wireless_hub_sheet = 2;
 
@@ -982,6 +962,7 @@ private:
     std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     std::unique_ptr<IoPageHook> io_pages_;   // installed while the window lives, unless a test's page is
     WirelessHubSheet* wireless_hub_sheet_ = nullptr;   // the live views' WirelessHubView
+    NetModuleSheet* net_module_sheet_ = nullptr;       // the module routines' NetModulePageHook
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
@@ -996,13 +977,10 @@ private:
     void build_temp_page(QWidget* page);
     void build_analog_page(QWidget* page);
     void build_thermostat_page(QWidget* page);
-    void build_net_module_sheet(QWidget* sheet);
     void register_sensor_pages(ConfigHub& hub);
-    void install_net_module_page();
     void show_analog_gauge();
     void show_analog_row_caption();
     void relabel_sensor_pages();
-    std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
     std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
