@@ -14,6 +14,7 @@
 
 #include "editor/shell/main_window.h"
 #include "editor/parts/page_layout.h"
+#include "editor/parts/status_grids.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "panel/status_view_rules.h"
 #include "views/analog_gauge.h"
@@ -33,29 +34,11 @@ constexpr double gauge_maximum = 10000;
 constexpr int zone_rows = frame_zone_count + 1;
 constexpr int zone_columns = 4;            // number, "Nazwa", "Stan", "Pamięć alarmu"
 constexpr int trouble_lines_shown = 3;
-constexpr int expander_caption_width = 120;   // the captions in every language ("Hardware version")
-
-// Row captions in column 0 under "Tokno.<key>.rowN", for rows first_row up to end_row (all rows
-// when end_row is -1).
-void caption_rows(QTableWidget* grid, const std::string& key, int first_row = 0, int end_row = -1)
-{
-    const int end = end_row < 0 ? grid->rowCount() : end_row;
-    for (int row = first_row; row < end; ++row)
-        set_cell_key(grid, 0, row, qstr("Tokno." + key + ".row" + std::to_string(row)));
-}
 
 void caption_columns(QTableWidget* grid, const std::string& key, int first_column)
 {
     for (int c = first_column; c < grid->columnCount(); ++c)
         set_cell_key(grid, c, 0, qstr("Tokno." + key + ".col" + std::to_string(c)));
-}
-
-QTableWidget* caption_value_grid(QWidget* parent, const char* name, int rows, int caption_width = 110)
-{
-    QTableWidget* grid = make_live_grid(parent, QString::fromLatin1(name), rows, 2);
-    grid->setColumnWidth(0, caption_width);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
 }
 
 // A trouble list under its caption "Tokno.<name>".
@@ -126,7 +109,6 @@ void MainWindow::build_live_status_controls()
 void MainWindow::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };
-    auto place = [&](int index, QWidget* control) { page_layout(sheet(index))->addWidget(control); };
     lcdonline = caption_value_grid(sheet(keypad_sheet), "lcdonline", 7);
     peloqstat = caption_value_grid(sheet(photo_sheet), "peloqstat", 3);
     mms_status = make_live_grid(sheet(photo_sheet), QStringLiteral("mms_status"), 5, 3);
@@ -141,28 +123,12 @@ void MainWindow::build_module_status_grids()
         guzik[b] = new RoundShape(sheet(radio_receiver_sheet));
         guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
     }
-    tovra = caption_value_grid(sheet(power_supply_sheet), "tovra", 8);
-    place(power_supply_sheet, tovra);
-    struct Expander { QTableWidget** grid; const char* name; int sheet; };
-    const Expander expanders[] = {
-        {&expo1online, "expo1online", 8}, {&expo2online, "expo2online", 9},
-        {&expi1online, "expi1online", 10}, {&expi2online, "expi2online", 11},
-    };
-    for (const Expander& e : expanders) {
-        *e.grid = caption_value_grid(sheet(e.sheet), e.name, 5, expander_caption_width);
-        place(e.sheet, *e.grid);
-    }
     caption_rows(lcdonline, "lcdonline");
-    caption_rows(tovra, "tovra");
     caption_rows(peloqstat, "peloqstat");
     caption_rows(mms_status, "mms_status", 1);
     caption_columns(mms_status, "mms_status", 1);
     caption_rows(kv4stat, "kv4stat");
-    for (QTableWidget* grid : {expi1online, expi2online}) caption_rows(grid, "expi1online");
-    for (QTableWidget* grid : {expo1online, expo2online}) caption_rows(grid, "expo1online", 0, 4);   // row 4 has no caption
-    for (QTableWidget* grid : {lcdonline, tovra, peloqstat, mms_status, kv4stat, expi1online, expi2online, expo1online,
-                               expo2online})
-        show_all_rows(grid);
+    for (QTableWidget* grid : {lcdonline, peloqstat, mms_status, kv4stat}) show_all_rows(grid);
 }
 
 void MainWindow::install_live_views()

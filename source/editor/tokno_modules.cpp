@@ -24,6 +24,7 @@
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/sheets/net_module_sheet.h"
+#include "editor/sheets/status_grid_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
@@ -52,6 +53,27 @@ constexpr std::array<const char*, 14> sheet_names = {
     "rovanco1page", "rovanco2page", "rovanci1page", "rovanci2page", "qxnetpage", "emptypage",
 };
 constexpr int net_module_slot = 15;
+constexpr int expander_caption_width = 120;   // the captions in every language ("Hardware version")
+
+// The sheets that only show their module's status grid.
+struct StatusSheet {
+    int sheet;
+    StatusGridShape grid;
+};
+constexpr std::array<StatusSheet, 5> status_sheets = {{
+    {MainWindow::power_supply_sheet, {"tovra", 8, 110, "tovra", -1}},
+    {8, {"expo1online", 5, expander_caption_width, "expo1online", 4}},   // row 4 has no caption
+    {9, {"expo2online", 5, expander_caption_width, "expo1online", 4}},
+    {10, {"expi1online", 5, expander_caption_width, "expi1online", -1}},
+    {11, {"expi2online", 5, expander_caption_width, "expi1online", -1}},
+}};
+
+const StatusGridShape* status_grid_of_sheet(int sheet)
+{
+    for (const StatusSheet& s : status_sheets)
+        if (s.sheet == sheet) return &s.grid;
+    return nullptr;
+}
 constexpr int tree_width = 220;
 
 int sheet_of_entry(int entry)
@@ -93,6 +115,8 @@ void MainWindow::build_module_sheets()
             host = wireless_hub_sheet_;
         } else if (modulytab->count() == net_module_sheet) {
             host = net_module_sheet_ = new NetModuleSheet(*config_hub, QLatin1String(name), modulytab);
+        } else if (const StatusGridShape* grid = status_grid_of_sheet(modulytab->count())) {
+            host = new StatusGridSheet(QLatin1String(name), *grid, modulytab);
         } else {
             host = new QWidget(modulytab);
             host->setObjectName(QLatin1String(name));

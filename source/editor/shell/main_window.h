@@ -232,15 +232,10 @@ public:
     QListWidget* awarieexp = nullptr;
     // Status grids of the modules, each on its module's sheet of modulytab.
     QTableWidget* lcdonline = nullptr;
-    QTableWidget* tovra = nullptr;
     QTableWidget* peloqstat = nullptr;
     QTableWidget* mms_status = nullptr;
     QTableWidget* kv4stat = nullptr;
     std::array<RoundShape*, 4> guzik{};   // guzika..guzikd
-    QTableWidget* expi1online = nullptr;
-    QTableWidget* expi2online = nullptr;
-    QTableWidget* expo1online = nullptr;
-    QTableWidget* expo2online = nullptr;
     // The views of the status frame on these controls; installed while the window lives.
     std::unique_ptr<QtStatusViews> live_views;
     // LiveInputsWindow and LiveOutputsWindow hand over their grids as they are made and destroyed.
