@@ -110,13 +110,6 @@ void MainWindow::build_module_status_grids()
 {
     auto sheet = [this](int index) { return modulytab->widget(index); };
     lcdonline = caption_value_grid(sheet(keypad_sheet), "lcdonline", 7);
-    peloqstat = caption_value_grid(sheet(photo_sheet), "peloqstat", 3);
-    mms_status = make_live_grid(sheet(photo_sheet), QStringLiteral("mms_status"), 5, 3);
-    auto* photo_states = new QHBoxLayout;
-    photo_states->addWidget(peloqstat, 0, Qt::AlignTop);
-    photo_states->addWidget(mms_status, 0, Qt::AlignTop);
-    photo_states->addStretch(1);
-    page_layout(sheet(photo_sheet))->addLayout(photo_states);
     kv4stat = caption_value_grid(sheet(radio_receiver_sheet), "kv4stat", 10);
     const char* const shape_names[] = {"guzika", "guzikb", "guzikc", "guzikd"};
     for (std::size_t b = 0; b < guzik.size(); ++b) {
@@ -124,11 +117,8 @@ void MainWindow::build_module_status_grids()
         guzik[b]->setObjectName(QString::fromLatin1(shape_names[b]));
     }
     caption_rows(lcdonline, "lcdonline");
-    caption_rows(peloqstat, "peloqstat");
-    caption_rows(mms_status, "mms_status", 1);
-    caption_columns(mms_status, "mms_status", 1);
     caption_rows(kv4stat, "kv4stat");
-    for (QTableWidget* grid : {lcdonline, peloqstat, mms_status, kv4stat}) show_all_rows(grid);
+    for (QTableWidget* grid : {lcdonline, kv4stat}) show_all_rows(grid);
 }
 
 void MainWindow::install_live_views()

@@ -23,7 +23,9 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/sheets/intercom_sheet.h"
 #include "editor/sheets/net_module_sheet.h"
+#include "editor/sheets/photo_sheet.h"
 #include "editor/sheets/status_grid_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/shell/window_editor_routines.h"
@@ -113,6 +115,14 @@ void MainWindow::build_module_sheets()
             pircommlost = wireless_hub_sheet_->comm_loss;
             pircommlost_buttons = wireless_hub_sheet_->comm_loss_buttons;
             host = wireless_hub_sheet_;
+        } else if (modulytab->count() == photo_sheet) {
+            photo_sheet_ = new PhotoSheet(QLatin1String(name), modulytab);
+            pic_q = photo_sheet_->picture_quality;
+            det_level = photo_sheet_->motion_level;
+            peloqwrite_channels_buttons = photo_sheet_->recorded_channels_buttons;
+            host = photo_sheet_;
+        } else if (modulytab->count() == intercom_sheet) {
+            host = new IntercomSheet(*config_hub, QLatin1String(name), modulytab);
         } else if (modulytab->count() == net_module_sheet) {
             host = net_module_sheet_ = new NetModuleSheet(*config_hub, QLatin1String(name), modulytab);
         } else if (const StatusGridShape* grid = status_grid_of_sheet(modulytab->count())) {

@@ -61,7 +61,6 @@ void MainWindow::build_notification_openers()
     analogniskibutton = opener(this, analogpage, "analogniskibutton", &MainWindow::analogniskibuttonClick);
     analoggradientbutton = opener(this, analogpage, "analoggradientbutton", &MainWindow::analoggradientbuttonClick);
 
-    kempowiadomienie = add_opener(intercompanel, "kempowiadomienie", &MainWindow::kempowiadomienieClick);
     build_event_openers();
 }
 
@@ -120,12 +119,6 @@ void MainWindow::analogwysokibuttonClick() { edit(qstr(text("IDS_696")), analog_
 void MainWindow::analogniskibuttonClick() { edit(qstr(text("IDS_697")), analog_input.low_level); }
 
 void MainWindow::analoggradientbuttonClick() { edit(qstr(text("IDS_698")), analog_input.gradient); }
-
-void MainWindow::kempowiadomienieClick()
-{
-    edit(qstr(text("IDS_771")), intercom_settings.call);
-    mark_intercom_notification(intercom_settings);
-}
 
 void MainWindow::evt_alarm_buttonClick() { edit_event(evt_alarm_button, event_notifications[event_alarm].start); }
 

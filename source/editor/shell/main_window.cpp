@@ -158,7 +158,6 @@ void MainWindow::build_controls()
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
     build_module_sheets();
-    build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
     build_module_status_grids();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;

@@ -36,6 +36,7 @@ class LogicPage;
 class IoPageHook;
 class NetModulePageHook;
 class NetModuleSheet;
+class PhotoSheet;
 class NotificationGrids;
 class QtStatusViews;
 class TCPBridgeServer;
@@ -232,8 +233,6 @@ public:
     QListWidget* awarieexp = nullptr;
     // Status grids of the modules, each on its module's sheet of modulytab.
     QTableWidget* lcdonline = nullptr;
-    QTableWidget* peloqstat = nullptr;
-    QTableWidget* mms_status = nullptr;
     QTableWidget* kv4stat = nullptr;
     std::array<RoundShape*, 4> guzik{};   // guzika..guzikd
     // The views of the status frame on these controls; installed while the window lives.
@@ -269,13 +268,6 @@ public:
     // The buttons that open the allocation windows, on the input and output pages.
     QPushButton* inputsseq = nullptr;
     QPushButton* AdvGlassButton17 = nullptr;
-    QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QLabel* mmspic = nullptr;
-    CircularProgress* jpegprogress = nullptr;
-    QPushButton* rygielopen = nullptr;   // intercom sheet
     // The event page.
     QPushButton* ReadEvents = nullptr;
     QPushButton* readlast100 = nullptr;
@@ -442,17 +434,9 @@ public:
     // Page "Komunikacja,testy,liczniki".
     SettingsGrid* licznikigrid = nullptr;
     // Photo and intercom panels, on their sheets of modulytab.
-    QWidget* photopanel = nullptr;
     QSpinBox* pic_q = nullptr;
     QSpinBox* det_level = nullptr;
-    QGroupBox* sdgroup = nullptr;
-    QGroupBox* peloqwrite_channels = nullptr;
     QButtonGroup* peloqwrite_channels_buttons = nullptr;
-    QWidget* intercompanel = nullptr;
-    QGroupBox* enableradio = nullptr;
-    QButtonGroup* enableradio_buttons = nullptr;
-    QSpinBox* audiodelay = nullptr;
-    QLineEdit* kemdtmf = nullptr;
 
     std::unique_ptr<QSettings> settings_ini;   // config.ini beside the program; freed at close
 
@@ -532,14 +516,9 @@ public:
     void panelresetbuttonClick();
     void resetmodembuttonClick();
     void serwisStateChanged();
-    void rygielopenClick();
     void ReadEventsClick();
     void readlast100Click();
     void clearalleventsClick();
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
     // The event log that the panel sent, into lista_zdarzen.
     void ShowEvents();
     // lista_zdarzen, header first, into a CSV file the user chooses.
@@ -640,9 +619,6 @@ public:
     void GridToMMS();
     void phone_book_to_form(int count);
     void phone_book_from_form(int count);
-    void intercom_settings_set_defaults();
-    void intercom_settings_to_form();
-    void intercom_settings_from_form();
     void load_mms_centres();
     // Puts the binders above into the configuration hub's slots.
     void register_basic_sections(ConfigHub& hub);
@@ -672,7 +648,6 @@ public:
     QPushButton* analogwysokibutton = nullptr;
     QPushButton* analogniskibutton = nullptr;
     QPushButton* analoggradientbutton = nullptr;
-    QPushButton* kempowiadomienie = nullptr;
     void temp1_sendClick();
     void fail_send();
     void grad_sendClick();
@@ -680,7 +655,6 @@ public:
     void analogwysokibuttonClick();
     void analogniskibuttonClick();
     void analoggradientbuttonClick();
-    void kempowiadomienieClick();
     // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
     QPushButton* evt_alarm_button = nullptr;
     QPushButton* evt_alarmend_button = nullptr;
@@ -895,7 +869,6 @@ private:
     void build_event_commands();
     void empty_event_grid();
     std::optional<EventNames> event_names_;   // fetched at the run's first display of the log
-    void request_picture(int picture);
     void build_status_bar();
     void build_timers();
     void build_about_box();
@@ -958,6 +931,7 @@ private:
     std::unique_ptr<IoPageHook> io_pages_;   // installed while the window lives, unless a test's page is
     WirelessHubSheet* wireless_hub_sheet_ = nullptr;   // the live views' WirelessHubView
     NetModuleSheet* net_module_sheet_ = nullptr;       // the module routines' NetModulePageHook
+    PhotoSheet* photo_sheet_ = nullptr;                // shows the pictures the panel sends
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
@@ -967,7 +941,6 @@ private:
     void build_test_controls(QWidget* page);
     void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page, QBoxLayout* row);
-    void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
     void build_temp_page(QWidget* page);
     void build_analog_page(QWidget* page);
