@@ -108,6 +108,8 @@ void MainWindow::build_module_sheets()
 {
     modulytab = new QStackedWidget(modulypage);
     modulytab->setObjectName(QStringLiteral("modulytab"));
+    // Sheets of their own at their index; the general options' binders reach the options that the
+    // hub and photo sheets show through the window's pointers.
     for (const char* name : sheet_names) {
         QWidget* host = nullptr;
         if (modulytab->count() == wireless_hub_sheet) {

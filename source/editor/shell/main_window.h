@@ -23,7 +23,6 @@
 #include "editor/parts/tamper_zone_combo.h"
 #include "settings/io_nodes.h"
 #include "settings/mms_centres.h"
-#include "settings/wireless_hub_view.h"
 
 class AnalogGauge;
 class DualList;
