@@ -265,26 +265,6 @@ void MainWindow::phone_book_from_form(int count)
     }
 }
 
-void MainWindow::intercom_settings_set_defaults()
-{
-    std::memset(&intercom_settings, 0, sizeof intercom_settings);
-    intercom_settings_to_form();
-}
-
-void MainWindow::intercom_settings_to_form()
-{
-    show_choice(enableradio_buttons, intercom_settings.forwarding);
-    show_spin(audiodelay, intercom_settings.audio_delay);
-    show_edit(kemdtmf, field_string(intercom_settings.dtmf));
-}
-
-void MainWindow::intercom_settings_from_form()
-{
-    store_choice(enableradio_buttons, intercom_settings.forwarding);
-    intercom_settings.audio_delay = static_cast<std::int8_t>(audiodelay->value());
-    store_text(kemdtmf->text(), intercom_settings.dtmf);
-}
-
 void MainWindow::load_mms_centres()
 {
     mms_centres_ = MmsCentreTable{};
@@ -333,7 +313,4 @@ void MainWindow::register_basic_sections(ConfigHub& hub)
     hub.set_store(StoreSlot::counter_settings, [this] { counter_settings_from_form(counter_settings); });
     hub.set_show(ShowSlot::test_settings, [this] { test_settings_to_form(test_settings); });
     hub.set_store(StoreSlot::test_settings, [this] { test_settings_from_form(test_settings); });
-    hub.set_show(ShowSlot::intercom_settings, [this] { intercom_settings_to_form(); });
-    hub.set_store(StoreSlot::intercom_settings, [this] { intercom_settings_from_form(); });
-    hub.set_defaults(DefaultsSlot::intercom_settings, [this] { intercom_settings_set_defaults(); });
 }

@@ -35,7 +35,6 @@ constexpr int phone_edit_length = 16;     // nrmodemu, smscenter and the phone n
 constexpr int test_text_length = 20;
 constexpr int name_edit_length = 20;
 constexpr int email_edit_length = 30;
-constexpr int dtmf_length = 4;
 constexpr int zone_time_maximum = 600;
 constexpr int counter_maximum = 100;
 
@@ -283,39 +282,6 @@ void MainWindow::build_counter_grid(QWidget* page, QBoxLayout* row)
 }
 
 // Each panel heads the module sheet it belongs to.
-void MainWindow::build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host)
-{
-    photopanel = named(new QWidget(photo_host), "photopanel");
-    auto* photo = new QVBoxLayout(photopanel);
-    auto* quality = number_form();
-    pic_q = spin(photopanel, "pic_q", 40, 90);
-    det_level = spin(photopanel, "det_level", 1, 16);
-    add_labelled(quality, photopanel, pic_q);
-    add_labelled(quality, photopanel, det_level);
-    photo->addLayout(quality);
-    sdgroup = captioned(named(new QGroupBox(photopanel), "sdgroup"), "Tokno.sdgroup");
-    auto* sd = new QVBoxLayout(sdgroup);
-    for (const char* name : {"sd_triggers_0", "sd_triggers_1", "sd_triggers_2", "sd_triggers_3", "sd_triggers_4"})
-        sd->addWidget(check_box(sdgroup, name));
-    photo->addWidget(sdgroup);
-    peloqwrite_channels = radio_group(photopanel, "peloqwrite_channels", 2, peloqwrite_channels_buttons);
-    photo->addWidget(peloqwrite_channels);
-    page_layout(photo_host)->addWidget(photopanel);
-
-    intercompanel = named(new QWidget(intercom_host), "intercompanel");
-    auto* intercom = new QVBoxLayout(intercompanel);
-    enableradio = radio_group(intercompanel, "enableradio", 6, enableradio_buttons);
-    intercom->addWidget(enableradio);
-    auto* form = number_form();
-    audiodelay = spin(intercompanel, "audiodelay", 0, 30);
-    kemdtmf = named(new QLineEdit(intercompanel), "kemdtmf");
-    kemdtmf->setMaxLength(dtmf_length);
-    add_labelled(form, intercompanel, audiodelay);
-    add_labelled(form, intercompanel, kemdtmf);
-    intercom->addLayout(form);
-    page_layout(intercom_host)->addWidget(intercompanel);
-}
-
 void MainWindow::radiotestClick() { testvideo->setVisible(radiotest_buttons->checkedId() == 4); }
 
 void MainWindow::testintervalClick() { show_test_mode_controls(); }

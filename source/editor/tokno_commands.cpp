@@ -21,6 +21,7 @@
 #include "editor/pages/online_page.h"
 #include "editor/shell/main_window.h"
 #include "editor/parts/page_layout.h"
+#include "editor/sheets/photo_sheet.h"
 #include "link/link_kind.h"
 #include "panel/panel_status.h"
 #include "platform/qt/qt_platform.h"
@@ -30,8 +31,6 @@
 #include "views/control_texts.h"
 
 namespace {
-
-constexpr QSize picture_size{320, 240};
 
 template <class Control>
 Control* named(Control* control, const char* name)
@@ -66,37 +65,6 @@ void MainWindow::build_module_commands()
     connect(identyfikuj, &QToolButton::clicked, this, &MainWindow::identyfikujClick);
     bar_moduly->addWidget(identyfikuj);
     column_of(modulypage)->insertWidget(0, bar_moduly);
-
-    QWidget* photo = modulytab->widget(photo_sheet);
-    QBoxLayout* photo_column = column_of(photo);
-    auto* picture_buttons = new QHBoxLayout;
-    auto picture_button = [&](const char* name, void (MainWindow::*handler)()) {
-        auto* b = named_and_captioned(new QPushButton(photo), name);
-        connect(b, &QPushButton::clicked, this, handler);
-        picture_buttons->addWidget(b);
-        return b;
-    };
-    Button1 = picture_button("Button1", &MainWindow::Button1Click);
-    Button3 = picture_button("Button3", &MainWindow::Button3Click);
-    Button4 = picture_button("Button4", &MainWindow::Button4Click);
-    Button5 = picture_button("Button5", &MainWindow::Button5Click);
-    jpegprogress = named(new CircularProgress(photo), "jpegprogress");
-    jpegprogress->setVisible(false);
-    jpegprogress->setEnabled(false);
-    picture_buttons->addWidget(jpegprogress);
-    picture_buttons->addStretch(1);
-    photo_column->addLayout(picture_buttons);
-    mmspic = named(new QLabel(photo), "mmspic");
-    mmspic->setMinimumSize(picture_size);
-    mmspic->setAlignment(Qt::AlignCenter);
-    photo_column->addWidget(mmspic, 1);
-
-    QWidget* intercom = modulytab->widget(intercom_sheet);
-    QBoxLayout* intercom_column = column_of(intercom);
-    rygielopen = named_and_captioned(new QPushButton(intercom), "rygielopen");
-    connect(rygielopen, &QPushButton::clicked, this, &MainWindow::rygielopenClick);
-    intercom_column->addWidget(rygielopen);
-    intercom_column->addStretch(1);
 }
 
 void MainWindow::module_readClick()
@@ -126,30 +94,6 @@ void MainWindow::readmodulesClick()
     io_node_view_loaded = false;   // the next status frame sets the I/O-node check boxes again
 }
 
-void MainWindow::rygielopenClick()
-{
-    show_task_status(text("IDS_772"), comm_timings().status_clear);   // cleared like the task's own texts
-    clear_commands();
-    queue_command(cmd_open_bolt, 0);
-}
-
-void MainWindow::Button1Click() { request_picture(cmd_picture1); }
-void MainWindow::Button3Click() { request_picture(cmd_picture2); }
-void MainWindow::Button4Click() { request_picture(cmd_picture3); }
-void MainWindow::Button5Click() { request_picture(cmd_picture4); }
-
-// The picture comes raw over the serial port, so a TCP link cannot carry it.
-void MainWindow::request_picture(int picture)
-{
-    if (remote_mode) {
-        error_beep();
-        set_status(text("IDS_pict_remote"));
-        return;
-    }
-    clear_commands();
-    queue_command(static_cast<PanelCommand>(picture), 0);
-}
-
 PanelRequestTexts MainWindow::request_texts() const
 {
     PanelRequestTexts texts;
@@ -165,31 +109,7 @@ void MainWindow::show_events() { events_page_->ShowEvents(); }
 
 void MainWindow::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
 
-void MainWindow::show_picture_progress(bool running)
-{
-    jpegprogress->setVisible(running);
-    jpegprogress->setEnabled(running);
-    if (running)
-        jpegprogress->start();
-    else
-        jpegprogress->stop();
-}
+void MainWindow::show_picture_progress(bool running) { photo_sheet_->show_picture_progress(running); }
 
-std::optional<std::string> MainWindow::show_picture(std::span<const std::uint8_t> jpeg)
-{
-    QByteArray bytes(reinterpret_cast<const char*>(jpeg.data()), static_cast<qsizetype>(jpeg.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setQuality(100);
-    const QImage picture = reader.read();
-    if (picture.isNull()) return reader.errorString().toStdString();
-    // Fit the control, keeping the picture's proportions.
-    const QSize box = mmspic->size();
-    const bool limited_by_width = qint64(picture.width()) * box.height() >= qint64(picture.height()) * box.width();
-    const QImage fitted = limited_by_width ? picture.scaledToWidth(box.width(), Qt::SmoothTransformation)
-                                           : picture.scaledToHeight(box.height(), Qt::SmoothTransformation);
-    mmspic->setPixmap(QPixmap::fromImage(fitted));
-    return std::nullopt;
-}
+std::optional<std::string> MainWindow::show_picture(std::span<const std::uint8_t> jpeg) { return photo_sheet_->show_picture(jpeg); }
 

@@ -50,11 +50,6 @@ void MainWindow::make_config_hub()
     hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     register_module_routines(hub);
-    hub.set_defaults(DefaultsSlot::net_module, [] { net_module_set_defaults(net_module_settings); },
-                     [this] { net_module_to_form(); });
-    hub.set_show(ShowSlot::net_module, [this] { net_module_to_form(); });
-    hub.set_store(StoreSlot::net_module, [this] { net_module_from_form(); });
-    register_wireless_hub(hub);
     hub.install();
 }
 

@@ -24,6 +24,11 @@
 #include "editor/sheets/io_nodes_sheet.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "editor/sheets/radio_receiver_sheet.h"
+#include "editor/sheets/intercom_sheet.h"
+#include "editor/sheets/net_module_sheet.h"
+#include "editor/sheets/photo_sheet.h"
+#include "editor/sheets/status_grid_sheet.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/shell/window_editor_routines.h"
 #include "image/module_catalogue.h"
 #include "image/program_values.h"
@@ -51,6 +56,27 @@ constexpr std::array<const char*, 14> sheet_names = {
     "rovanco1page", "rovanco2page", "rovanci1page", "rovanci2page", "qxnetpage", "emptypage",
 };
 constexpr int net_module_slot = 15;
+constexpr int expander_caption_width = 120;   // the captions in every language ("Hardware version")
+
+// The sheets that only show their module's status grid.
+struct StatusSheet {
+    int sheet;
+    StatusGridShape grid;
+};
+constexpr std::array<StatusSheet, 5> status_sheets = {{
+    {MainWindow::power_supply_sheet, {"tovra", 8, 110, "tovra", -1}},
+    {8, {"expo1online", 5, expander_caption_width, "expo1online", 4}},   // row 4 has no caption
+    {9, {"expo2online", 5, expander_caption_width, "expo1online", 4}},
+    {10, {"expi1online", 5, expander_caption_width, "expi1online", -1}},
+    {11, {"expi2online", 5, expander_caption_width, "expi1online", -1}},
+}};
+
+const StatusGridShape* status_grid_of_sheet(int sheet)
+{
+    for (const StatusSheet& s : status_sheets)
+        if (s.sheet == sheet) return &s.grid;
+    return nullptr;
+}
 constexpr int tree_width = 220;
 
 int sheet_of_entry(int entry)
@@ -83,18 +109,36 @@ void MainWindow::build_module_sheets()
 {
     modulytab = new QStackedWidget(modulypage);
     modulytab->setObjectName(QStringLiteral("modulytab"));
-    // The sheets that are classes of their own; the others are hosts that the shell fills.
-    const auto make_sheet = [this](int index) -> QWidget* {
+    // The sheets that are classes of their own, at their index; the others are empty hosts. The
+    // general options' binders reach the options that the hub and photo sheets show through the
+    // window's pointers.
+    const auto make_sheet = [this](int index, const QString& name) -> QWidget* {
+        if (const StatusGridShape* grid = status_grid_of_sheet(index)) return new StatusGridSheet(name, *grid, modulytab);
+        QWidget* sheet = nullptr;
         switch (index) {
-        case keypad_sheet: return keypad_sheet_ = new KeypadSheet(*config_hub, modulytab);
-        case radio_receiver_sheet: return radio_receiver_sheet_ = new RadioReceiverSheet(*config_hub, modulytab);
-        case plc_hub_sheet: return io_nodes_sheet_ = new IoNodesSheet(*config_hub, modulytab);
-        default: return new QWidget(modulytab);
+        case keypad_sheet: sheet = keypad_sheet_ = new KeypadSheet(*config_hub, modulytab); break;
+        case radio_receiver_sheet: sheet = radio_receiver_sheet_ = new RadioReceiverSheet(*config_hub, modulytab); break;
+        case plc_hub_sheet: sheet = io_nodes_sheet_ = new IoNodesSheet(*config_hub, modulytab); break;
+        case wireless_hub_sheet:
+            wireless_hub_sheet_ = new WirelessHubSheet(*config_hub, name, modulytab);
+            pircommlost = wireless_hub_sheet_->comm_loss;
+            pircommlost_buttons = wireless_hub_sheet_->comm_loss_buttons;
+            return wireless_hub_sheet_;
+        case photo_sheet:
+            photo_sheet_ = new PhotoSheet(name, modulytab);
+            pic_q = photo_sheet_->picture_quality;
+            det_level = photo_sheet_->motion_level;
+            peloqwrite_channels_buttons = photo_sheet_->recorded_channels_buttons;
+            return photo_sheet_;
+        case intercom_sheet: return new IntercomSheet(*config_hub, name, modulytab);
+        case net_module_sheet: return net_module_sheet_ = new NetModuleSheet(*config_hub, name, modulytab);
+        default: sheet = new QWidget(modulytab);
         }
+        sheet->setObjectName(name);
+        return sheet;
     };
     for (const char* name : sheet_names) {
-        QWidget* host = make_sheet(modulytab->count());
-        host->setObjectName(QLatin1String(name));
+        QWidget* host = make_sheet(modulytab->count(), QLatin1String(name));
         page_layout(host);
         modulytab->addWidget(host);
     }
@@ -109,6 +153,8 @@ void MainWindow::build_module_sheets()
     });
     modulytab->setCurrentIndex(idle_sheet);
 }
+
+void MainWindow::send_hub_settings() { wireless_hub_sheet_->send_hub_settings(); }
 
 // After the page's commands: the add and delete buttons follow the two panel commands.
 void MainWindow::build_module_page()

@@ -48,7 +48,6 @@ QPushButton* MainWindow::add_opener(QWidget* parent, const char* name, void (Mai
 
 void MainWindow::build_notification_openers()
 {
-    kempowiadomienie = add_opener(intercompanel, "kempowiadomienie", &MainWindow::kempowiadomienieClick);
     build_event_openers();
 }
 
@@ -86,12 +85,6 @@ void MainWindow::build_event_openers()
         this->*p.start = add_opener(panel, p.start_name, p.start_click);
         this->*p.end = add_opener(panel, p.end_name, p.end_click);
     }
-}
-
-void MainWindow::kempowiadomienieClick()
-{
-    edit(qstr(text("IDS_771")), intercom_settings.call);
-    mark_intercom_notification(intercom_settings);
 }
 
 void MainWindow::evt_alarm_buttonClick() { edit_event(evt_alarm_button, event_notifications[event_alarm].start); }

@@ -9,6 +9,7 @@
 #include "panel/com_ports.h"
 #include "editor/shell/main_window.h"
 #include "editor/sheets/keypad_sheet.h"
+#include "editor/sheets/net_module_sheet.h"
 #include "editor/parts/option_lists.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
@@ -44,8 +45,8 @@ void MainWindow::FormCreate()
     install_live_views();
     install_module_routines();
     install_io_pages();
-    install_net_module_page();
     keypad_sheet_->install_page_hook();
+    net_module_sheet_->install_page_hook();
     config_hub->start_new_configuration();
     init_simulator_grids();
     tick_active_language();

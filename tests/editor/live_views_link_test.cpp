@@ -121,8 +121,8 @@ TEST_F(LiveViewsOnTheLink, ModuleStatesComeWithTheFirstFrameOnly)
 {
     open_link(StatusState::modules_online);
     ASSERT_TRUE(shows([&] { return cell_text(page_of<KeypadSheet>(*window).status_grid, 0, 1) == "Jest"; }));
-    EXPECT_EQ(cell_text(window->tovra, 7, 1), "AKU błąd ładowania:3");
-    EXPECT_EQ(cell_text(window->expi1online, 4, 1), "Awaria AUX Awaria pullup");
+    EXPECT_EQ(cell_text(window->findChild<QTableWidget*>(QStringLiteral("tovra")), 7, 1), "AKU błąd ładowania:3");
+    EXPECT_EQ(cell_text(window->findChild<QTableWidget*>(QStringLiteral("expi1online")), 4, 1), "Awaria AUX Awaria pullup");
 
     // Later frames choose the views but leave the module states of the first frame.
     panel->set_status_reply(status_reply(StatusState::modules_troubled));

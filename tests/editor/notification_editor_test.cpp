@@ -371,7 +371,7 @@ TEST_F(OpenerTest, IntercomMarkersAreSetAfterCancelToo)
         click_cell(*e.inputs_sendgrid_viol, 1, 1);
         e.BitBtn2->click();
     });
-    window->kempowiadomienie->click();
+    window->findChild<QPushButton*>(QStringLiteral("kempowiadomienie"))->click();
     EXPECT_EQ(bytes_of(&intercom_settings, 8, 1), Bytes{0x00});
     EXPECT_EQ(bytes_of(&intercom_settings, 64, 2), (Bytes{0x6B, 0x3C}));
 }
@@ -415,7 +415,7 @@ TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
     open_tick_and_ok("grad_send", "Gradient alarm T1");
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
-    EXPECT_EQ(window->kempowiadomienie->text(), "Notification");
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("kempowiadomienie"))->text(), "Notification");
     EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
     act_in_editor(editor, [](NotificationEditor& e) {   // the editor follows the language menu too
         EXPECT_EQ(e.windowTitle(), "Notification editor");
@@ -460,7 +460,7 @@ TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
         click_cell(*e.inputs_sendgrid_viol, 2, 1);
         e.BitBtn2->click();
     });
-    window->kempowiadomienie->click();
+    window->findChild<QPushButton*>(QStringLiteral("kempowiadomienie"))->click();
 
     ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
     const auto path = (folder.path() / "zdarzenia.tvq").string();

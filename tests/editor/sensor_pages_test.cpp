@@ -30,6 +30,7 @@
 #include "editor/shell/program_start.h"
 #include "editor/pages/online_page.h"
 #include "editor_fixture.h"
+#include "editor/sheets/net_module_sheet.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "image/text_field.h"
@@ -143,6 +144,7 @@ struct SensorPages : EditorTestWithData {
     static TemperaturePage& temp() { return page_of<TemperaturePage>(w()); }
     static AnalogInputPage& analog() { return page_of<AnalogInputPage>(w()); }
     static ThermostatsPage& thermo() { return page_of<ThermostatsPage>(w()); }
+    static NetModuleSheet& net_sheet() { return page_of<NetModuleSheet>(w()); }
 
     static void show_page(QWidget* control)
     {
@@ -202,10 +204,10 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
         EXPECT_EQ(thermo().thermostat_buttons->checkedId(), 0);
         EXPECT_EQ(thermo().day_combo->currentText(), "Niedziela");
         EXPECT_EQ(thermo().switch_times[1]->time(), QTime(7, 30));
-        EXPECT_EQ(w().ssid_text->text(), "qxnet");
-        EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
         EXPECT_EQ(page_of<OnlinePage>(w()).gauge->dial_text(), "mV");
         EXPECT_EQ(cell_text(page_of<OnlinePage>(w()).status_grid, row_analog_input, 0), QString::fromUtf8("Wejście AI [V]"));
+        EXPECT_EQ(net_sheet().ssid->text(), "qxnet");
+        EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Password);
         const Bytes wire = packed("WIRE");
         for (int n = 0; n < 4; ++n)
             EXPECT_EQ(at(wire, 288 * static_cast<std::size_t>(n), 288), golden_wire_sensor(n + 1, loaded[n])) << n;
@@ -395,8 +397,8 @@ TEST_F(SensorPages, SsidAndPassphraseNeverSpillIntoTheNextField)
         SCOPED_TRACE(c.name);
         net_module_settings.send_priority = 0;   // byte 66 "QX-NET"
         show_config();
-        type(w().ssid_text, QString::fromStdString(c.ssid));
-        type(w().wpa_text, QString::fromStdString(c.passphrase));
+        type(net_sheet().ssid, QString::fromStdString(c.ssid));
+        type(net_sheet().passphrase, QString::fromStdString(c.passphrase));
         const Bytes wifi = packed("WIFI");
         EXPECT_EQ(at(wifi, 2, 32), c.ssid_field);
         EXPECT_EQ(at(wifi, 34, 32), c.passphrase_field);
@@ -407,8 +409,8 @@ TEST_F(SensorPages, SsidAndPassphraseNeverSpillIntoTheNextField)
     std::memcpy(net_module_settings.ssid, s32.data(), 32);
     std::memcpy(net_module_settings.passphrase, p32.data(), 32);
     show_config();
-    EXPECT_EQ(w().ssid_text->text().toStdString(), s32);
-    EXPECT_EQ(w().wpa_text->text().toStdString(), p32);
+    EXPECT_EQ(net_sheet().ssid->text().toStdString(), s32);
+    EXPECT_EQ(net_sheet().passphrase->text().toStdString(), p32);
     const Bytes wifi = packed("WIFI");
     EXPECT_EQ(at(wifi, 2, 64), text_bytes(s32 + p32, 64));
 }
@@ -495,8 +497,8 @@ TEST_F(SensorPages, PageValuesSurviveShowCollectAndPackTwice)
         EXPECT_EQ(image_section("SMTP")[165], 1);
     }
     EXPECT_EQ(temp().name_edit->text(), QString::fromUtf8("Kotłownia przy łaźni"));
-    EXPECT_TRUE(w().qxnet_sendmail->isChecked());
-    EXPECT_EQ(w().qxnet_emailauth_buttons->checkedId(), 2);
+    EXPECT_TRUE(net_sheet().send_mail->isChecked());
+    EXPECT_EQ(net_sheet().email_security_buttons->checkedId(), 2);
     EXPECT_TRUE(reporter.statuses().empty());
 }
 
@@ -580,7 +582,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
              net_module_settings.send_priority = 7;
              smtp_settings.security = 9;
          }, [&] {
-             EXPECT_EQ(w().radioqxmodes_buttons->checkedId(), -1);
+             EXPECT_EQ(net_sheet().wifi_mode_buttons->checkedId(), -1);
              EXPECT_EQ(wifi(1), 5);
              EXPECT_EQ(wifi(66), 7);
              EXPECT_EQ(image_section("SMTP")[164], 9);
@@ -605,7 +607,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
 
 TEST_F(SensorPages, InstalledInternetModuleShowsItsSheetAndTheEmailGroup)
 {
-    EXPECT_FALSE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
+    EXPECT_FALSE(net_sheet().send_mail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
     EXPECT_NE(w().findChild<QComboBox*>("qxnetstrefatamper"), nullptr);
     EXPECT_EQ(w().findChildren<QComboBox*>("qxnetstrefatamper").size(), 1);
 
@@ -613,25 +615,25 @@ TEST_F(SensorPages, InstalledInternetModuleShowsItsSheetAndTheEmailGroup)
     smtp_settings.via_net_module = 1;
     stored_module_table.entries[15].flags = 1;
     w().rebuild_module_tree();
-    EXPECT_TRUE(w().qxnet_sendmail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
-    EXPECT_EQ(w().ssid_text->text(), "biuro");
-    EXPECT_TRUE(w().qxnet_sendmail->isChecked());
+    EXPECT_TRUE(net_sheet().send_mail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
+    EXPECT_EQ(net_sheet().ssid->text(), "biuro");
+    EXPECT_TRUE(net_sheet().send_mail->isChecked());
 }
 
 TEST_F(SensorPages, PassphraseIsMaskedRevealedOnRequestAndNeverReported)
 {
-    EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(w().wpa_text->text(), shipped_passphrase);
-    EXPECT_FALSE(w().wpa_reveal->isChecked());
-    EXPECT_NE(w().wpa_reveal->focusPolicy() & Qt::TabFocus, 0);
-    show_page(w().wpa_reveal);
+    EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(net_sheet().passphrase->text(), shipped_passphrase);
+    EXPECT_FALSE(net_sheet().reveal_passphrase->isChecked());
+    EXPECT_NE(net_sheet().reveal_passphrase->focusPolicy() & Qt::TabFocus, 0);
+    show_page(net_sheet().reveal_passphrase);
     w().modulytab->setCurrentIndex(MainWindow::net_module_sheet);
     QCoreApplication::processEvents();
-    w().wpa_reveal->click();
-    EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Normal);
-    EXPECT_EQ(w().wpa_text->text(), shipped_passphrase);
-    QTest::keyClick(w().wpa_reveal, Qt::Key_Space);
-    EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
+    net_sheet().reveal_passphrase->click();
+    EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(net_sheet().passphrase->text(), shipped_passphrase);
+    QTest::keyClick(net_sheet().reveal_passphrase, Qt::Key_Space);
+    EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Password);
 
     w().Nowy1->trigger();
     collect_config();
@@ -645,6 +647,6 @@ TEST_F(SensorPages, MissingPassphraseSettingLeavesItEmpty)
     settings.default_wifi_passphrase.clear();
     install_program_settings(settings);
     w().Nowy1->trigger();
-    EXPECT_EQ(w().wpa_text->text(), "");
+    EXPECT_EQ(net_sheet().passphrase->text(), "");
     EXPECT_EQ(at(packed("WIFI"), 34, 32), Bytes(32, 0));
 }

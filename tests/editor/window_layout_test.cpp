@@ -24,6 +24,7 @@
 #include "editor_fixture.h"
 #include "editor/sheets/io_nodes_sheet.h"
 #include "image/module_catalogue.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
 #include "panel/event_log.h"
@@ -94,6 +95,8 @@ void fill_event_page()
     event_count = 0;
 }
 
+WirelessHubSheet& hub_sheet() { return page_of<WirelessHubSheet>(*main_window_instance); }
+
 // The wireless hub's sheet as a full report and then a state report leave it, so its pictures
 // show every tab with values. The hub's own texts stay Polish in every language, so the sensors
 // are of the types whose names no language has another word for; the kept signal texts are
@@ -118,14 +121,14 @@ void fill_hub_sheet()
     const ModuleEntry kept = module_table.entries[6];
     module_table.entries[6].flags = 0x01;
     module_table.entries[6].state = 2;
-    main_window_instance->wireless_hub.hub_poll_count = 5;
-    main_window_instance->wireless_hub.hub_signal_level_texts.reset();
+    hub_sheet().state.hub_poll_count = 5;
+    hub_sheet().state.hub_signal_level_texts.reset();
     state.into(frame.bytes);
-    main_window_instance->show_hub_status(frame);
+    hub_sheet().show_hub_status(frame);
     full.into(frame.bytes);
-    for (int i = 0; i < 12; ++i) main_window_instance->show_hub_status(frame);
+    for (int i = 0; i < 12; ++i) hub_sheet().show_hub_status(frame);
     state.into(frame.bytes);
-    main_window_instance->show_hub_status(frame);
+    hub_sheet().show_hub_status(frame);
     module_table.entries[6] = kept;
     main_window_instance->messagecleartimer->stop();      // the result's second is over
     main_window_instance->show_status_text(QString());
@@ -286,14 +289,14 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
             if (state.connection == 1) {
                 module_table.entries[6].flags = 0x01;
                 module_table.entries[6].state = 1;
-                main_window_instance->show_hub_status(live_view_frames::hub_missing());
+                hub_sheet().show_hub_status(live_view_frames::hub_missing());
                 module_table.entries[6] = ModuleEntry{};
             }
             for (const QSize size : {opened, opened.boundedTo(small_screen)}) {
                 main_window_instance->show();
                 main_window_instance->resize(size);
-                for (int tab = 0; tab < main_window_instance->qxtabs->count(); ++tab) {
-                    main_window_instance->qxtabs->setCurrentIndex(tab);
+                for (int tab = 0; tab < hub_sheet().tabs->count(); ++tab) {
+                    hub_sheet().tabs->setCurrentIndex(tab);
                     settle_layout(main_window_instance);
                     const QString where = QStringLiteral("%1 %2 %3x%4 tab%5").arg(QLatin1String(state.name), QLatin1String(language.name))
                                               .arg(size.width()).arg(size.height()).arg(tab);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "panel/comm_task.h"
 #include "settings/wireless_hub.h"
 #include "views/signal_graph.h"
@@ -29,25 +30,26 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct HubOnTheLink : WindowOnTheLink {
     std::vector<Bytes> hub_requests() const { return panel->panel().hub_requests; }
+    WirelessHubSheet& sheet() const { return page_of<WirelessHubSheet>(*window); }
 };
 
 TEST_F(HubOnTheLink, SheetFollowsTheHubFromTheSixthPoll)
 {
     open_link(StatusState::hub_s);
-    ASSERT_TRUE(shows([&] { return window->qxstat->cell(1, 0) == "Jest"; }));
+    ASSERT_TRUE(shows([&] { return sheet().status_grid->cell(1, 0) == "Jest"; }));
     EXPECT_GE(panel->count_of(cmd_status), 6u);
-    EXPECT_EQ(window->qxstat->cell(1, 2), "13.8");
-    EXPECT_EQ(window->qxtable->cell(8, 2), "Brak");
-    EXPECT_EQ(window->pilotygrid->cell(0, 1), "3");
-    EXPECT_EQ(window->pilotygrid->picture(1, 1), 1);
-    EXPECT_TRUE(window->qxprogram->isChecked());
+    EXPECT_EQ(sheet().status_grid->cell(1, 2), "13.8");
+    EXPECT_EQ(sheet().sensor_grid->cell(8, 2), "Brak");
+    EXPECT_EQ(sheet().remote_grid->cell(0, 1), "3");
+    EXPECT_EQ(sheet().remote_grid->picture(1, 1), 1);
+    EXPECT_TRUE(sheet().learn_mode->isChecked());
 
     panel->set_status_reply(status_reply(StatusState::hub_f));
-    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
-    EXPECT_EQ(window->qxtable->cell(5, 1), "-60");
-    EXPECT_EQ(window->qxtable->cell(10, 1), "PULSE 3");
-    const std::size_t steps = window->rssigraph->values(0).size();
-    EXPECT_TRUE(shows([&] { return window->rssigraph->values(0).size() >= steps + 2; }));   // the lines move
+    ASSERT_TRUE(shows([&] { return sheet().sensor_grid->cell(1, 1) == "PIR"; }));
+    EXPECT_EQ(sheet().sensor_grid->cell(5, 1), "-60");
+    EXPECT_EQ(sheet().sensor_grid->cell(10, 1), "PULSE 3");
+    const std::size_t steps = sheet().signal_graph->values(0).size();
+    EXPECT_TRUE(shows([&] { return sheet().signal_graph->values(0).size() >= steps + 2; }));   // the lines move
     EXPECT_TRUE(panel->panel().hub_requests.empty());   // reports send nothing
     close_link();
 }
@@ -55,9 +57,9 @@ TEST_F(HubOnTheLink, SheetFollowsTheHubFromTheSixthPoll)
 TEST_F(HubOnTheLink, DeletingASensorReachesThePanelAndItsAnswerIsShown)
 {
     open_link(StatusState::hub_f);
-    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
-    window->sensorid->setValue(3);
-    window->delsensoridbutton->click();
+    ASSERT_TRUE(shows([&] { return sheet().sensor_grid->cell(1, 1) == "PIR"; }));
+    sheet().sensor_number->setValue(3);
+    sheet().delete_sensor_button->click();
     ASSERT_TRUE(shows([&] { return hub_requests().size() == 1; }));
     const Bytes sent = hub_requests()[0];
     ASSERT_EQ(sent.size(), 24u);
@@ -66,8 +68,8 @@ TEST_F(HubOnTheLink, DeletingASensorReachesThePanelAndItsAnswerIsShown)
     EXPECT_TRUE(shows([&] { return status_line() == qstr(text("IDS_591")); }));
 
     panel->set_answer(cmd_hub, EmulatorAnswer::failure);
-    window->qx_pilot_nr->setValue(2);
-    window->qx_del_pilot->click();
+    sheet().remote_number->setValue(2);
+    sheet().delete_remote_button->click();
     ASSERT_TRUE(shows([&] { return hub_requests().size() == 2; }));
     EXPECT_EQ(hub_requests()[1][0], 0x08);
     EXPECT_EQ(hub_requests()[1][1], 0x02);
@@ -78,7 +80,7 @@ TEST_F(HubOnTheLink, DeletingASensorReachesThePanelAndItsAnswerIsShown)
 TEST_F(HubOnTheLink, AConfigurationWriteIsFollowedByTheHubsSettings)
 {
     open_link(StatusState::hub_f);
-    ASSERT_TRUE(shows([&] { return window->qxtable->cell(1, 1) == "PIR"; }));
+    ASSERT_TRUE(shows([&] { return sheet().sensor_grid->cell(1, 1) == "PIR"; }));
     ASSERT_TRUE(window->module_write->isEnabled());
     window->module_write->click();
     ASSERT_TRUE(shows([&] { return !hub_requests().empty(); }));

@@ -5,6 +5,7 @@
 
 #include "editor/shell/main_window.h"
 #include "editor/sheets/io_nodes_sheet.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "panel/status_views.h"
 #include "settings/io_nodes.h"
 #include "views/qt_status_views.h"
@@ -12,7 +13,7 @@
 void MainWindow::install_live_views()
 {
     live_views = std::make_unique<QtStatusViews>(this);
-    live_views->set_hub_view(this);
+    live_views->set_hub_view(wireless_hub_sheet_);
     install_status_views(live_views.get());
     install_io_node_sheet(io_nodes_sheet_);
 }

@@ -144,7 +144,6 @@ MainWindow::~MainWindow()
     if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
     if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
-    if (net_module_page_ && &net_module_page_hook() == net_module_page_.get()) install_net_module_page_hook(nullptr);
     install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
 }
@@ -175,10 +174,6 @@ void MainWindow::build_controls()
     build_basic_sim_controls(telefonypage);
     build_zone_and_phone_grids(strefypage);
     build_module_sheets();
-    build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
-    build_module_status_grids();
-    build_net_module_sheet(modulytab->widget(net_module_sheet));
-    build_wireless_hub_sheet();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);

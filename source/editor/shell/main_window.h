@@ -23,7 +23,6 @@
 #include "editor/parts/tamper_zone_combo.h"
 #include "settings/io_nodes.h"
 #include "settings/mms_centres.h"
-#include "settings/wireless_hub_view.h"
 
 class DualList;
 class EventsPage;
@@ -39,6 +38,8 @@ class InputsPage;
 class IoPagesHook;
 class OutputsPage;
 class NetModulePageHook;
+class NetModuleSheet;
+class PhotoSheet;
 class NotificationGrids;
 class OnlinePage;
 class QtStatusViews;
@@ -52,6 +53,7 @@ class TimersPage;
 class TemperaturePage;
 class AnalogInputPage;
 class ThermostatsPage;
+class WirelessHubSheet;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -94,7 +96,7 @@ struct UpdateCheck;
 struct UpdateRun;
 struct UpdateRecovery;
 
-class MainWindow : public QMainWindow, public CommWindow, public WirelessHubView, public RemoteWindow {
+class MainWindow : public QMainWindow, public CommWindow, public RemoteWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -209,14 +211,6 @@ public:
     // Keeps pages and structures in step; made with the window, lives as long as it.
     std::unique_ptr<ConfigHub> config_hub;
 
-    // Status grids of the modules, each on its module's sheet of modulytab.
-    QTableWidget* tovra = nullptr;
-    QTableWidget* peloqstat = nullptr;
-    QTableWidget* mms_status = nullptr;
-    QTableWidget* expi1online = nullptr;
-    QTableWidget* expi2online = nullptr;
-    QTableWidget* expo1online = nullptr;
-    QTableWidget* expo2online = nullptr;
     // The views of the status frame on these controls; installed while the window lives.
     std::unique_ptr<QtStatusViews> live_views;
     // LiveInputsWindow and LiveOutputsWindow hand over their grids as they are made and destroyed.
@@ -247,13 +241,6 @@ public:
     PickDialog* readedmodules = nullptr;   // the modules the panel detected
     // Runs a pick dialog and tells whether it was accepted. Tests answer here by script.
     std::function<bool(PickDialog&)> run_pick_dialog;
-    QPushButton* Button1 = nullptr;   // photo module sheet: pictures 1 to 4
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QLabel* mmspic = nullptr;
-    CircularProgress* jpegprogress = nullptr;
-    QPushButton* rygielopen = nullptr;   // intercom sheet
 
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
@@ -321,17 +308,9 @@ public:
     // Page "Komunikacja,testy,liczniki".
     SettingsGrid* licznikigrid = nullptr;
     // Photo and intercom panels, on their sheets of modulytab.
-    QWidget* photopanel = nullptr;
     QSpinBox* pic_q = nullptr;
     QSpinBox* det_level = nullptr;
-    QGroupBox* sdgroup = nullptr;
-    QGroupBox* peloqwrite_channels = nullptr;
     QButtonGroup* peloqwrite_channels_buttons = nullptr;
-    QWidget* intercompanel = nullptr;
-    QGroupBox* enableradio = nullptr;
-    QButtonGroup* enableradio_buttons = nullptr;
-    QSpinBox* audiodelay = nullptr;
-    QLineEdit* kemdtmf = nullptr;
 
     std::unique_ptr<QSettings> settings_ini;   // config.ini beside the program; freed at close
 
@@ -400,11 +379,6 @@ public:
     // Panel commands: each queues its command.
     void identyfikujClick();
     void readmodulesClick();
-    void rygielopenClick();
-    void Button1Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
 
     // The module page's routines and handlers.
     void load_module_names();
@@ -499,9 +473,6 @@ public:
     void GridToMMS();
     void phone_book_to_form(int count);
     void phone_book_from_form(int count);
-    void intercom_settings_set_defaults();
-    void intercom_settings_to_form();
-    void intercom_settings_from_form();
     void load_mms_centres();
     // Puts the binders above into the configuration hub's slots.
     void register_basic_sections(ConfigHub& hub);
@@ -522,8 +493,6 @@ public:
     void centrum_comboClick();
 
     // Notification openers: each opens the notification editor on one block.
-    QPushButton* kempowiadomienie = nullptr;
-    void kempowiadomienieClick();
     // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
     QPushButton* evt_alarm_button = nullptr;
     QPushButton* evt_alarmend_button = nullptr;
@@ -554,82 +523,8 @@ public:
     void env_akufailstart_buttonClick();
     void env_akufailend_buttonClick();
 
-    // Sheet 12 of modulytab: the internet module QX-NET, its camera paths and SMTP bytes 164, 165.
-    QGroupBox* manager_config = nullptr;
-    QGroupBox* radioqxmodes = nullptr;
-    QButtonGroup* radioqxmodes_buttons = nullptr;
-    QLineEdit* ssid_text = nullptr;
-    QLineEdit* wpa_text = nullptr;
-    QCheckBox* wpa_reveal = nullptr;              // shows the passphrase in the clear while ticked
-    QGroupBox* radiotcppririty = nullptr;
-    QButtonGroup* radiotcppririty_buttons = nullptr;
-    QCheckBox* qxnet_resetcheck = nullptr;
-    QCheckBox* qxnetfail_nointernet = nullptr;
-    QCheckBox* qxnetfail_nowifi = nullptr;
-    QCheckBox* qxnetfail_noeth = nullptr;
-    QGroupBox* grabactive = nullptr;
-    SettingsGrid* ipcampathgrid = nullptr;
-    QGroupBox* qxnet_sendmail = nullptr;
-    QGroupBox* qxnet_emailauth = nullptr;
-    QButtonGroup* qxnet_emailauth_buttons = nullptr;
-    void net_module_to_form();
-    void net_module_from_form();
-    CellEditor ipcampathgridGetEditorType(int column, int row);
-    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's page (tokno_wireless_hub.cpp).
+    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's sheet.
     static constexpr int wireless_hub_sheet = 2;
-    QTabWidget* qxtabs = nullptr;                 // "Czujki", "Piloty", "Wykres poziomu sygnału"
-    SettingsGrid* qxtable = nullptr;
-    QGroupBox* qxeditgroup = nullptr;
-    QPushButton* delsensoridbutton = nullptr;
-    QSpinBox* sensorid = nullptr;
-    QPushButton* deleteallsensors = nullptr;
-    QGroupBox* qx_comm = nullptr;
-    QButtonGroup* qx_comm_buttons = nullptr;      // the item index as the id
-    std::array<QComboBox*, 5> qx_fun{};           // qx_funa..qx_fune
-    std::array<QComboBox*, 5> qx_strefa{};        // qx_strefaa..qx_strefae
-    std::array<QLineEdit*, 5> qx_sms_on{};        // qx_smsa1..qx_smse1
-    std::array<QLineEdit*, 5> qx_sms_off{};       // qx_smsa2..qx_smse2
-    std::array<QCheckBox*, 5> add_id{};           // add_id_a..add_id_e
-    QCheckBox* qx_buzzer = nullptr;
-    SettingsGrid* pilotygrid = nullptr;
-    QSpinBox* qx_pilot_nr = nullptr;
-    QPushButton* qx_del_pilot = nullptr;
-    QPushButton* qx_del_all = nullptr;
-    SignalGraph* rssigraph = nullptr;
-    QListWidget* draw_enable = nullptr;
-    QComboBox* colorbox = nullptr;
-    SettingsGrid* qxstat = nullptr;
-    QPushButton* sendqxconfig = nullptr;
-    QPushButton* readsensorsbutton = nullptr;
-    QListWidget* qx_sendmask = nullptr;
-    QLineEdit* qx_lowbat = nullptr;
-    QCheckBox* qx_lowbat_add_id = nullptr;
-    QCheckBox* qxprogram = nullptr;               // two-state switches, off in the form
-    QCheckBox* walk = nullptr;
-    QComboBox* qxstrefatamper = nullptr;
-    WirelessHubState wireless_hub;                // what the page keeps between reports
-    void hub_set_defaults();
-    void hub_config_to_form();
-    void hub_config_from_form();
-    void hub_sensors_to_form(bool include_empty);
-    void hub_sensors_from_form();
-    // Komunikacja::ShowHubStatus.
-    void show_hub_status(const StatusFrame& frame) override;
-    void qxprogramStateChanged(bool on);
-    void walkStateChanged(bool on);
-    void deleteallsensorsClick();
-    void delsensoridbuttonClick();
-    void qx_del_pilotClick();
-    void qx_del_allClick();
-    void sendqxconfigClick();
-    void readsensorsbuttonClick();
-    bool qxtableIsFixedCell(int column, int row);
-    bool qxtableCanEditCell(int column, int row);
-    CellEditor qxtableGetEditorType(int column, int row);
-    std::optional<CellColours> qxtableGetCellColor(SettingsGrid* grid, int column, int row);
-    std::optional<CellColours> qxstatGetCellColor(int column, int row);
-    void draw_enableClick(int item);
-    void colorboxChange(int index);
 
 
 signals:
@@ -646,16 +541,6 @@ private:
     void build_toolbar();
     void build_top_panel(QWidget* host);
     void build_pager(QWidget* host);
-    void build_module_status_grids();
-    void build_wireless_hub_sheet();
-    QWidget* build_hub_sensor_tab();
-    QWidget* build_hub_remote_tab();
-    QWidget* build_hub_graph_tab();
-    QWidget* build_hub_status_panel();
-    void register_wireless_hub(ConfigHub& hub);
-    RemoteButtonControls hub_button_controls(int b) const;
-    void queue_hub_command(HubCommand code, int parameter, bool clear_first);
-    void empty_sensor_row(int row);
     void install_live_views();
     void build_command_controls();
     void build_module_sheets();
@@ -667,7 +552,6 @@ private:
     void register_module_routines(ConfigHub& hub);
     void install_module_routines();
     void build_module_commands();
-    void request_picture(int picture);
     void build_status_bar();
     void build_timers();
     void build_about_box();
@@ -727,6 +611,9 @@ private:
     InputsPage* inputs_page_ = nullptr;
     OutputsPage* outputs_page_ = nullptr;
     std::unique_ptr<IoPagesHook> io_pages_;   // installed while the window lives, unless a test's page is
+    WirelessHubSheet* wireless_hub_sheet_ = nullptr;   // the live views' WirelessHubView
+    NetModuleSheet* net_module_sheet_ = nullptr;       // the module routines' NetModulePageHook
+    PhotoSheet* photo_sheet_ = nullptr;                // shows the pictures the panel sends
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool ball_phase_ = false;
     bool antena_phase_ = false;
@@ -736,11 +623,7 @@ private:
     void build_test_controls(QWidget* page);
     void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page, QBoxLayout* row);
-    void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
-    void build_net_module_sheet(QWidget* sheet);
-    void install_net_module_page();
-    std::unique_ptr<NetModulePageHook> net_module_page_;   // installed while the window lives, unless a test's is
     KeypadSheet* keypad_sheet_ = nullptr;                  // sheets of modulytab
     RadioReceiverSheet* radio_receiver_sheet_ = nullptr;
     IoNodesSheet* io_nodes_sheet_ = nullptr;
