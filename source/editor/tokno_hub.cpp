@@ -29,13 +29,6 @@ QComboBox* make_tamper_zone_combo(QWidget* parent, const QString& name, bool no_
     return combo;
 }
 
-void MainWindow::build_info_memo(QWidget* page)
-{
-    infomemo = new QPlainTextEdit(page);
-    infomemo->setObjectName(QStringLiteral("infomemo"));
-    page_layout(page)->addWidget(infomemo);
-}
-
 void MainWindow::make_config_hub()
 {
     ConfigHub& hub = *config_hub;
@@ -52,8 +45,6 @@ void MainWindow::make_config_hub()
                      [this] { gprs_settings_to_form(gprs_settings); });
     hub.set_show(ShowSlot::gprs_settings, [this] { gprs_settings_to_form(gprs_settings); });
     hub.set_store(StoreSlot::gprs_settings, [this] { gprs_settings_from_form(gprs_settings); });
-    hub.set_show(ShowSlot::info_memo, [this] { show_info_memo(); });
-    hub.set_store(StoreSlot::info_memo, [this] { store_info_memo(); });
     hub.set_show(ShowSlot::tamper_zones, [this] { show_tamper_zones(); });
     hub.set_store(StoreSlot::tamper_zones, [this] { store_tamper_zones(); });
     hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
@@ -69,15 +60,6 @@ void MainWindow::make_config_hub()
     register_io_nodes(hub);
     hub.install();
 }
-
-void MainWindow::show_info_memo()
-{
-    const QSignalBlocker blocker(infomemo);
-    infomemo->clear();
-    infomemo->setPlainText(qstr(info_text_for_memo(text_settings)));
-}
-
-void MainWindow::store_info_memo() { store_info_text(text_settings, infomemo->toPlainText().toStdString()); }
 
 // A combo whose module sheet does not exist yet is skipped: its byte stays as it is.
 void MainWindow::show_tamper_zones()

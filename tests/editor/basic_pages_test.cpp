@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "editor/editor_fixture.h"
+#include "editor/pages/options_page.h"
+#include "editor/pages/zones_page.h"
 #include "settings/basic_settings.h"
 #include "settings/config_hub.h"
 #include "image/config_image.h"
@@ -149,6 +151,8 @@ struct BasicPagesTest : EditorTestWithData {
         window = start_main_window();
         hub = std::make_unique<ConfigHub>(std::move(steps));
         window->register_basic_sections(*hub);
+        page_of<ZonesPage>(*window).register_with(*hub);
+        page_of<OptionsPage>(*window).register_with(*hub);
     }
     void start_with_defaults()
     {
@@ -205,8 +209,8 @@ TEST_F(BasicPagesTest, ValuesOutOfTheirListsComeBackUnchanged)
     general_options.picture_quality = 0;   // cleared bytes show and store the spins' minimums
     general_options.motion_level = 0;
     hub->show_config();
-    EXPECT_EQ(window->radiotest_buttons->checkedId(), -1);
-    EXPECT_EQ(window->callanswerradio_buttons->checkedId(), -1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).radiotest_buttons->checkedId(), -1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).callanswerradio_buttons->checkedId(), -1);
     hub->collect_config();
     EXPECT_EQ(test_settings.test_type, 9);
     EXPECT_EQ(general_options.call_reaction, 7);
@@ -223,7 +227,7 @@ TEST_F(BasicPagesTest, DailyTimeOutOfRangeShowsTheNearestTime)
     test_settings.hour = 30;
     test_settings.minute = 75;
     hub->show_config();
-    EXPECT_EQ(window->testtime->time(), QTime(23, 59));
+    EXPECT_EQ(page_of<OptionsPage>(*window).testtime->time(), QTime(23, 59));
     hub->collect_config();
     EXPECT_EQ(test_settings.hour, 23);
     EXPECT_EQ(test_settings.minute, 59);
@@ -235,24 +239,24 @@ TEST_F(BasicPagesTest, NewConfigurationShowsTheDefaultsAndKeepsZonesAndNames)
     fill_round_trip_sections(0);
     const Snapshot before = snapshot();
     hub->load_default_config();
-    EXPECT_EQ(window->testsms->text(), "System ok");
-    EXPECT_EQ(window->testinterval_buttons->checkedId(), 0);
-    EXPECT_EQ(window->testhour->value(), 24);
-    EXPECT_EQ(window->testminute->value(), 0);
-    EXPECT_TRUE(window->testmask->checked(0, 1));
-    for (int c = 1; c < 8; ++c) EXPECT_FALSE(window->testmask->checked(c, 1));
-    EXPECT_EQ(window->inp_start->value(), 1);
-    EXPECT_EQ(window->inp_end->value(), 8);
-    EXPECT_EQ(window->out_start->value(), 1);
-    EXPECT_EQ(window->out_end->value(), 8);
-    EXPECT_EQ(window->czasygrid->cell(1, 0), "20");
+    EXPECT_EQ(page_of<OptionsPage>(*window).testsms->text(), "System ok");
+    EXPECT_EQ(page_of<OptionsPage>(*window).testinterval_buttons->checkedId(), 0);
+    EXPECT_EQ(page_of<OptionsPage>(*window).testhour->value(), 24);
+    EXPECT_EQ(page_of<OptionsPage>(*window).testminute->value(), 0);
+    EXPECT_TRUE(page_of<OptionsPage>(*window).testmask->checked(0, 1));
+    for (int c = 1; c < 8; ++c) EXPECT_FALSE(page_of<OptionsPage>(*window).testmask->checked(c, 1));
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_start->value(), 1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_end->value(), 8);
+    EXPECT_EQ(page_of<OptionsPage>(*window).out_start->value(), 1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).out_end->value(), 8);
+    EXPECT_EQ(page_of<OptionsPage>(*window).czasygrid->cell(1, 0), "20");
     EXPECT_EQ(window->licznikigrid->cell(1, 3), "100");
     EXPECT_EQ(window->pic_q->value(), 40);
     EXPECT_EQ(window->det_level->value(), 1);
-    EXPECT_EQ(window->telefony->cell(2, 1), "");
-    EXPECT_EQ(window->telefony->cell(3, 8), "");
-    EXPECT_EQ(window->telefony->cell(1, 1), "Osoba 0");
-    EXPECT_EQ(window->strefygrid->cell(1, 2), "Piętro");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(2, 1), "");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(3, 8), "");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(1, 1), "Osoba 0");
+    EXPECT_EQ(page_of<ZonesPage>(*window).strefygrid->cell(1, 2), "Piętro");
     hub->collect_config();
     EXPECT_EQ(bytes(zones), before.zone);
     EXPECT_EQ(bytes(text_settings.names), before.names);
@@ -265,16 +269,16 @@ TEST_F(BasicPagesTest, StoreCorrectsRangesAndCutsTexts)
     start();
     fill_round_trip_sections(0);
     hub->show_config();
-    window->inp_start->setValue(20);
-    window->inp_end->setValue(10);
-    window->out_start->setValue(12);
-    window->out_end->setValue(0);
-    window->testinterval_buttons->button(2)->click();   // driven by timer 1: the picker is hidden
-    window->testtime->setTime(QTime(6, 30));
-    window->telefony->set_cell(1, 1, QString(25, QLatin1Char('n')));
-    window->strefygrid->set_cell(1, 1, QString(20, QLatin1Char('z')));
+    page_of<OptionsPage>(*window).inp_start->setValue(20);
+    page_of<OptionsPage>(*window).inp_end->setValue(10);
+    page_of<OptionsPage>(*window).out_start->setValue(12);
+    page_of<OptionsPage>(*window).out_end->setValue(0);
+    page_of<OptionsPage>(*window).testinterval_buttons->button(2)->click();   // driven by timer 1: the picker is hidden
+    page_of<OptionsPage>(*window).testtime->setTime(QTime(6, 30));
+    page_of<ZonesPage>(*window).telefony->set_cell(1, 1, QString(25, QLatin1Char('n')));
+    page_of<ZonesPage>(*window).strefygrid->set_cell(1, 1, QString(20, QLatin1Char('z')));
     hub->collect_config();
-    EXPECT_EQ(window->inp_end->value(), 20);
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_end->value(), 20);
     EXPECT_EQ(test_settings.first_input, 20);
     EXPECT_EQ(test_settings.last_input, 20);
     EXPECT_EQ(test_settings.last_output, 12);
@@ -291,12 +295,12 @@ TEST_F(BasicPagesTest, GridNumbersAreClampedToTheirFieldsAndBadTextKeepsTheValue
     fill_round_trip_sections(0);
     time_settings.clip = 7;
     hub->show_config();
-    window->czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
-    window->czasygrid->set_cell(1, 1, "abc");
+    page_of<OptionsPage>(*window).czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
+    page_of<OptionsPage>(*window).czasygrid->set_cell(1, 1, "abc");
     window->licznikigrid->set_cell(1, 0, "300");   // a byte
     window->licznikigrid->set_cell(1, 1, "-1");
-    window->strefygrid->set_cell(2, 1, "-1");     // a signed field
-    window->strefygrid->set_cell(3, 1, " 45 ");
+    page_of<ZonesPage>(*window).strefygrid->set_cell(2, 1, "-1");     // a signed field
+    page_of<ZonesPage>(*window).strefygrid->set_cell(3, 1, " 45 ");
     reporter.clear();
     hub->collect_config();
     EXPECT_EQ(time_settings.ringing, 65535);
@@ -350,11 +354,11 @@ TEST_F(BasicPagesTest, OptionControlsReachTheirBits)
         SCOPED_TRACE("options_new item " + std::to_string(c.item));
         GeneralOptions options = general_options;
         window->general_options_to_form(options);
-        for (int k = 0; k < window->options_new->count(); ++k) window->options_new->item(k)->setCheckState(Qt::Unchecked);
+        for (int k = 0; k < page_of<OptionsPage>(*window).options_new->count(); ++k) page_of<OptionsPage>(*window).options_new->item(k)->setCheckState(Qt::Unchecked);
         for (const char* name : {"no_sim_card", "impulseline", "replysms", "sms_control_active_check", "listtelacess",
                                  "dontconfirmouts", "echo"})
             box(name)->setChecked(false);
-        window->options_new->item(c.item)->setCheckState(Qt::Checked);
+        page_of<OptionsPage>(*window).options_new->item(c.item)->setCheckState(Qt::Checked);
         window->general_options_from_form(options);
         EXPECT_EQ(options.bits_a, c.byte13 | 0x02);
         EXPECT_EQ(options.bits_b, c.byte14 | 0x61);
@@ -367,19 +371,19 @@ TEST_F(BasicPagesTest, StatusMessageAndZoneMasksKeepTheirUnusedBits)
     TestSettings test{};
     test.status_b = 0xE0;
     test.test_type = 1;
-    window->test_settings_to_form(test);
+    page_of<OptionsPage>(*window).test_settings_to_form(test);
     box("add_alarms1")->setChecked(true);
-    window->test_settings_from_form(test);
+    page_of<OptionsPage>(*window).test_settings_from_form(test);
     EXPECT_EQ(test.status_b, 0xE2);
     EXPECT_TRUE(bit_set(test.status_a, 1));
 
     ZoneRecord zone{};
     zone.timers_a = 0xF0;
     zone.timers_b = 0xF0;
-    window->zone_to_form(0, zone);
-    window->strefygrid->set_check_box(4, 1, true);
-    window->strefygrid->set_check_box(11, 1, true);
-    window->zone_from_form(0, zone);
+    page_of<ZonesPage>(*window).zone_to_form(0, zone);
+    page_of<ZonesPage>(*window).strefygrid->set_check_box(4, 1, true);
+    page_of<ZonesPage>(*window).strefygrid->set_check_box(11, 1, true);
+    page_of<ZonesPage>(*window).zone_from_form(0, zone);
     EXPECT_EQ(zone.timers_a, 0x01);
     EXPECT_EQ(zone.timers_b, 0x08);
 }
@@ -387,17 +391,17 @@ TEST_F(BasicPagesTest, StatusMessageAndZoneMasksKeepTheirUnusedBits)
 TEST_F(BasicPagesTest, TestTypeAndModeChooseWhatIsShown)
 {
     start();
-    window->radiotest_buttons->button(4)->click();
-    EXPECT_FALSE(window->testvideo->isHidden());
-    window->radiotest_buttons->button(1)->click();
-    EXPECT_TRUE(window->testvideo->isHidden());
+    page_of<OptionsPage>(*window).radiotest_buttons->button(4)->click();
+    EXPECT_FALSE(page_of<OptionsPage>(*window).testvideo->isHidden());
+    page_of<OptionsPage>(*window).radiotest_buttons->button(1)->click();
+    EXPECT_TRUE(page_of<OptionsPage>(*window).testvideo->isHidden());
     struct Case { int mode; bool spins, picker; };
     for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        window->testinterval_buttons->button(c.mode)->click();
-        EXPECT_EQ(!window->testhour->isHidden(), c.spins);
-        EXPECT_EQ(!window->testminute->isHidden(), c.spins);
-        EXPECT_EQ(!window->testtime->isHidden(), c.picker);
+        page_of<OptionsPage>(*window).testinterval_buttons->button(c.mode)->click();
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testhour->isHidden(), c.spins);
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testminute->isHidden(), c.spins);
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testtime->isHidden(), c.picker);
     }
 }
 
@@ -406,20 +410,20 @@ TEST_F(BasicPagesTest, GridsAnswerTheirEditors)
     start();
     struct Case { const char* name; SettingsGrid* grid; int column, row; CellEditor::Kind kind; int min, max, length; };
     const Case cases[] = {
-        {"phone number", window->telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
-        {"e-mail address", window->telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
-        {"zone name", window->strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
-        {"exit time", window->strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
+        {"phone number", page_of<ZonesPage>(*window).telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
+        {"e-mail address", page_of<ZonesPage>(*window).telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
+        {"zone name", page_of<ZonesPage>(*window).strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
+        {"exit time", page_of<ZonesPage>(*window).strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
         {"daily counter", window->licznikigrid, 1, 4, CellEditor::Kind::spin, 0, 100, 0},
-        {"SMS wait", window->czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
-        {"MMS wait", window->czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
+        {"SMS wait", page_of<OptionsPage>(*window).czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
+        {"MMS wait", page_of<OptionsPage>(*window).czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CellEditor e = c.grid == window->telefony ? window->telefonyGetEditorType(c.column, c.row)
-                           : c.grid == window->strefygrid ? window->strefygridGetEditorType(c.column, c.row)
+        const CellEditor e = c.grid == page_of<ZonesPage>(*window).telefony ? page_of<ZonesPage>(*window).telefonyGetEditorType(c.column, c.row)
+                           : c.grid == page_of<ZonesPage>(*window).strefygrid ? page_of<ZonesPage>(*window).strefygridGetEditorType(c.column, c.row)
                            : c.grid == window->licznikigrid ? window->licznikigridGetEditorType(c.column, c.row)
-                                                            : window->czasygridGetEditorType(c.column, c.row);
+                                                            : page_of<OptionsPage>(*window).czasygridGetEditorType(c.column, c.row);
         EXPECT_EQ(e.kind, c.kind);
         if (c.kind == CellEditor::Kind::spin) {
             EXPECT_EQ(e.minimum, c.min);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/pages/zones_page.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "editor_fixture.h"
@@ -134,7 +135,7 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
     write_le16(gprs_settings.test_period, 120);
     gprs_settings.protocol = 1;
     show_config();
-    ASSERT_EQ(window->infomemo->toPlainText(), "Obiekt\nul. Polna 1");
+    ASSERT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
     ASSERT_EQ(window->commpassword->text(), "ABCDEF");
 
     keys.add(second_key_bytes);
@@ -142,7 +143,7 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
 
     EXPECT_EQ(window->smtpgrid->cell(1, 1), "smtp.example.pl");
     EXPECT_EQ(window->smtpgrid->cell(1, 2), "587");
-    EXPECT_EQ(window->infomemo->toPlainText(), "Obiekt\nul. Polna 1");
+    EXPECT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
     EXPECT_TRUE(window->envarm_add_id->isChecked());
     EXPECT_FALSE(window->env_tamper_add_id->isChecked());
     EXPECT_EQ(window->pinedit->text(), "4321");

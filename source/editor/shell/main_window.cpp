@@ -23,6 +23,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -32,6 +33,8 @@
 #include "editor/parts/option_lists.h"
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/pages/options_page.h"
+#include "editor/pages/zones_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -157,7 +160,9 @@ void MainWindow::build_controls()
     build_live_status_controls();
     bind_board_identity_view();
     build_basic_sim_controls(telefonypage);
-    build_zone_and_phone_grids(strefypage);
+    zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
+    adopt_page(strefypage, zones_page_);
+    connect(zones_page_, &ZonesPage::zone_name_shown, this, &MainWindow::show_online_zone_name);
     build_module_sheets();
     build_photo_and_intercom_panels(modulytab->widget(photo_sheet), modulytab->widget(intercom_sheet));
     build_module_status_grids();
@@ -167,10 +172,9 @@ void MainWindow::build_controls()
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);
     build_counter_grid(commpage, comm_top);
-    build_test_controls(optionspage);
-    build_option_controls(optionspage);
+    options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
+    adopt_page(optionspage, options_page_);
     build_sim_settings(telefonypage);
-    build_info_memo(strefypage);
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();
@@ -372,6 +376,15 @@ QWidget* MainWindow::add_page(const char* name)
     return page;
 }
 
+// A page class made for `host`'s place in the pager takes it over, under the same name.
+void MainWindow::adopt_page(QWidget*& host, QWidget* page)
+{
+    auto* area = qobject_cast<QScrollArea*>(host->parentWidget()->parentWidget());
+    page->setObjectName(host->objectName());
+    area->setWidget(page);   // the empty host goes
+    host = page;
+}
+
 void MainWindow::build_pager(QWidget* host)
 {
     zakladkivisum = new QWidget(host);
@@ -521,3 +534,13 @@ void MainWindow::place_on_screen()
 }
 
 void MainWindow::show_status_text(const QString& status) { status_panel->setText(status); }
+
+// The zone's name in row index + 1 of the online page's zone view.
+void MainWindow::show_online_zone_name(int index, const QString& name)
+{
+    QTableWidget* view = strefa_online;
+    if (!view || view->columnCount() < 2 || view->rowCount() <= index + 1) return;
+    auto* item = view->item(index + 1, 1);
+    if (!item) view->setItem(index + 1, 1, item = new QTableWidgetItem);
+    item->setText(name);
+}

@@ -37,6 +37,8 @@ class NetModulePageHook;
 class NotificationGrids;
 class QtStatusViews;
 class TCPBridgeServer;
+class OptionsPage;
+class ZonesPage;
 struct ServerConnection;
 class QPixmap;
 class RoundShape;
@@ -174,9 +176,6 @@ public:
     QComboBox* protocol = nullptr;
     QComboBox* gprsmode = nullptr;
     QCheckBox* simreveal = nullptr;   // shows the page's secrets in the clear while ticked
-
-    // Page "Strefy,numery telefonów, e-mail".
-    QPlainTextEdit* infomemo = nullptr;
 
     // Page "Komunikacja,testy,liczniki": group "Opcje komunikacji" and the event bar.
     QGroupBox* commgroup = nullptr;
@@ -410,37 +409,9 @@ public:
     QCheckBox* mms_active = nullptr;
     QCheckBox* smswhenfailmms = nullptr;
     QComboBox* mms_center_combo = nullptr;
-    // Page "Strefy,numery telefonów, e-mail".
-    SettingsGrid* strefygrid = nullptr;
-    SettingsGrid* telefony = nullptr;
-    // Page "Opcje systemowe": the test transmission and status message.
-    QGroupBox* testgroup = nullptr;
-    QGroupBox* radiotest = nullptr;
-    QButtonGroup* radiotest_buttons = nullptr;
-    QGroupBox* testinterval = nullptr;
-    QButtonGroup* testinterval_buttons = nullptr;
-    QSpinBox* testhour = nullptr;
-    QSpinBox* testminute = nullptr;
-    QTimeEdit* testtime = nullptr;
-    SettingsGrid* testmask = nullptr;
-    QLineEdit* testsms = nullptr;
-    QListWidget* testvideo = nullptr;
-    QSpinBox* inp_start = nullptr;
-    QSpinBox* inp_end = nullptr;
-    QSpinBox* out_start = nullptr;
-    QSpinBox* out_end = nullptr;
-    SettingsGrid* czasygrid = nullptr;
-    // Page "Opcje systemowe": general options.
-    QSpinBox* gmtvalue = nullptr;
-    QSpinBox* clockcorrect = nullptr;
-    QSpinBox* counter = nullptr;
-    QSpinBox* deleteafter = nullptr;
-    QListWidget* options_new = nullptr;
+    // The wireless hub sheet's lost-detector choice, stored with the general options.
     QGroupBox* pircommlost = nullptr;
     QButtonGroup* pircommlost_buttons = nullptr;
-    QGroupBox* callanswerradio = nullptr;
-    QButtonGroup* callanswerradio_buttons = nullptr;
-    QSpinBox* callanswertime = nullptr;
     // Page "Komunikacja,testy,liczniki".
     SettingsGrid* licznikigrid = nullptr;
     // Photo and intercom panels, on their sheets of modulytab.
@@ -628,20 +599,12 @@ public:
     std::string board_identity() const override;
 
     // Binders of the basic settings sections.
-    void test_settings_to_form(const TestSettings& test);
-    void test_settings_from_form(TestSettings& test);
-    void time_settings_to_form(const TimeSettings& time);
-    void time_settings_from_form(TimeSettings& time);
-    void zone_to_form(int index, const ZoneRecord& zone);
-    void zone_from_form(int index, ZoneRecord& zone);
     void counter_settings_to_form(const CounterSettings& counter);
     void counter_settings_from_form(CounterSettings& counter);
     void general_options_to_form(const GeneralOptions& options);
     void general_options_from_form(GeneralOptions& options);
     void MMSToGrid();
     void GridToMMS();
-    void phone_book_to_form(int count);
-    void phone_book_from_form(int count);
     void intercom_settings_set_defaults();
     void intercom_settings_to_form();
     void intercom_settings_from_form();
@@ -654,12 +617,7 @@ public:
     void init_simulator_grids();
 
     // Handlers of the basic settings pages.
-    void radiotestClick();
-    void testintervalClick();
-    CellEditor telefonyGetEditorType(int column, int row);
-    CellEditor strefygridGetEditorType(int column, int row);
     CellEditor licznikigridGetEditorType(int column, int row);
-    CellEditor czasygridGetEditorType(int column, int row);
     void mms_activeClick();
     void email_activeClick();
     void centrum_comboClick();
@@ -985,7 +943,6 @@ private:
     void build_timers();
     void build_about_box();
     void build_sim_settings(QWidget* page);
-    void build_info_memo(QWidget* page);
     void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
     void build_timer_page(QWidget* page);
@@ -996,8 +953,6 @@ private:
     // Values only the pages hold between a show and the next collect.
     void show_sim_pin();
     void store_sim_pin();
-    void show_info_memo();
-    void store_info_memo();
     void show_tamper_zones();
     void store_tamper_zones();
     void show_event_options();
@@ -1008,6 +963,7 @@ private:
     QAction* add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)());
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
     QWidget* add_page(const char* name);
+    void adopt_page(QWidget*& host, QWidget* page);
     void bind_board_identity_view();
     // The one text routine's run for this program: every window's declared texts, and the
     // texts made from them (port error texts, option lists, about picture).
@@ -1046,9 +1002,6 @@ private:
     bool antena_phase_ = false;
 
     void build_basic_sim_controls(QWidget* page);
-    void build_zone_and_phone_grids(QWidget* page);
-    void build_test_controls(QWidget* page);
-    void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
@@ -1065,11 +1018,14 @@ private:
     std::unique_ptr<KeypadPageHook> keypad_page_;          // the same
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
-    void show_test_mode_controls();
     void fill_sms_centre_combo();
 
     MmsCentreTable mms_centres_;          // read once at start-up by load_mms_centres
     HookHandle sim_number_clear_view_;
+
+    ZonesPage* zones_page_ = nullptr;       // on strefypage
+    OptionsPage* options_page_ = nullptr;   // on optionspage
+    void show_online_zone_name(int index, const QString& name);
 };
 
 extern MainWindow* main_window_instance;
