@@ -1,6 +1,5 @@
-// tokno_basic_pages.cpp - MainWindow, the controls of the basic settings: the SIM-card options and the
-// MMS group, the zone and phone-book grids, the test transmission and general options, the
-// counter grid, and the photo and intercom panels; their captions and their handlers.
+// tokno_basic_pages.cpp - MainWindow, the counter grid and the photo and intercom panels; their
+// captions and grid query.
 // Window thread only. Every caption is declared where its control is made, under
 // "Tokno.<control>" (radio items, list items and grid captions "Tokno.<control>.<k>").
 #include <QButtonGroup>
@@ -32,50 +31,11 @@
 
 namespace {
 
-constexpr int phone_edit_length = 16;     // nrmodemu, smscenter and the phone numbers
 constexpr int dtmf_length = 4;
 constexpr int counter_maximum = 100;
-
-
 constexpr int licznikigrid_rows = 5;
 
 } // namespace
-
-void MainWindow::build_basic_sim_controls(QWidget* page)
-{
-    QBoxLayout* column = page_layout(page);
-    auto* form = new QFormLayout;
-    nrmodemu = named(new QLineEdit(page), "nrmodemu");
-    smscenter = named(new QLineEdit(page), "smscenter");
-    for (QLineEdit* edit : {nrmodemu, smscenter}) {
-        edit->setMaxLength(phone_edit_length);
-        add_labelled(form, page, edit);
-    }
-    centrum_combo = named(new QComboBox(page), "centrum_combo");
-    add_labelled(form, page, centrum_combo);
-    connect(centrum_combo, &QComboBox::activated, this, &MainWindow::centrum_comboClick);
-    column->addLayout(form);
-
-    no_sim_card = form_check_box(page, "no_sim_card");
-    sms_active = form_check_box(page, "sms_active");
-    call_active = form_check_box(page, "call_active");
-    nomonitlownet = form_check_box(page, "nomonitlownet");
-    nojamming = form_check_box(page, "nojamming");
-    for (QCheckBox* box : {no_sim_card, sms_active, call_active, nomonitlownet, nojamming}) column->addWidget(box);
-
-    mmsgroup = captioned(named(new QGroupBox(page), "mmsgroup"), "Tokno.mmsgroup");
-    auto* mms = new QVBoxLayout(mmsgroup);
-    mms_active = form_check_box(mmsgroup, "mms_active");
-    smswhenfailmms = form_check_box(mmsgroup, "smswhenfailmms");
-    mms_center_combo = named(new QComboBox(mmsgroup), "mms_center_combo");
-    mms->addWidget(mms_active);
-    mms->addWidget(smswhenfailmms);
-    mms->addWidget(mms_center_combo);
-    connect(mms_active, &QCheckBox::clicked, this, &MainWindow::mms_activeClick);
-    column->addWidget(mmsgroup);
-
-    sim_number_clear_view_ = add_sim_number_clear_view(0, [this] { nrmodemu->clear(); });
-}
 
 void MainWindow::build_counter_grid(QWidget* page, QBoxLayout* row)
 {
@@ -128,17 +88,4 @@ CellEditor MainWindow::licznikigridGetEditorType(int column, int)
     return CellEditor::none();
 }
 
-void MainWindow::mms_activeClick()
-{
-    if (mms_active->isChecked()) email_active->setChecked(false);
-}
 
-void MainWindow::email_activeClick()
-{
-    if (email_active->isChecked()) mms_active->setChecked(false);
-}
-
-void MainWindow::centrum_comboClick()
-{
-    smscenter->setText(qstr(sms_centre_number(sms_centres, centrum_combo->currentIndex())));
-}

@@ -35,16 +35,8 @@ void MainWindow::make_config_hub()
     register_basic_sections(hub);
     register_logic_page(hub);
     register_schedule_timers(hub);
-    hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
-    hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
     hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
     hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
-    hub.set_show(ShowSlot::smtp_settings, [this] { smtp_settings_to_form(smtp_settings); });
-    hub.set_store(StoreSlot::smtp_settings, [this] { smtp_settings_from_form(smtp_settings); });
-    hub.set_defaults(DefaultsSlot::gprs_settings, gprs_settings_set_defaults,
-                     [this] { gprs_settings_to_form(gprs_settings); });
-    hub.set_show(ShowSlot::gprs_settings, [this] { gprs_settings_to_form(gprs_settings); });
-    hub.set_store(StoreSlot::gprs_settings, [this] { gprs_settings_from_form(gprs_settings); });
     hub.set_show(ShowSlot::tamper_zones, [this] { show_tamper_zones(); });
     hub.set_store(StoreSlot::tamper_zones, [this] { store_tamper_zones(); });
     hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });

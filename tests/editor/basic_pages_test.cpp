@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/pages/sim_card_page.h"
 #include "editor/editor_fixture.h"
 #include "editor/pages/options_page.h"
 #include "editor/pages/zones_page.h"
@@ -457,8 +458,8 @@ TEST_F(BasicPagesTest, MmsCentreFileFillsTheCombo)
         if (c.bytes) folder.write("data/mmscdata.txt", *c.bytes);
         RecordingReporter boxes;
         start();
-        EXPECT_EQ(window->mms_center_combo->count(), c.items);
-        EXPECT_EQ(window->mms_center_combo->currentIndex(), -1);
+        EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->count(), c.items);
+        EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), -1);
         EXPECT_EQ(static_cast<int>(boxes.boxes().size()), c.boxes);
         for (const auto& b : boxes.boxes()) {
             EXPECT_EQ(b.text, "Blad otwarcia pliku");
@@ -471,15 +472,15 @@ TEST_F(BasicPagesTest, ChosenMmsCentreIsStoredInItsFields)
 {
     folder.write("data/mmscdata.txt", "A#1#2#3#4#5#6#7#\n\nC#c1#c2#c3#c4#c5#c6#X#\n");
     start();
-    ASSERT_EQ(window->mms_center_combo->count(), 2);
-    EXPECT_EQ(window->mms_center_combo->itemText(1), "C");
-    window->mms_center_combo->setCurrentIndex(1);
+    ASSERT_EQ(page_of<SimCardPage>(*window).mms_center_combo->count(), 2);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->itemText(1), "C");
+    page_of<SimCardPage>(*window).mms_center_combo->setCurrentIndex(1);
     hub->collect_config();
     EXPECT_STREQ(general_options.mms_field1, "c1");
     EXPECT_STREQ(general_options.mms_field4, "c4");
     EXPECT_EQ(general_options.mms_field7, 'X');
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), 1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), 1);
 }
 
 TEST_F(BasicPagesTest, LoadedCentreMissingLocallyIsKeptWithItsSwitch)
@@ -489,12 +490,12 @@ TEST_F(BasicPagesTest, LoadedCentreMissingLocallyIsKeptWithItsSwitch)
     fill_round_trip_sections(0);
     put_text(general_options.mms_field4, "4a");
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), 0);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), 0);
 
     fill_round_trip_sections(0);   // MMS on, a centre in no entry
     const std::vector<std::uint8_t> before = bytes(general_options);
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), -1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), -1);
     hub->collect_config();
     const std::vector<std::uint8_t> after = bytes(general_options);
     EXPECT_EQ(std::vector(after.begin() + 127, after.begin() + 246), std::vector(before.begin() + 127, before.begin() + 246));
@@ -507,10 +508,10 @@ TEST_F(BasicPagesTest, MmsSendingWithoutAnyCentreIsSwitchedOff)
     folder.write("data/mmscdata.txt", "A#1#2#3#4a#5#6#7#\n");
     start_with_defaults();
     hub->load_default_config();
-    window->mms_active->click();
+    page_of<SimCardPage>(*window).mms_active->click();
     hub->collect_config();
     EXPECT_EQ(general_options.mms_active, 0);
-    EXPECT_FALSE(window->mms_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).mms_active->isChecked());
     EXPECT_EQ(reporter.last_status(), "Niepoprawne ustawienia:nie wybrano centrum MMS");
 }
 
@@ -519,24 +520,24 @@ TEST_F(BasicPagesTest, OnlyTheSmsCentreComboCopiesItsNumber)
     folder.write("data/smscenter.txt", "+48601000310#Plus#\n+48602951111#Era#\n+48501200200#Orange#");
     folder.write("data/mmscdata.txt", "A#1#2#3#4a#5#6#7#\nB#1#2#3#4b#5#6#7#\n");
     start();
-    window->smscenter->setText("+48600000001");
-    choose(window->mms_center_combo, 1);
+    page_of<SimCardPage>(*window).smscenter->setText("+48600000001");
+    choose(page_of<SimCardPage>(*window).mms_center_combo, 1);
     for (const char* other : {"protocol", "gprsmode"})
         if (auto* combo = find<QComboBox>(other); combo && combo->count() > 1) choose(combo, 1);
-    EXPECT_EQ(window->smscenter->text(), "+48600000001");
-    choose(window->centrum_combo, 2);
-    EXPECT_EQ(window->smscenter->text(), "+48501200200");
+    EXPECT_EQ(page_of<SimCardPage>(*window).smscenter->text(), "+48600000001");
+    choose(page_of<SimCardPage>(*window).centrum_combo, 2);
+    EXPECT_EQ(page_of<SimCardPage>(*window).smscenter->text(), "+48501200200");
 
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48602951111");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);
     put_text(general_options.sms_centre, "+48999");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 1);   // no match leaves the choice
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);   // no match leaves the choice
     put_text(general_options.sms_centre, "");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), -1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), -1);
 }
 
 TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
@@ -545,17 +546,17 @@ TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
     for (int i = 0; i < 250; ++i) lines += "+48" + std::to_string(100000 + i) + "#Op" + std::to_string(i) + "#\n";
     folder.write("data/smscenter.txt", lines);
     start();
-    window->centrum_combo->setCurrentIndex(3);
+    page_of<SimCardPage>(*window).centrum_combo->setCurrentIndex(3);
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48000000000");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 3);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 3);
 }
 
 TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
 {
     start();
-    window->nrmodemu->setText("+48699888777");
+    page_of<SimCardPage>(*window).nrmodemu->setText("+48699888777");
     ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
     const ConfigImage good = config_image;
     ConfigImage bad_crc = good;
@@ -566,18 +567,18 @@ TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
         {"bad CRC", build_settings_file({.image = bad_crc}), SettingsFileRead::damaged},
         {"format 19", build_settings_file({.image = ImageBuilder::own(19).fix_crc().image()}), SettingsFileRead::newer_format},
     };
-    window->nrmodemu->setText("+48511222333");
+    page_of<SimCardPage>(*window).nrmodemu->setText("+48511222333");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = folder.write("x.tvq", c.file);
         EXPECT_EQ(read_settings_file(path.string()), c.result);
-        EXPECT_EQ(window->nrmodemu->text(), "+48511222333");
+        EXPECT_EQ(page_of<SimCardPage>(*window).nrmodemu->text(), "+48511222333");
         collect_config();
         EXPECT_STREQ(general_options.sim_number, "+48511222333");
     }
     const auto path = folder.write("good.tvq", build_settings_file({.image = good}));
     EXPECT_EQ(read_settings_file(path.string()), SettingsFileRead::read);
-    EXPECT_EQ(window->nrmodemu->text(), "+48699888777");
+    EXPECT_EQ(page_of<SimCardPage>(*window).nrmodemu->text(), "+48699888777");
 }
 
 TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
@@ -592,20 +593,20 @@ TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
 TEST_F(BasicPagesTest, MmsAndEmailSendingExcludeEachOtherOnlyOnClicks)
 {
     start();
-    window->email_active->click();
-    window->mms_active->click();
-    EXPECT_TRUE(window->mms_active->isChecked());
-    EXPECT_FALSE(window->email_active->isChecked());
-    window->email_active->click();
-    EXPECT_TRUE(window->email_active->isChecked());
-    EXPECT_FALSE(window->mms_active->isChecked());
+    page_of<SimCardPage>(*window).email_active->click();
+    page_of<SimCardPage>(*window).mms_active->click();
+    EXPECT_TRUE(page_of<SimCardPage>(*window).mms_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).email_active->isChecked());
+    page_of<SimCardPage>(*window).email_active->click();
+    EXPECT_TRUE(page_of<SimCardPage>(*window).email_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).mms_active->isChecked());
 
     fill_round_trip_sections(0);
     general_options.mms_active = 1;
     smtp_settings.email_active = 1;
     window->config_hub->show_config();
-    EXPECT_TRUE(window->mms_active->isChecked());
-    EXPECT_TRUE(window->email_active->isChecked());
+    EXPECT_TRUE(page_of<SimCardPage>(*window).mms_active->isChecked());
+    EXPECT_TRUE(page_of<SimCardPage>(*window).email_active->isChecked());
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "editor/parts/page_layout.h"
 #include "editor/dialogs/pick_dialog.h"
 #include "editor/pages/options_page.h"
+#include "editor/pages/sim_card_page.h"
 #include "editor/pages/zones_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
@@ -159,7 +160,8 @@ void MainWindow::build_controls()
     build_online_page();
     build_live_status_controls();
     bind_board_identity_view();
-    build_basic_sim_controls(telefonypage);
+    sim_card_page_ = new SimCardPage(*config_hub, telefonypage->parentWidget());
+    adopt_page(telefonypage, sim_card_page_);
     zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
     adopt_page(strefypage, zones_page_);
     connect(zones_page_, &ZonesPage::zone_name_shown, this, &MainWindow::show_online_zone_name);
@@ -174,7 +176,6 @@ void MainWindow::build_controls()
     build_counter_grid(commpage, comm_top);
     options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
     adopt_page(optionspage, options_page_);
-    build_sim_settings(telefonypage);
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();

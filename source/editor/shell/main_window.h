@@ -38,6 +38,7 @@ class NotificationGrids;
 class QtStatusViews;
 class TCPBridgeServer;
 class OptionsPage;
+class SimCardPage;
 class ZonesPage;
 struct ServerConnection;
 class QPixmap;
@@ -166,16 +167,6 @@ public:
 
     // Page "LogicProcessor": the logic wizard and the script text, on lppage.
     LogicPage* logic_page = nullptr;
-
-    // Page "Ustawienia karty SIM": SIM PIN, e-mail server, APN and GPRS monitoring.
-    QLineEdit* pinedit = nullptr;
-    SettingsGrid* smtpgrid = nullptr;
-    QCheckBox* email_active = nullptr;
-    SettingsGrid* apngrid = nullptr;
-    SettingsGrid* gprssettings = nullptr;
-    QComboBox* protocol = nullptr;
-    QComboBox* gprsmode = nullptr;
-    QCheckBox* simreveal = nullptr;   // shows the page's secrets in the clear while ticked
 
     // Page "Komunikacja,testy,liczniki": group "Opcje komunikacji" and the event bar.
     QGroupBox* commgroup = nullptr;
@@ -396,19 +387,6 @@ public:
 
     QLabel* about = nullptr;
 
-    // Basic settings. Page "Ustawienia karty SIM".
-    QLineEdit* nrmodemu = nullptr;
-    QLineEdit* smscenter = nullptr;
-    QComboBox* centrum_combo = nullptr;
-    QCheckBox* no_sim_card = nullptr;
-    QCheckBox* sms_active = nullptr;
-    QCheckBox* call_active = nullptr;
-    QCheckBox* nomonitlownet = nullptr;
-    QCheckBox* nojamming = nullptr;
-    QGroupBox* mmsgroup = nullptr;
-    QCheckBox* mms_active = nullptr;
-    QCheckBox* smswhenfailmms = nullptr;
-    QComboBox* mms_center_combo = nullptr;
     // The wireless hub sheet's lost-detector choice, stored with the general options.
     QGroupBox* pircommlost = nullptr;
     QButtonGroup* pircommlost_buttons = nullptr;
@@ -477,15 +455,6 @@ public:
     // Binders and grid queries of the communication, e-mail server and GPRS sections.
     void comm_settings_to_form(const CommSettings& comm);
     void comm_settings_from_form(CommSettings& comm);
-    void smtp_settings_to_form(const SmtpSettings& smtp);
-    void smtp_settings_from_form(SmtpSettings& smtp);
-    void gprs_settings_to_form(const GprsSettings& gprs);
-    void gprs_settings_from_form(GprsSettings& gprs);
-    CellEditor smtpgridGetEditorType(int column, int row);
-    CellEditor apngridGetEditorType(int column, int row);
-    CellEditor gprssettingsGetEditorType(int column, int row);
-    QString gprssettingsGetEditMask(int column, int row);
-    bool gprssettingsIsPasswordCell(int column, int row);
 
     // Opens the cable link, or closes it (and its port when close_port) when it is open.
     void opencomm(bool close_port);
@@ -618,9 +587,6 @@ public:
 
     // Handlers of the basic settings pages.
     CellEditor licznikigridGetEditorType(int column, int row);
-    void mms_activeClick();
-    void email_activeClick();
-    void centrum_comboClick();
 
     // Notification openers: each opens the notification editor on one block.
     QLineEdit* temp_name = nullptr;     // page "Temperatura": the edited sensor's name
@@ -942,7 +908,6 @@ private:
     void build_status_bar();
     void build_timers();
     void build_about_box();
-    void build_sim_settings(QWidget* page);
     void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
     void build_timer_page(QWidget* page);
@@ -951,8 +916,6 @@ private:
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
-    void show_sim_pin();
-    void store_sim_pin();
     void show_tamper_zones();
     void store_tamper_zones();
     void show_event_options();
@@ -1001,7 +964,6 @@ private:
     bool ball_phase_ = false;
     bool antena_phase_ = false;
 
-    void build_basic_sim_controls(QWidget* page);
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_photo_and_intercom_panels(QWidget* photo_host, QWidget* intercom_host);
     void build_notification_openers();
@@ -1020,9 +982,8 @@ private:
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
     void fill_sms_centre_combo();
 
-    MmsCentreTable mms_centres_;          // read once at start-up by load_mms_centres
-    HookHandle sim_number_clear_view_;
 
+    SimCardPage* sim_card_page_ = nullptr;   // on telefonypage
     ZonesPage* zones_page_ = nullptr;       // on strefypage
     OptionsPage* options_page_ = nullptr;   // on optionspage
     void show_online_zone_name(int index, const QString& name);
