@@ -409,22 +409,24 @@ TEST_F(BasicPagesTest, TestTypeAndModeChooseWhatIsShown)
 TEST_F(BasicPagesTest, GridsAnswerTheirEditors)
 {
     start();
+    ZonesPage& zones = page_of<ZonesPage>(*window);
+    OptionsPage& options = page_of<OptionsPage>(*window);
     struct Case { const char* name; SettingsGrid* grid; int column, row; CellEditor::Kind kind; int min, max, length; };
     const Case cases[] = {
-        {"phone number", page_of<ZonesPage>(*window).telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
-        {"e-mail address", page_of<ZonesPage>(*window).telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
-        {"zone name", page_of<ZonesPage>(*window).strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
-        {"exit time", page_of<ZonesPage>(*window).strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
+        {"phone number", zones.telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
+        {"e-mail address", zones.telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
+        {"zone name", zones.strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
+        {"exit time", zones.strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
         {"daily counter", window->licznikigrid, 1, 4, CellEditor::Kind::spin, 0, 100, 0},
-        {"SMS wait", page_of<OptionsPage>(*window).czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
-        {"MMS wait", page_of<OptionsPage>(*window).czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
+        {"SMS wait", options.czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
+        {"MMS wait", options.czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CellEditor e = c.grid == page_of<ZonesPage>(*window).telefony ? page_of<ZonesPage>(*window).telefonyGetEditorType(c.column, c.row)
-                           : c.grid == page_of<ZonesPage>(*window).strefygrid ? page_of<ZonesPage>(*window).strefygridGetEditorType(c.column, c.row)
+        const CellEditor e = c.grid == zones.telefony ? zones.telefonyGetEditorType(c.column, c.row)
+                           : c.grid == zones.strefygrid ? zones.strefygridGetEditorType(c.column, c.row)
                            : c.grid == window->licznikigrid ? window->licznikigridGetEditorType(c.column, c.row)
-                                                            : page_of<OptionsPage>(*window).czasygridGetEditorType(c.column, c.row);
+                                                            : options.czasygridGetEditorType(c.column, c.row);
         EXPECT_EQ(e.kind, c.kind);
         if (c.kind == CellEditor::Kind::spin) {
             EXPECT_EQ(e.minimum, c.min);
