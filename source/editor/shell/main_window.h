@@ -984,8 +984,8 @@ private:
 
 
     SimCardPage* sim_card_page_ = nullptr;   // on telefonypage
-    ZonesPage* zones_page_ = nullptr;       // on strefypage
-    OptionsPage* options_page_ = nullptr;   // on optionspage
+    ZonesPage* zones_page_ = nullptr;        // on strefypage
+    OptionsPage* options_page_ = nullptr;    // on optionspage
     void show_online_zone_name(int index, const QString& name);
 };
 
