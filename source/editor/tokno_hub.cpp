@@ -19,30 +19,13 @@
 #include "platform/texts.h"
 #include "views/control_texts.h"
 
-void MainWindow::build_info_memo(QWidget* page)
-{
-    infomemo = new QPlainTextEdit(page);
-    infomemo->setObjectName(QStringLiteral("infomemo"));
-    page_layout(page)->addWidget(infomemo);
-}
-
 void MainWindow::make_config_hub()
 {
     ConfigHub& hub = *config_hub;
     register_basic_sections(hub);
     register_logic_page(hub);
-    hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
-    hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
     hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
     hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
-    hub.set_show(ShowSlot::smtp_settings, [this] { smtp_settings_to_form(smtp_settings); });
-    hub.set_store(StoreSlot::smtp_settings, [this] { smtp_settings_from_form(smtp_settings); });
-    hub.set_defaults(DefaultsSlot::gprs_settings, gprs_settings_set_defaults,
-                     [this] { gprs_settings_to_form(gprs_settings); });
-    hub.set_show(ShowSlot::gprs_settings, [this] { gprs_settings_to_form(gprs_settings); });
-    hub.set_store(StoreSlot::gprs_settings, [this] { gprs_settings_from_form(gprs_settings); });
-    hub.set_show(ShowSlot::info_memo, [this] { show_info_memo(); });
-    hub.set_store(StoreSlot::info_memo, [this] { store_info_memo(); });
     hub.set_show(ShowSlot::tamper_zones, [this] { show_tamper_zones(); });
     hub.set_store(StoreSlot::tamper_zones, [this] { store_tamper_zones(); });
     hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
@@ -52,15 +35,6 @@ void MainWindow::make_config_hub()
     register_module_routines(hub);
     hub.install();
 }
-
-void MainWindow::show_info_memo()
-{
-    const QSignalBlocker blocker(infomemo);
-    infomemo->clear();
-    infomemo->setPlainText(qstr(info_text_for_memo(text_settings)));
-}
-
-void MainWindow::store_info_memo() { store_info_text(text_settings, infomemo->toPlainText().toStdString()); }
 
 // A combo whose module sheet does not exist yet is skipped: its byte stays as it is.
 void MainWindow::show_tamper_zones()

@@ -13,7 +13,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/pages/sim_card_page.h"
 #include "editor/editor_fixture.h"
+#include "editor/pages/options_page.h"
+#include "editor/pages/zones_page.h"
 #include "settings/basic_settings.h"
 #include "settings/config_hub.h"
 #include "image/config_image.h"
@@ -149,6 +152,8 @@ struct BasicPagesTest : EditorTestWithData {
         window = start_main_window();
         hub = std::make_unique<ConfigHub>(std::move(steps));
         window->register_basic_sections(*hub);
+        page_of<ZonesPage>(*window).register_with(*hub);
+        page_of<OptionsPage>(*window).register_with(*hub);
     }
     void start_with_defaults()
     {
@@ -205,8 +210,8 @@ TEST_F(BasicPagesTest, ValuesOutOfTheirListsComeBackUnchanged)
     general_options.picture_quality = 0;   // cleared bytes show and store the spins' minimums
     general_options.motion_level = 0;
     hub->show_config();
-    EXPECT_EQ(window->radiotest_buttons->checkedId(), -1);
-    EXPECT_EQ(window->callanswerradio_buttons->checkedId(), -1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).radiotest_buttons->checkedId(), -1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).callanswerradio_buttons->checkedId(), -1);
     hub->collect_config();
     EXPECT_EQ(test_settings.test_type, 9);
     EXPECT_EQ(general_options.call_reaction, 7);
@@ -223,7 +228,7 @@ TEST_F(BasicPagesTest, DailyTimeOutOfRangeShowsTheNearestTime)
     test_settings.hour = 30;
     test_settings.minute = 75;
     hub->show_config();
-    EXPECT_EQ(window->testtime->time(), QTime(23, 59));
+    EXPECT_EQ(page_of<OptionsPage>(*window).testtime->time(), QTime(23, 59));
     hub->collect_config();
     EXPECT_EQ(test_settings.hour, 23);
     EXPECT_EQ(test_settings.minute, 59);
@@ -235,24 +240,24 @@ TEST_F(BasicPagesTest, NewConfigurationShowsTheDefaultsAndKeepsZonesAndNames)
     fill_round_trip_sections(0);
     const Snapshot before = snapshot();
     hub->load_default_config();
-    EXPECT_EQ(window->testsms->text(), "System ok");
-    EXPECT_EQ(window->testinterval_buttons->checkedId(), 0);
-    EXPECT_EQ(window->testhour->value(), 24);
-    EXPECT_EQ(window->testminute->value(), 0);
-    EXPECT_TRUE(window->testmask->checked(0, 1));
-    for (int c = 1; c < 8; ++c) EXPECT_FALSE(window->testmask->checked(c, 1));
-    EXPECT_EQ(window->inp_start->value(), 1);
-    EXPECT_EQ(window->inp_end->value(), 8);
-    EXPECT_EQ(window->out_start->value(), 1);
-    EXPECT_EQ(window->out_end->value(), 8);
-    EXPECT_EQ(window->czasygrid->cell(1, 0), "20");
+    EXPECT_EQ(page_of<OptionsPage>(*window).testsms->text(), "System ok");
+    EXPECT_EQ(page_of<OptionsPage>(*window).testinterval_buttons->checkedId(), 0);
+    EXPECT_EQ(page_of<OptionsPage>(*window).testhour->value(), 24);
+    EXPECT_EQ(page_of<OptionsPage>(*window).testminute->value(), 0);
+    EXPECT_TRUE(page_of<OptionsPage>(*window).testmask->checked(0, 1));
+    for (int c = 1; c < 8; ++c) EXPECT_FALSE(page_of<OptionsPage>(*window).testmask->checked(c, 1));
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_start->value(), 1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_end->value(), 8);
+    EXPECT_EQ(page_of<OptionsPage>(*window).out_start->value(), 1);
+    EXPECT_EQ(page_of<OptionsPage>(*window).out_end->value(), 8);
+    EXPECT_EQ(page_of<OptionsPage>(*window).czasygrid->cell(1, 0), "20");
     EXPECT_EQ(window->licznikigrid->cell(1, 3), "100");
     EXPECT_EQ(window->pic_q->value(), 40);
     EXPECT_EQ(window->det_level->value(), 1);
-    EXPECT_EQ(window->telefony->cell(2, 1), "");
-    EXPECT_EQ(window->telefony->cell(3, 8), "");
-    EXPECT_EQ(window->telefony->cell(1, 1), "Osoba 0");
-    EXPECT_EQ(window->strefygrid->cell(1, 2), "Piętro");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(2, 1), "");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(3, 8), "");
+    EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(1, 1), "Osoba 0");
+    EXPECT_EQ(page_of<ZonesPage>(*window).strefygrid->cell(1, 2), "Piętro");
     hub->collect_config();
     EXPECT_EQ(bytes(zones), before.zone);
     EXPECT_EQ(bytes(text_settings.names), before.names);
@@ -265,16 +270,16 @@ TEST_F(BasicPagesTest, StoreCorrectsRangesAndCutsTexts)
     start();
     fill_round_trip_sections(0);
     hub->show_config();
-    window->inp_start->setValue(20);
-    window->inp_end->setValue(10);
-    window->out_start->setValue(12);
-    window->out_end->setValue(0);
-    window->testinterval_buttons->button(2)->click();   // driven by timer 1: the picker is hidden
-    window->testtime->setTime(QTime(6, 30));
-    window->telefony->set_cell(1, 1, QString(25, QLatin1Char('n')));
-    window->strefygrid->set_cell(1, 1, QString(20, QLatin1Char('z')));
+    page_of<OptionsPage>(*window).inp_start->setValue(20);
+    page_of<OptionsPage>(*window).inp_end->setValue(10);
+    page_of<OptionsPage>(*window).out_start->setValue(12);
+    page_of<OptionsPage>(*window).out_end->setValue(0);
+    page_of<OptionsPage>(*window).testinterval_buttons->button(2)->click();   // driven by timer 1: the picker is hidden
+    page_of<OptionsPage>(*window).testtime->setTime(QTime(6, 30));
+    page_of<ZonesPage>(*window).telefony->set_cell(1, 1, QString(25, QLatin1Char('n')));
+    page_of<ZonesPage>(*window).strefygrid->set_cell(1, 1, QString(20, QLatin1Char('z')));
     hub->collect_config();
-    EXPECT_EQ(window->inp_end->value(), 20);
+    EXPECT_EQ(page_of<OptionsPage>(*window).inp_end->value(), 20);
     EXPECT_EQ(test_settings.first_input, 20);
     EXPECT_EQ(test_settings.last_input, 20);
     EXPECT_EQ(test_settings.last_output, 12);
@@ -291,12 +296,12 @@ TEST_F(BasicPagesTest, GridNumbersAreClampedToTheirFieldsAndBadTextKeepsTheValue
     fill_round_trip_sections(0);
     time_settings.clip = 7;
     hub->show_config();
-    window->czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
-    window->czasygrid->set_cell(1, 1, "abc");
+    page_of<OptionsPage>(*window).czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
+    page_of<OptionsPage>(*window).czasygrid->set_cell(1, 1, "abc");
     window->licznikigrid->set_cell(1, 0, "300");   // a byte
     window->licznikigrid->set_cell(1, 1, "-1");
-    window->strefygrid->set_cell(2, 1, "-1");     // a signed field
-    window->strefygrid->set_cell(3, 1, " 45 ");
+    page_of<ZonesPage>(*window).strefygrid->set_cell(2, 1, "-1");     // a signed field
+    page_of<ZonesPage>(*window).strefygrid->set_cell(3, 1, " 45 ");
     reporter.clear();
     hub->collect_config();
     EXPECT_EQ(time_settings.ringing, 65535);
@@ -350,11 +355,11 @@ TEST_F(BasicPagesTest, OptionControlsReachTheirBits)
         SCOPED_TRACE("options_new item " + std::to_string(c.item));
         GeneralOptions options = general_options;
         window->general_options_to_form(options);
-        for (int k = 0; k < window->options_new->count(); ++k) window->options_new->item(k)->setCheckState(Qt::Unchecked);
+        for (int k = 0; k < page_of<OptionsPage>(*window).options_new->count(); ++k) page_of<OptionsPage>(*window).options_new->item(k)->setCheckState(Qt::Unchecked);
         for (const char* name : {"no_sim_card", "impulseline", "replysms", "sms_control_active_check", "listtelacess",
                                  "dontconfirmouts", "echo"})
             box(name)->setChecked(false);
-        window->options_new->item(c.item)->setCheckState(Qt::Checked);
+        page_of<OptionsPage>(*window).options_new->item(c.item)->setCheckState(Qt::Checked);
         window->general_options_from_form(options);
         EXPECT_EQ(options.bits_a, c.byte13 | 0x02);
         EXPECT_EQ(options.bits_b, c.byte14 | 0x61);
@@ -367,19 +372,19 @@ TEST_F(BasicPagesTest, StatusMessageAndZoneMasksKeepTheirUnusedBits)
     TestSettings test{};
     test.status_b = 0xE0;
     test.test_type = 1;
-    window->test_settings_to_form(test);
+    page_of<OptionsPage>(*window).test_settings_to_form(test);
     box("add_alarms1")->setChecked(true);
-    window->test_settings_from_form(test);
+    page_of<OptionsPage>(*window).test_settings_from_form(test);
     EXPECT_EQ(test.status_b, 0xE2);
     EXPECT_TRUE(bit_set(test.status_a, 1));
 
     ZoneRecord zone{};
     zone.timers_a = 0xF0;
     zone.timers_b = 0xF0;
-    window->zone_to_form(0, zone);
-    window->strefygrid->set_check_box(4, 1, true);
-    window->strefygrid->set_check_box(11, 1, true);
-    window->zone_from_form(0, zone);
+    page_of<ZonesPage>(*window).zone_to_form(0, zone);
+    page_of<ZonesPage>(*window).strefygrid->set_check_box(4, 1, true);
+    page_of<ZonesPage>(*window).strefygrid->set_check_box(11, 1, true);
+    page_of<ZonesPage>(*window).zone_from_form(0, zone);
     EXPECT_EQ(zone.timers_a, 0x01);
     EXPECT_EQ(zone.timers_b, 0x08);
 }
@@ -387,39 +392,41 @@ TEST_F(BasicPagesTest, StatusMessageAndZoneMasksKeepTheirUnusedBits)
 TEST_F(BasicPagesTest, TestTypeAndModeChooseWhatIsShown)
 {
     start();
-    window->radiotest_buttons->button(4)->click();
-    EXPECT_FALSE(window->testvideo->isHidden());
-    window->radiotest_buttons->button(1)->click();
-    EXPECT_TRUE(window->testvideo->isHidden());
+    page_of<OptionsPage>(*window).radiotest_buttons->button(4)->click();
+    EXPECT_FALSE(page_of<OptionsPage>(*window).testvideo->isHidden());
+    page_of<OptionsPage>(*window).radiotest_buttons->button(1)->click();
+    EXPECT_TRUE(page_of<OptionsPage>(*window).testvideo->isHidden());
     struct Case { int mode; bool spins, picker; };
     for (const Case& c : {Case{0, true, false}, Case{1, false, true}, Case{2, false, false}}) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
-        window->testinterval_buttons->button(c.mode)->click();
-        EXPECT_EQ(!window->testhour->isHidden(), c.spins);
-        EXPECT_EQ(!window->testminute->isHidden(), c.spins);
-        EXPECT_EQ(!window->testtime->isHidden(), c.picker);
+        page_of<OptionsPage>(*window).testinterval_buttons->button(c.mode)->click();
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testhour->isHidden(), c.spins);
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testminute->isHidden(), c.spins);
+        EXPECT_EQ(!page_of<OptionsPage>(*window).testtime->isHidden(), c.picker);
     }
 }
 
 TEST_F(BasicPagesTest, GridsAnswerTheirEditors)
 {
     start();
+    ZonesPage& zones = page_of<ZonesPage>(*window);
+    OptionsPage& options = page_of<OptionsPage>(*window);
     struct Case { const char* name; SettingsGrid* grid; int column, row; CellEditor::Kind kind; int min, max, length; };
     const Case cases[] = {
-        {"phone number", window->telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
-        {"e-mail address", window->telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
-        {"zone name", window->strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
-        {"exit time", window->strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
+        {"phone number", zones.telefony, 2, 1, CellEditor::Kind::text, 0, 0, 16},
+        {"e-mail address", zones.telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
+        {"zone name", zones.strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
+        {"exit time", zones.strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
         {"daily counter", window->licznikigrid, 1, 4, CellEditor::Kind::spin, 0, 100, 0},
-        {"SMS wait", window->czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
-        {"MMS wait", window->czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
+        {"SMS wait", options.czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
+        {"MMS wait", options.czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CellEditor e = c.grid == window->telefony ? window->telefonyGetEditorType(c.column, c.row)
-                           : c.grid == window->strefygrid ? window->strefygridGetEditorType(c.column, c.row)
+        const CellEditor e = c.grid == zones.telefony ? zones.telefonyGetEditorType(c.column, c.row)
+                           : c.grid == zones.strefygrid ? zones.strefygridGetEditorType(c.column, c.row)
                            : c.grid == window->licznikigrid ? window->licznikigridGetEditorType(c.column, c.row)
-                                                            : window->czasygridGetEditorType(c.column, c.row);
+                                                            : options.czasygridGetEditorType(c.column, c.row);
         EXPECT_EQ(e.kind, c.kind);
         if (c.kind == CellEditor::Kind::spin) {
             EXPECT_EQ(e.minimum, c.min);
@@ -453,8 +460,8 @@ TEST_F(BasicPagesTest, MmsCentreFileFillsTheCombo)
         if (c.bytes) folder.write("data/mmscdata.txt", *c.bytes);
         RecordingReporter boxes;
         start();
-        EXPECT_EQ(window->mms_center_combo->count(), c.items);
-        EXPECT_EQ(window->mms_center_combo->currentIndex(), -1);
+        EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->count(), c.items);
+        EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), -1);
         EXPECT_EQ(static_cast<int>(boxes.boxes().size()), c.boxes);
         for (const auto& b : boxes.boxes()) {
             EXPECT_EQ(b.text, "Blad otwarcia pliku");
@@ -467,15 +474,15 @@ TEST_F(BasicPagesTest, ChosenMmsCentreIsStoredInItsFields)
 {
     folder.write("data/mmscdata.txt", "A#1#2#3#4#5#6#7#\n\nC#c1#c2#c3#c4#c5#c6#X#\n");
     start();
-    ASSERT_EQ(window->mms_center_combo->count(), 2);
-    EXPECT_EQ(window->mms_center_combo->itemText(1), "C");
-    window->mms_center_combo->setCurrentIndex(1);
+    ASSERT_EQ(page_of<SimCardPage>(*window).mms_center_combo->count(), 2);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->itemText(1), "C");
+    page_of<SimCardPage>(*window).mms_center_combo->setCurrentIndex(1);
     hub->collect_config();
     EXPECT_STREQ(general_options.mms_field1, "c1");
     EXPECT_STREQ(general_options.mms_field4, "c4");
     EXPECT_EQ(general_options.mms_field7, 'X');
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), 1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), 1);
 }
 
 TEST_F(BasicPagesTest, LoadedCentreMissingLocallyIsKeptWithItsSwitch)
@@ -485,12 +492,12 @@ TEST_F(BasicPagesTest, LoadedCentreMissingLocallyIsKeptWithItsSwitch)
     fill_round_trip_sections(0);
     put_text(general_options.mms_field4, "4a");
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), 0);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), 0);
 
     fill_round_trip_sections(0);   // MMS on, a centre in no entry
     const std::vector<std::uint8_t> before = bytes(general_options);
     hub->show_config();
-    EXPECT_EQ(window->mms_center_combo->currentIndex(), -1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).mms_center_combo->currentIndex(), -1);
     hub->collect_config();
     const std::vector<std::uint8_t> after = bytes(general_options);
     EXPECT_EQ(std::vector(after.begin() + 127, after.begin() + 246), std::vector(before.begin() + 127, before.begin() + 246));
@@ -503,10 +510,10 @@ TEST_F(BasicPagesTest, MmsSendingWithoutAnyCentreIsSwitchedOff)
     folder.write("data/mmscdata.txt", "A#1#2#3#4a#5#6#7#\n");
     start_with_defaults();
     hub->load_default_config();
-    window->mms_active->click();
+    page_of<SimCardPage>(*window).mms_active->click();
     hub->collect_config();
     EXPECT_EQ(general_options.mms_active, 0);
-    EXPECT_FALSE(window->mms_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).mms_active->isChecked());
     EXPECT_EQ(reporter.last_status(), "Niepoprawne ustawienia:nie wybrano centrum MMS");
 }
 
@@ -515,24 +522,24 @@ TEST_F(BasicPagesTest, OnlyTheSmsCentreComboCopiesItsNumber)
     folder.write("data/smscenter.txt", "+48601000310#Plus#\n+48602951111#Era#\n+48501200200#Orange#");
     folder.write("data/mmscdata.txt", "A#1#2#3#4a#5#6#7#\nB#1#2#3#4b#5#6#7#\n");
     start();
-    window->smscenter->setText("+48600000001");
-    choose(window->mms_center_combo, 1);
+    page_of<SimCardPage>(*window).smscenter->setText("+48600000001");
+    choose(page_of<SimCardPage>(*window).mms_center_combo, 1);
     for (const char* other : {"protocol", "gprsmode"})
         if (auto* combo = find<QComboBox>(other); combo && combo->count() > 1) choose(combo, 1);
-    EXPECT_EQ(window->smscenter->text(), "+48600000001");
-    choose(window->centrum_combo, 2);
-    EXPECT_EQ(window->smscenter->text(), "+48501200200");
+    EXPECT_EQ(page_of<SimCardPage>(*window).smscenter->text(), "+48600000001");
+    choose(page_of<SimCardPage>(*window).centrum_combo, 2);
+    EXPECT_EQ(page_of<SimCardPage>(*window).smscenter->text(), "+48501200200");
 
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48602951111");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);
     put_text(general_options.sms_centre, "+48999");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 1);   // no match leaves the choice
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);   // no match leaves the choice
     put_text(general_options.sms_centre, "");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), -1);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), -1);
 }
 
 TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
@@ -541,17 +548,17 @@ TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
     for (int i = 0; i < 250; ++i) lines += "+48" + std::to_string(100000 + i) + "#Op" + std::to_string(i) + "#\n";
     folder.write("data/smscenter.txt", lines);
     start();
-    window->centrum_combo->setCurrentIndex(3);
+    page_of<SimCardPage>(*window).centrum_combo->setCurrentIndex(3);
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48000000000");
     window->general_options_to_form(general_options);
-    EXPECT_EQ(window->centrum_combo->currentIndex(), 3);
+    EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 3);
 }
 
 TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
 {
     start();
-    window->nrmodemu->setText("+48699888777");
+    page_of<SimCardPage>(*window).nrmodemu->setText("+48699888777");
     ASSERT_EQ(pack_config_image(), static_cast<int>(image_size));
     const ConfigImage good = config_image;
     ConfigImage bad_crc = good;
@@ -562,18 +569,18 @@ TEST_F(BasicPagesTest, FailedSettingsFileReadKeepsTheSimNumber)
         {"bad CRC", build_settings_file({.image = bad_crc}), SettingsFileRead::damaged},
         {"format 19", build_settings_file({.image = ImageBuilder::own(19).fix_crc().image()}), SettingsFileRead::newer_format},
     };
-    window->nrmodemu->setText("+48511222333");
+    page_of<SimCardPage>(*window).nrmodemu->setText("+48511222333");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto path = folder.write("x.tvq", c.file);
         EXPECT_EQ(read_settings_file(path.string()), c.result);
-        EXPECT_EQ(window->nrmodemu->text(), "+48511222333");
+        EXPECT_EQ(page_of<SimCardPage>(*window).nrmodemu->text(), "+48511222333");
         collect_config();
         EXPECT_STREQ(general_options.sim_number, "+48511222333");
     }
     const auto path = folder.write("good.tvq", build_settings_file({.image = good}));
     EXPECT_EQ(read_settings_file(path.string()), SettingsFileRead::read);
-    EXPECT_EQ(window->nrmodemu->text(), "+48699888777");
+    EXPECT_EQ(page_of<SimCardPage>(*window).nrmodemu->text(), "+48699888777");
 }
 
 TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
@@ -588,20 +595,20 @@ TEST_F(BasicPagesTest, SavedNewConfigurationHoldsTheTestText)
 TEST_F(BasicPagesTest, MmsAndEmailSendingExcludeEachOtherOnlyOnClicks)
 {
     start();
-    window->email_active->click();
-    window->mms_active->click();
-    EXPECT_TRUE(window->mms_active->isChecked());
-    EXPECT_FALSE(window->email_active->isChecked());
-    window->email_active->click();
-    EXPECT_TRUE(window->email_active->isChecked());
-    EXPECT_FALSE(window->mms_active->isChecked());
+    page_of<SimCardPage>(*window).email_active->click();
+    page_of<SimCardPage>(*window).mms_active->click();
+    EXPECT_TRUE(page_of<SimCardPage>(*window).mms_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).email_active->isChecked());
+    page_of<SimCardPage>(*window).email_active->click();
+    EXPECT_TRUE(page_of<SimCardPage>(*window).email_active->isChecked());
+    EXPECT_FALSE(page_of<SimCardPage>(*window).mms_active->isChecked());
 
     fill_round_trip_sections(0);
     general_options.mms_active = 1;
     smtp_settings.email_active = 1;
     window->config_hub->show_config();
-    EXPECT_TRUE(window->mms_active->isChecked());
-    EXPECT_TRUE(window->email_active->isChecked());
+    EXPECT_TRUE(page_of<SimCardPage>(*window).mms_active->isChecked());
+    EXPECT_TRUE(page_of<SimCardPage>(*window).email_active->isChecked());
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/pages/sim_card_page.h"
+#include "editor/pages/zones_page.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "editor_fixture.h"
@@ -60,26 +62,26 @@ TEST_F(HubWindowTest, StartUpShowsDefaultsMasked)
     EXPECT_EQ(window->commpassword->text(), "408263");
     EXPECT_EQ(window->servicepassword->text(), "907K");
     EXPECT_EQ(window->tcpippassword->text(), "0001020304050607");
-    for (QLineEdit* secret : {window->commpassword, window->servicepassword, window->tcpippassword, window->pinedit})
+    for (QLineEdit* secret : {window->commpassword, window->servicepassword, window->tcpippassword, page_of<SimCardPage>(*window).pinedit})
         EXPECT_EQ(secret->echoMode(), QLineEdit::Password) << secret->objectName().toStdString();
     EXPECT_EQ(window->commoptions->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(window->commoptions->item(1)->checkState(), Qt::Checked);
     EXPECT_EQ(window->commoptions->item(2)->checkState(), Qt::Unchecked);
 
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(window->apngrid->cell(1, row), "");
-    EXPECT_EQ(window->gprssettings->cell(1, 7), "60");
-    EXPECT_TRUE(window->gprssettings->checked(1, 9));
-    EXPECT_EQ(window->protocol->currentText(), "Talvi MSR");
-    EXPECT_EQ(window->apngrid->shown_text(1, 2), "");
-    EXPECT_TRUE(window->gprssettings->is_password_cell(1, 2));
-    EXPECT_TRUE(window->smtpgrid->is_password_cell(1, 4));
-    EXPECT_TRUE(window->apngrid->is_password_cell(1, 2));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(page_of<SimCardPage>(*window).apngrid->cell(1, row), "");
+    EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 7), "60");
+    EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->checked(1, 9));
+    EXPECT_EQ(page_of<SimCardPage>(*window).protocol->currentText(), "Talvi MSR");
+    EXPECT_EQ(page_of<SimCardPage>(*window).apngrid->shown_text(1, 2), "");
+    EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->is_password_cell(1, 2));
+    EXPECT_TRUE(page_of<SimCardPage>(*window).smtpgrid->is_password_cell(1, 4));
+    EXPECT_TRUE(page_of<SimCardPage>(*window).apngrid->is_password_cell(1, 2));
 
     QTest::mouseClick(window->commreveal, Qt::LeftButton);
     EXPECT_EQ(window->tcpippassword->echoMode(), QLineEdit::Normal);
-    QTest::keyClick(window->simreveal, Qt::Key_Space);
-    EXPECT_EQ(window->pinedit->echoMode(), QLineEdit::Normal);
-    EXPECT_TRUE(window->gprssettings->passwords_revealed());
+    QTest::keyClick(page_of<SimCardPage>(*window).simreveal, Qt::Key_Space);
+    EXPECT_EQ(page_of<SimCardPage>(*window).pinedit->echoMode(), QLineEdit::Normal);
+    EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->passwords_revealed());
     EXPECT_EQ(window->tcpippassword->text(), "0001020304050607");   // text() is never masked
 }
 
@@ -134,24 +136,24 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
     write_le16(gprs_settings.test_period, 120);
     gprs_settings.protocol = 1;
     show_config();
-    ASSERT_EQ(window->infomemo->toPlainText(), "Obiekt\nul. Polna 1");
+    ASSERT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
     ASSERT_EQ(window->commpassword->text(), "ABCDEF");
 
     keys.add(second_key_bytes);
     window->Nowy1->trigger();
 
-    EXPECT_EQ(window->smtpgrid->cell(1, 1), "smtp.example.pl");
-    EXPECT_EQ(window->smtpgrid->cell(1, 2), "587");
-    EXPECT_EQ(window->infomemo->toPlainText(), "Obiekt\nul. Polna 1");
+    EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 1), "smtp.example.pl");
+    EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 2), "587");
+    EXPECT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
     EXPECT_TRUE(window->envarm_add_id->isChecked());
     EXPECT_FALSE(window->env_tamper_add_id->isChecked());
-    EXPECT_EQ(window->pinedit->text(), "4321");
+    EXPECT_EQ(page_of<SimCardPage>(*window).pinedit->text(), "4321");
     EXPECT_EQ(window->commpassword->text(), "408263");
     EXPECT_EQ(window->tcpippassword->text(), "DEADBEEF01234567");
-    EXPECT_EQ(window->apngrid->cell(1, 0), "");
-    EXPECT_EQ(window->gprssettings->cell(1, 7), "60");
-    EXPECT_TRUE(window->gprssettings->checked(1, 9));
-    EXPECT_EQ(window->protocol->currentText(), "Talvi MSR");
+    EXPECT_EQ(page_of<SimCardPage>(*window).apngrid->cell(1, 0), "");
+    EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 7), "60");
+    EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->checked(1, 9));
+    EXPECT_EQ(page_of<SimCardPage>(*window).protocol->currentText(), "Talvi MSR");
 
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(part(image_section("SMTP"), 0, 16), (std::vector<std::uint8_t>{'s', 'm', 't', 'p', '.', 'e', 'x', 'a',

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "editor/pages/zones_page.h"
 #include "panel/comm_task.h"
 #include "panel/command_queue.h"
 #include "panel/command_table.h"
@@ -176,10 +177,10 @@ TEST_F(LiveViews, ZonesAlarmState)
 
 TEST_F(LiveViews, ZoneNamesStillReachTheZoneGrid)
 {
-    ASSERT_NE(window->strefygrid, nullptr);
+    ASSERT_NE(page_of<ZonesPage>(*window).strefygrid, nullptr);
     ZoneRecord zone{};
     std::memcpy(zone.name, "Garaz", 5);
-    window->zone_to_form(1, zone);
+    page_of<ZonesPage>(*window).zone_to_form(1, zone);
     EXPECT_EQ(cell("strefa_online", 2, 1), "Garaz");
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/pages/sim_card_page.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "editor_fixture.h"
@@ -74,29 +75,29 @@ std::vector<std::uint8_t> bytes(const void* p, std::size_t n)
 TEST_F(PagesTest, TypedCellsReachTheirFields)
 {
     struct Case {
-        const char* name; int protocol; SettingsGrid* MainWindow::*grid; int row; QString typed;
+        const char* name; int protocol; SettingsGrid* SimCardPage::*grid; int row; QString typed;
         std::size_t offset; std::vector<std::uint8_t> stored; bool status_note;
     };
     const Case cases[] = {
-        {"object code under protocol 1", 1, &MainWindow::gprssettings, 1, "4660", 96, {0x34, 0x12, 0x00, 0x00}, false},
-        {"object code under protocol 0", 0, &MainWindow::gprssettings, 1, "12", 96, {0x31, 0x32, 0x00, 0x00}, false},
-        {"object code under protocol 2", 2, &MainWindow::gprssettings, 1, "1234", 96, {0x31, 0x32, 0x33, 0x34}, false},
-        {"test code of one character", 0, &MainWindow::gprssettings, 8, "7", 167, {0x00, 0x00}, false},
-        {"test code of two letters", 0, &MainWindow::gprssettings, 8, "AB", 167, {0x41, 0x42}, false},
-        {"port typed", 0, &MainWindow::gprssettings, 4, "9000", 150, {'9', '0', '0', '0', 0, 0}, false},
-        {"station address typed", 0, &MainWindow::gprssettings, 3, "10.1.2.3", 118, {'1', '0', '.', '1', '.', '2', '.', '3', 0}, false},
-        {"SMTP port", 0, &MainWindow::smtpgrid, 2, "587", 160, {0x4B, 0x02}, false},
-        {"letters in the SMTP port keep the field", 0, &MainWindow::smtpgrid, 2, "abc", 160, {0x19, 0x00}, true},
+        {"object code under protocol 1", 1, &SimCardPage::gprssettings, 1, "4660", 96, {0x34, 0x12, 0x00, 0x00}, false},
+        {"object code under protocol 0", 0, &SimCardPage::gprssettings, 1, "12", 96, {0x31, 0x32, 0x00, 0x00}, false},
+        {"object code under protocol 2", 2, &SimCardPage::gprssettings, 1, "1234", 96, {0x31, 0x32, 0x33, 0x34}, false},
+        {"test code of one character", 0, &SimCardPage::gprssettings, 8, "7", 167, {0x00, 0x00}, false},
+        {"test code of two letters", 0, &SimCardPage::gprssettings, 8, "AB", 167, {0x41, 0x42}, false},
+        {"port typed", 0, &SimCardPage::gprssettings, 4, "9000", 150, {'9', '0', '0', '0', 0, 0}, false},
+        {"station address typed", 0, &SimCardPage::gprssettings, 3, "10.1.2.3", 118, {'1', '0', '.', '1', '.', '2', '.', '3', 0}, false},
+        {"SMTP port", 0, &SimCardPage::smtpgrid, 2, "587", 160, {0x4B, 0x02}, false},
+        {"letters in the SMTP port keep the field", 0, &SimCardPage::smtpgrid, 2, "abc", 160, {0x19, 0x00}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.clear();
         write_le16(smtp_settings.port, 25);
         show_config();
-        choose(window->protocol, c.protocol);
-        ASSERT_NE(type_into(window.get()->*c.grid, c.row, c.typed), nullptr);
+        choose(page_of<SimCardPage>(*window).protocol, c.protocol);
+        ASSERT_NE(type_into(page_of<SimCardPage>(*window).*c.grid, c.row, c.typed), nullptr);
         ASSERT_EQ(pack_config_image(), 52412);   // the open editor is committed by the pack
-        const void* section = c.grid == &MainWindow::smtpgrid ? static_cast<const void*>(&smtp_settings)
+        const void* section = c.grid == &SimCardPage::smtpgrid ? static_cast<const void*>(&smtp_settings)
                                                          : static_cast<const void*>(&gprs_settings);
         EXPECT_EQ(bytes(static_cast<const std::uint8_t*>(section) + c.offset, c.stored.size()), c.stored);
         EXPECT_EQ(!reporter.statuses().empty(), c.status_note);
@@ -108,7 +109,7 @@ TEST_F(PagesTest, NonNumberUnderProtocol1KeepsTheObjectCode)
     gprs_settings.protocol = 1;
     write_le32(gprs_settings.object_code, 4660);
     show_config();
-    window->gprssettings->set_cell(1, 1, "AB12");   // text kept from protocol 0
+    page_of<SimCardPage>(*window).gprssettings->set_cell(1, 1, "AB12");   // text kept from protocol 0
     reporter.clear();
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(read_le32(gprs_settings.object_code), 4660u);
@@ -119,10 +120,10 @@ TEST_F(PagesTest, NonNumberUnderProtocol1KeepsTheObjectCode)
 TEST_F(PagesTest, EmptyPortStaysEmptyAfterItsEditorOpens)
 {
     show_config();
-    type_into(window->gprssettings, 6, "", false);
-    window->gprssettings->end_editing();
+    type_into(page_of<SimCardPage>(*window).gprssettings, 6, "", false);
+    page_of<SimCardPage>(*window).gprssettings->end_editing();
     ASSERT_EQ(pack_config_image(), 52412);
-    EXPECT_EQ(window->gprssettings->cell(1, 6), "");
+    EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 6), "");
     EXPECT_EQ(bytes(gprs_settings.backup_port, 6), std::vector<std::uint8_t>(6, 0));
 }
 
@@ -130,17 +131,17 @@ TEST_F(PagesTest, ProtocolDecidesHowTheObjectCodeIsEdited)
 {
     show_config();
     reporter.clear();   // start-up statuses (the port list) are not this test's
-    window->gprssettings->set_cell(1, 1, "77");
+    page_of<SimCardPage>(*window).gprssettings->set_cell(1, 1, "77");
     const struct { int protocol; bool spin; } cases[] = {{0, false}, {1, true}, {2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.protocol);
-        choose(window->protocol, c.protocol);
-        EXPECT_EQ(window->gprssettings->cell(1, 1), "77");   // the text stays
-        QWidget* editor = type_into(window->gprssettings, 1, "", false);
+        choose(page_of<SimCardPage>(*window).protocol, c.protocol);
+        EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 1), "77");   // the text stays
+        QWidget* editor = type_into(page_of<SimCardPage>(*window).gprssettings, 1, "", false);
         EXPECT_EQ(qobject_cast<QSpinBox*>(editor) != nullptr, c.spin);
-        window->gprssettings->end_editing();
+        page_of<SimCardPage>(*window).gprssettings->end_editing();
     }
-    for (int mode = 0; mode < window->gprsmode->count(); ++mode) choose(window->gprsmode, mode);
+    for (int mode = 0; mode < page_of<SimCardPage>(*window).gprsmode->count(); ++mode) choose(page_of<SimCardPage>(*window).gprsmode, mode);
     EXPECT_TRUE(reporter.statuses().empty());
 }
 
@@ -159,9 +160,9 @@ TEST_F(PagesTest, PinStoredOnlyWithFourCharacters)
         std::memcpy(bytes_of(general_options).data(), c.loaded, std::strlen(c.loaded));
         show_config();
         if (c.typed) {
-            window->pinedit->setFocus();
-            window->pinedit->selectAll();
-            QTest::keyClicks(window->pinedit, c.typed);
+            page_of<SimCardPage>(*window).pinedit->setFocus();
+            page_of<SimCardPage>(*window).pinedit->selectAll();
+            QTest::keyClicks(page_of<SimCardPage>(*window).pinedit, c.typed);
         }
         ASSERT_EQ(pack_config_image(), 52412);
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes_of(general_options).data())), c.stored);
@@ -213,7 +214,7 @@ TEST_F(PagesTest, SecretsReachNoStatusMessageOrLog)
     std::memcpy(bytes_of(general_options).data(), "9876", 5);
     show_config();
     window->Nowy1->trigger();
-    window->smtpgrid->set_cell(1, 2, "secret?");
+    page_of<SimCardPage>(*window).smtpgrid->set_cell(1, 2, "secret?");
     ASSERT_EQ(pack_config_image(), 52412);
     keys.fail_from_now_on();
     window->Nowy1->trigger();
@@ -232,15 +233,15 @@ TEST_F(PagesTest, SecretsReachNoStatusMessageOrLog)
 TEST_F(PagesTest, ChoosingModeOrProtocolLeavesTheSmsCentreNumber)
 {
     show_config();
-    window->smscenter->setFocus();
-    window->smscenter->selectAll();
-    QTest::keyClicks(window->smscenter, "+48601000310");
-    ASSERT_EQ(window->centrum_combo->currentIndex(), -1);
-    for (QComboBox* combo : {window->gprsmode, window->protocol})
+    page_of<SimCardPage>(*window).smscenter->setFocus();
+    page_of<SimCardPage>(*window).smscenter->selectAll();
+    QTest::keyClicks(page_of<SimCardPage>(*window).smscenter, "+48601000310");
+    ASSERT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), -1);
+    for (QComboBox* combo : {page_of<SimCardPage>(*window).gprsmode, page_of<SimCardPage>(*window).protocol})
         for (int item = 0; item < combo->count(); ++item) {
             SCOPED_TRACE(combo->objectName().toStdString() + " " + std::to_string(item));
             choose(combo, item);
-            EXPECT_EQ(window->smscenter->text(), "+48601000310");
+            EXPECT_EQ(page_of<SimCardPage>(*window).smscenter->text(), "+48601000310");
         }
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(std::string(general_options.sms_centre), "+48601000310");

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +44,9 @@
 #include "editor/sheets/io_nodes_sheet.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "editor/sheets/radio_receiver_sheet.h"
+#include "editor/pages/options_page.h"
+#include "editor/pages/sim_card_page.h"
+#include "editor/pages/zones_page.h"
 #include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
@@ -171,17 +175,18 @@ void MainWindow::build_controls()
     connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::smssenderClick);
     events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
-    build_basic_sim_controls(telefonypage);
-    build_zone_and_phone_grids(strefypage);
+    sim_card_page_ = new SimCardPage(*config_hub, telefonypage->parentWidget());
+    adopt_page(telefonypage, sim_card_page_);
+    zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
+    adopt_page(strefypage, zones_page_);
+    connect(zones_page_, &ZonesPage::zone_name_shown, online_page_, &OnlinePage::show_zone_name);
     build_module_sheets();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);
     build_counter_grid(commpage, comm_top);
-    build_test_controls(optionspage);
-    build_option_controls(optionspage);
-    build_sim_settings(telefonypage);
-    build_info_memo(strefypage);
+    options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
+    adopt_page(optionspage, options_page_);
     build_comm_options(commpage, comm_top);
     build_event_bar(commpage);
     build_logic_page();
@@ -403,6 +408,15 @@ QWidget* MainWindow::add_page(QWidget* page)
 }
 
 void MainWindow::install_io_pages() { io_pages_->install(); }
+
+// A page class made for `host`'s place in the pager takes it over, under the same name.
+void MainWindow::adopt_page(QWidget*& host, QWidget* page)
+{
+    auto* area = qobject_cast<QScrollArea*>(host->parentWidget()->parentWidget());
+    page->setObjectName(host->objectName());
+    area->setWidget(page);   // the empty host goes
+    host = page;
+}
 
 void MainWindow::build_pager(QWidget* host)
 {

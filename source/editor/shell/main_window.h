@@ -44,6 +44,9 @@ class NotificationGrids;
 class OnlinePage;
 class QtStatusViews;
 class TCPBridgeServer;
+class OptionsPage;
+class SimCardPage;
+class ZonesPage;
 struct ServerConnection;
 class QPixmap;
 class RadioReceiverSheet;
@@ -175,19 +178,6 @@ public:
     // Page "LogicProcessor": the logic wizard and the script text, on lppage.
     LogicPage* logic_page = nullptr;
 
-    // Page "Ustawienia karty SIM": SIM PIN, e-mail server, APN and GPRS monitoring.
-    QLineEdit* pinedit = nullptr;
-    SettingsGrid* smtpgrid = nullptr;
-    QCheckBox* email_active = nullptr;
-    SettingsGrid* apngrid = nullptr;
-    SettingsGrid* gprssettings = nullptr;
-    QComboBox* protocol = nullptr;
-    QComboBox* gprsmode = nullptr;
-    QCheckBox* simreveal = nullptr;   // shows the page's secrets in the clear while ticked
-
-    // Page "Strefy,numery telefonów, e-mail".
-    QPlainTextEdit* infomemo = nullptr;
-
     // Page "Komunikacja,testy,liczniki": group "Opcje komunikacji" and the event bar.
     QGroupBox* commgroup = nullptr;
     QListWidget* commoptions = nullptr;
@@ -261,50 +251,9 @@ public:
 
     QLabel* about = nullptr;
 
-    // Basic settings. Page "Ustawienia karty SIM".
-    QLineEdit* nrmodemu = nullptr;
-    QLineEdit* smscenter = nullptr;
-    QComboBox* centrum_combo = nullptr;
-    QCheckBox* no_sim_card = nullptr;
-    QCheckBox* sms_active = nullptr;
-    QCheckBox* call_active = nullptr;
-    QCheckBox* nomonitlownet = nullptr;
-    QCheckBox* nojamming = nullptr;
-    QGroupBox* mmsgroup = nullptr;
-    QCheckBox* mms_active = nullptr;
-    QCheckBox* smswhenfailmms = nullptr;
-    QComboBox* mms_center_combo = nullptr;
-    // Page "Strefy,numery telefonów, e-mail".
-    SettingsGrid* strefygrid = nullptr;
-    SettingsGrid* telefony = nullptr;
-    // Page "Opcje systemowe": the test transmission and status message.
-    QGroupBox* testgroup = nullptr;
-    QGroupBox* radiotest = nullptr;
-    QButtonGroup* radiotest_buttons = nullptr;
-    QGroupBox* testinterval = nullptr;
-    QButtonGroup* testinterval_buttons = nullptr;
-    QSpinBox* testhour = nullptr;
-    QSpinBox* testminute = nullptr;
-    QTimeEdit* testtime = nullptr;
-    SettingsGrid* testmask = nullptr;
-    QLineEdit* testsms = nullptr;
-    QListWidget* testvideo = nullptr;
-    QSpinBox* inp_start = nullptr;
-    QSpinBox* inp_end = nullptr;
-    QSpinBox* out_start = nullptr;
-    QSpinBox* out_end = nullptr;
-    SettingsGrid* czasygrid = nullptr;
-    // Page "Opcje systemowe": general options.
-    QSpinBox* gmtvalue = nullptr;
-    QSpinBox* clockcorrect = nullptr;
-    QSpinBox* counter = nullptr;
-    QSpinBox* deleteafter = nullptr;
-    QListWidget* options_new = nullptr;
+    // The wireless hub sheet's lost-detector choice, stored with the general options.
     QGroupBox* pircommlost = nullptr;
     QButtonGroup* pircommlost_buttons = nullptr;
-    QGroupBox* callanswerradio = nullptr;
-    QButtonGroup* callanswerradio_buttons = nullptr;
-    QSpinBox* callanswertime = nullptr;
     // Page "Komunikacja,testy,liczniki".
     SettingsGrid* licznikigrid = nullptr;
     // Photo and intercom panels, on their sheets of modulytab.
@@ -359,15 +308,6 @@ public:
     // Binders and grid queries of the communication, e-mail server and GPRS sections.
     void comm_settings_to_form(const CommSettings& comm);
     void comm_settings_from_form(CommSettings& comm);
-    void smtp_settings_to_form(const SmtpSettings& smtp);
-    void smtp_settings_from_form(SmtpSettings& smtp);
-    void gprs_settings_to_form(const GprsSettings& gprs);
-    void gprs_settings_from_form(GprsSettings& gprs);
-    CellEditor smtpgridGetEditorType(int column, int row);
-    CellEditor apngridGetEditorType(int column, int row);
-    CellEditor gprssettingsGetEditorType(int column, int row);
-    QString gprssettingsGetEditMask(int column, int row);
-    bool gprssettingsIsPasswordCell(int column, int row);
 
     // Opens the cable link, or closes it (and its port when close_port) when it is open.
     void opencomm(bool close_port);
@@ -459,20 +399,12 @@ public:
     std::string board_identity() const override;
 
     // Binders of the basic settings sections.
-    void test_settings_to_form(const TestSettings& test);
-    void test_settings_from_form(TestSettings& test);
-    void time_settings_to_form(const TimeSettings& time);
-    void time_settings_from_form(TimeSettings& time);
-    void zone_to_form(int index, const ZoneRecord& zone);
-    void zone_from_form(int index, ZoneRecord& zone);
     void counter_settings_to_form(const CounterSettings& counter);
     void counter_settings_from_form(CounterSettings& counter);
     void general_options_to_form(const GeneralOptions& options);
     void general_options_from_form(GeneralOptions& options);
     void MMSToGrid();
     void GridToMMS();
-    void phone_book_to_form(int count);
-    void phone_book_from_form(int count);
     void load_mms_centres();
     // Puts the binders above into the configuration hub's slots.
     void register_basic_sections(ConfigHub& hub);
@@ -482,15 +414,7 @@ public:
     void init_simulator_grids();
 
     // Handlers of the basic settings pages.
-    void radiotestClick();
-    void testintervalClick();
-    CellEditor telefonyGetEditorType(int column, int row);
-    CellEditor strefygridGetEditorType(int column, int row);
     CellEditor licznikigridGetEditorType(int column, int row);
-    CellEditor czasygridGetEditorType(int column, int row);
-    void mms_activeClick();
-    void email_activeClick();
-    void centrum_comboClick();
 
     // Notification openers: each opens the notification editor on one block.
     // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
@@ -555,17 +479,11 @@ private:
     void build_status_bar();
     void build_timers();
     void build_about_box();
-    void build_sim_settings(QWidget* page);
-    void build_info_memo(QWidget* page);
     void build_comm_options(QWidget* page, QBoxLayout* row);
     void build_event_bar(QWidget* page);
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
-    void show_sim_pin();
-    void store_sim_pin();
-    void show_info_memo();
-    void store_info_memo();
     void show_tamper_zones();
     void store_tamper_zones();
     void show_event_options();
@@ -577,6 +495,7 @@ private:
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
     QWidget* add_page(const char* name, QWidget* page = nullptr);
     QWidget* add_page(QWidget* page);
+    void adopt_page(QWidget*& host, QWidget* page);
     void bind_board_identity_view();
     // The one text routine's run for this program: every window's declared texts, and the
     // texts made from them (port error texts, option lists, about picture).
@@ -618,10 +537,6 @@ private:
     bool ball_phase_ = false;
     bool antena_phase_ = false;
 
-    void build_basic_sim_controls(QWidget* page);
-    void build_zone_and_phone_grids(QWidget* page);
-    void build_test_controls(QWidget* page);
-    void build_option_controls(QWidget* page);
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_notification_openers();
     KeypadSheet* keypad_sheet_ = nullptr;                  // sheets of modulytab
@@ -629,11 +544,12 @@ private:
     IoNodesSheet* io_nodes_sheet_ = nullptr;
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
-    void show_test_mode_controls();
     void fill_sms_centre_combo();
 
-    MmsCentreTable mms_centres_;          // read once at start-up by load_mms_centres
-    HookHandle sim_number_clear_view_;
+
+    SimCardPage* sim_card_page_ = nullptr;   // on telefonypage
+    ZonesPage* zones_page_ = nullptr;        // on strefypage
+    OptionsPage* options_page_ = nullptr;    // on optionspage
 };
 
 extern MainWindow* main_window_instance;

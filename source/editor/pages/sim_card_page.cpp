@@ -1,6 +1,8 @@
-// tokno_sim_page.cpp - MainWindow, page "Ustawienia karty SIM": the e-mail server grid, the APN and
-// GPRS monitoring grids with their combo boxes, the SIM PIN, their binders and grid queries.
-// Window thread only. Secrets are masked until the page's reveal toggle is ticked.
+// sim_card_page.cpp - SimCardPage: the numbers, SIM options and MMS group, the SIM PIN, the e-mail
+// server grid, the APN and GPRS monitoring grids with their combo boxes. Window thread only.
+// Captions under "Tokno.<control>" (list items and grid captions "Tokno.<control>.<k>").
+#include "editor/pages/sim_card_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -14,7 +16,12 @@
 
 #include "image/config_image.h"
 #include "editor/parts/form_binders.h"
-#include "editor/shell/main_window.h"
+#include "editor/parts/form_controls.h"
+#include "editor/parts/option_lists.h"
+#include "settings/basic_settings.h"
+#include "settings/config_hub.h"
+#include "platform/program_folder.h"
+#include "platform/report.h"
 #include "editor/parts/page_layout.h"
 #include "views/settings_grid.h"
 #include "settings/gprs_settings.h"
@@ -34,6 +41,7 @@ constexpr int smtp_text_length = 31;       // stored characters of every SMTP an
 constexpr int sender_name_edit_length = 16;
 constexpr int apn_edit_length = 32;
 constexpr int pin_length = 4;
+constexpr int phone_edit_length = 16;     // nrmodemu, smscenter
 
 enum SmtpRow : int {
     smtp_server = 1, smtp_port = 2, smtp_user = 3, smtp_password = 4, smtp_sender_address = 5,
@@ -73,14 +81,6 @@ SettingsGrid* value_grid(QWidget* parent, const char* name, int rows, int headin
     return grid;
 }
 
-QCheckBox* check_box(QWidget* parent, const char* name)
-{
-    auto* box = new QCheckBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    set_text_key(box, key_of(box));
-    return box;
-}
-
 void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
 {
     grid->set_cell(value_column, row, field_qstring(field, n));
@@ -88,34 +88,94 @@ void show_text(SettingsGrid* grid, int row, const char* field, std::size_t n)
 
 } // namespace
 
-void MainWindow::build_sim_settings(QWidget* page)
+SimCardPage::SimCardPage(ConfigHub& hub, QWidget* parent) : QWidget(parent)
 {
-    QBoxLayout* column = page_layout(page);
+    build_controls();
+    register_with(hub);
+}
+
+void SimCardPage::register_with(ConfigHub& hub)
+{
+    hub.set_show(ShowSlot::sim_pin, [this] { show_sim_pin(); });
+    hub.set_store(StoreSlot::sim_pin, [this] { store_sim_pin(); });
+    hub.set_show(ShowSlot::smtp_settings, [this] { smtp_settings_to_form(smtp_settings); });
+    hub.set_store(StoreSlot::smtp_settings, [this] { smtp_settings_from_form(smtp_settings); });
+    hub.set_defaults(DefaultsSlot::gprs_settings, gprs_settings_set_defaults,
+                     [this] { gprs_settings_to_form(gprs_settings); });
+    hub.set_show(ShowSlot::gprs_settings, [this] { gprs_settings_to_form(gprs_settings); });
+    hub.set_store(StoreSlot::gprs_settings, [this] { gprs_settings_from_form(gprs_settings); });
+}
+
+void SimCardPage::build_controls()
+{
+    build_number_controls();
+    build_server_controls();
+}
+
+void SimCardPage::build_number_controls()
+{
+    QBoxLayout* column = page_layout(this);
+    auto* form = new QFormLayout;
+    nrmodemu = named(new QLineEdit(this), "nrmodemu");
+    smscenter = named(new QLineEdit(this), "smscenter");
+    for (QLineEdit* edit : {nrmodemu, smscenter}) {
+        edit->setMaxLength(phone_edit_length);
+        add_labelled(form, this, edit);
+    }
+    centrum_combo = named(new QComboBox(this), "centrum_combo");
+    add_labelled(form, this, centrum_combo);
+    connect(centrum_combo, &QComboBox::activated, this, &SimCardPage::centrum_comboClick);
+    column->addLayout(form);
+
+    no_sim_card = form_check_box(this, "no_sim_card");
+    sms_active = form_check_box(this, "sms_active");
+    call_active = form_check_box(this, "call_active");
+    nomonitlownet = form_check_box(this, "nomonitlownet");
+    nojamming = form_check_box(this, "nojamming");
+    for (QCheckBox* box : {no_sim_card, sms_active, call_active, nomonitlownet, nojamming}) column->addWidget(box);
+
+    mmsgroup = captioned(named(new QGroupBox(this), "mmsgroup"), "Tokno.mmsgroup");
+    auto* mms = new QVBoxLayout(mmsgroup);
+    mms_active = form_check_box(mmsgroup, "mms_active");
+    smswhenfailmms = form_check_box(mmsgroup, "smswhenfailmms");
+    mms_center_combo = named(new QComboBox(mmsgroup), "mms_center_combo");
+    mms->addWidget(mms_active);
+    mms->addWidget(smswhenfailmms);
+    mms->addWidget(mms_center_combo);
+    connect(mms_active, &QCheckBox::clicked, this, &SimCardPage::mms_activeClick);
+    column->addWidget(mmsgroup);
+
+    sim_number_clear_view_ = add_sim_number_clear_view(0, [this] { nrmodemu->clear(); });
+}
+
+void SimCardPage::build_server_controls()
+{
+    QBoxLayout* column = page_layout(this);
 
     auto* pin_row = new QFormLayout;
-    pinedit = new QLineEdit(page);
+    pinedit = new QLineEdit(this);
     pinedit->setObjectName(QStringLiteral("pinedit"));
     pinedit->setMaxLength(pin_length);
     pinedit->setValidator(new QRegularExpressionValidator(QRegularExpression(rule_digits), pinedit));
     pinedit->setEchoMode(QLineEdit::Password);
-    pin_row->addRow(caption_label(page, pinedit), pinedit);
+    pin_row->addRow(caption_label(this, pinedit), pinedit);
     column->addLayout(pin_row);
 
-    smtpgrid = value_grid(page, "smtpgrid", smtp_rows, 1);
+    smtpgrid = value_grid(this, "smtpgrid", smtp_rows, 1);
     smtpgrid->set_editor_query([this](int c, int r) { return smtpgridGetEditorType(c, r); });
     smtpgrid->set_password_query([](int c, int r) { return c == value_column && r == smtp_password; });
     smtpgrid->set_check_box(value_column, smtp_sms_on_failure, false);
     column->addWidget(smtpgrid);
-    email_active = check_box(page, "email_active");
-    connect(email_active, &QCheckBox::clicked, this, &MainWindow::email_activeClick);
+    email_active = form_check_box(this, "email_active");
+    connect(email_active, &QCheckBox::clicked, this, &SimCardPage::email_activeClick);
     column->addWidget(email_active);
 
-    apngrid = value_grid(page, "apngrid", apn_rows, 0);
+    apngrid = value_grid(this, "apngrid", apn_rows, 0);
     apngrid->set_editor_query([this](int c, int r) { return apngridGetEditorType(c, r); });
     apngrid->set_password_query([](int c, int r) { return c == value_column && r == apn_password; });
     column->addWidget(apngrid);
 
-    gprssettings = value_grid(page, "gprssettings", gprs_rows, 1);
+    gprssettings = value_grid(this, "gprssettings", gprs_rows, 1);
     gprssettings->set_editor_query([this](int c, int r) {
         CellEditor editor = gprssettingsGetEditorType(c, r);
         if (editor.kind == CellEditor::Kind::text) editor.input_rule = gprssettingsGetEditMask(c, r);
@@ -127,16 +187,16 @@ void MainWindow::build_sim_settings(QWidget* page)
 
     // The two combos only decide how the object code is edited next; they copy nothing.
     auto* choices = new QFormLayout;
-    protocol = new QComboBox(page);
+    protocol = new QComboBox(this);
     protocol->setObjectName(QStringLiteral("protocol"));
     set_item_keys(protocol, numbered_keys(QStringLiteral("Tokno.protocol."), 0, gprs_protocol_count));
-    gprsmode = new QComboBox(page);
+    gprsmode = new QComboBox(this);
     gprsmode->setObjectName(QStringLiteral("gprsmode"));
     set_item_keys(gprsmode, numbered_keys(QStringLiteral("Tokno.gprsmode."), 0, gprs_mode_count));
-    for (QComboBox* combo : {protocol, gprsmode}) choices->addRow(caption_label(page, combo), combo);
+    for (QComboBox* combo : {protocol, gprsmode}) choices->addRow(caption_label(this, combo), combo);
     column->addLayout(choices);
 
-    simreveal = check_box(page, "simreveal");
+    simreveal = form_check_box(this, "simreveal");
     connect(simreveal, &QCheckBox::toggled, this, [this](bool reveal) {
         pinedit->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
         for (SettingsGrid* grid : {smtpgrid, apngrid, gprssettings}) grid->set_reveal_passwords(reveal);
@@ -144,17 +204,17 @@ void MainWindow::build_sim_settings(QWidget* page)
     column->addWidget(simreveal);
 }
 
-CellEditor MainWindow::smtpgridGetEditorType(int, int row)
+CellEditor SimCardPage::smtpgridGetEditorType(int, int row)
 {
     return CellEditor::text(row == smtp_sender_name ? sender_name_edit_length : smtp_text_length);
 }
 
-CellEditor MainWindow::apngridGetEditorType(int, int)
+CellEditor SimCardPage::apngridGetEditorType(int, int)
 {
     return CellEditor::text(apn_edit_length);
 }
 
-CellEditor MainWindow::gprssettingsGetEditorType(int, int row)
+CellEditor SimCardPage::gprssettingsGetEditorType(int, int row)
 {
     switch (row) {
     case gprs_object_code:
@@ -172,7 +232,7 @@ CellEditor MainWindow::gprssettingsGetEditorType(int, int row)
     }
 }
 
-QString MainWindow::gprssettingsGetEditMask(int, int row)
+QString SimCardPage::gprssettingsGetEditMask(int, int row)
 {
     switch (row) {
     case gprs_object_code:
@@ -183,12 +243,12 @@ QString MainWindow::gprssettingsGetEditMask(int, int row)
     }
 }
 
-bool MainWindow::gprssettingsIsPasswordCell(int column, int row)
+bool SimCardPage::gprssettingsIsPasswordCell(int column, int row)
 {
     return column == value_column && row == gprs_encryption_key;
 }
 
-void MainWindow::smtp_settings_to_form(const SmtpSettings& smtp)
+void SimCardPage::smtp_settings_to_form(const SmtpSettings& smtp)
 {
     smtpgrid->end_editing();
     const QSignalBlocker blocker(smtpgrid);
@@ -203,7 +263,7 @@ void MainWindow::smtp_settings_to_form(const SmtpSettings& smtp)
     email_active->setChecked(smtp.email_active != 0);
 }
 
-void MainWindow::smtp_settings_from_form(SmtpSettings& smtp)
+void SimCardPage::smtp_settings_from_form(SmtpSettings& smtp)
 {
     smtpgrid->end_editing();
     grid_cell_to_field(smtp_server, value_column, *smtpgrid, smtp.server, smtp_text_length);
@@ -217,7 +277,7 @@ void MainWindow::smtp_settings_from_form(SmtpSettings& smtp)
     smtp.email_active = email_active->isChecked();
 }
 
-void MainWindow::gprs_settings_to_form(const GprsSettings& gprs)
+void SimCardPage::gprs_settings_to_form(const GprsSettings& gprs)
 {
     const QSignalBlocker apn_blocker(apngrid);
     show_text(apngrid, apn_name, gprs.apn, smtp_text_length);
@@ -237,7 +297,7 @@ void MainWindow::gprs_settings_to_form(const GprsSettings& gprs)
     show_choice(gprsmode, gprs.mode);
 }
 
-void MainWindow::gprs_settings_from_form(GprsSettings& gprs)
+void SimCardPage::gprs_settings_from_form(GprsSettings& gprs)
 {
     apngrid->end_editing();
     gprssettings->end_editing();
@@ -265,7 +325,7 @@ void MainWindow::gprs_settings_from_form(GprsSettings& gprs)
     if (gprsmode->currentIndex() >= 0) gprs.mode = static_cast<std::uint8_t>(gprsmode->currentIndex());
 }
 
-void MainWindow::show_sim_pin()
+void SimCardPage::show_sim_pin()
 {
     const QString pin = field_qstring(general_options.pin, pin_length);
     const QSignalBlocker blocker(pinedit);
@@ -274,8 +334,91 @@ void MainWindow::show_sim_pin()
     pinedit->setEnabled(true);
 }
 
-void MainWindow::store_sim_pin()
+void SimCardPage::store_sim_pin()
 {
     const QString pin = pinedit->text();
     text_to_field(pin.size() == pin_length ? pin.toStdString() : std::string(), general_options.pin);
+}
+
+void SimCardPage::mms_activeClick()
+{
+    if (mms_active->isChecked()) email_active->setChecked(false);
+}
+
+void SimCardPage::email_activeClick()
+{
+    if (email_active->isChecked()) mms_active->setChecked(false);
+}
+
+void SimCardPage::centrum_comboClick()
+{
+    smscenter->setText(qstr(sms_centre_number(sms_centres, centrum_combo->currentIndex())));
+}
+
+void SimCardPage::load_mms_centres()
+{
+    mms_centres_ = MmsCentreTable{};
+    {
+        const QSignalBlocker blocker(mms_center_combo);
+        mms_center_combo->clear();
+    }
+    std::optional<MmsCentreTable> table = read_mms_centres(data_file("mmscdata.txt"));
+    if (!table) {
+        message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
+        return;
+    }
+    mms_centres_ = std::move(*table);
+    {
+        const QSignalBlocker blocker(mms_center_combo);
+        for (const MmsCentreItem& item : mms_centres_.items) mms_center_combo->addItem(qstr(item.name));
+        mms_center_combo->setCurrentIndex(-1);
+    }
+    // One box for the whole file, however many fields were dropped.
+    if (mms_centres_.extra_fields) message_box(text("IDS_229"), text("IDS_4"), BoxIcon::error);
+}
+
+void SimCardPage::fill_sms_centre_combo()
+{
+    const QSignalBlocker blocker(centrum_combo);
+    centrum_combo->clear();
+    for (const SmsCentreItem& item : sms_centres.items) centrum_combo->addItem(qstr(item.name));
+    centrum_combo->setCurrentIndex(-1);
+}
+
+void SimCardPage::general_options_to_form(const GeneralOptions& options)
+{
+    show_option_bits(this, nullptr, general_option_bits, &options);
+    show_edit(nrmodemu, field_string(options.sim_number));
+    show_edit(smscenter, field_string(options.sms_centre));
+    if (const std::optional<int> item = sms_centre_item_for(sms_centres, smscenter->text().toStdString())) {
+        const QSignalBlocker blocker(centrum_combo);
+        centrum_combo->setCurrentIndex(*item < centrum_combo->count() ? *item : -1);
+    }
+}
+
+void SimCardPage::general_options_from_form(GeneralOptions& options)
+{
+    store_option_bits(this, nullptr, general_option_bits, &options);
+    store_text(nrmodemu->text(), options.sim_number);
+    store_text(smscenter->text(), options.sms_centre);
+}
+
+void SimCardPage::mms_to_form(const GeneralOptions& options)
+{
+    show_check(mms_active, options.mms_active != 0);
+    // A centre missing from the local file shows no choice, so the loaded fields are kept.
+    const QSignalBlocker blocker(mms_center_combo);
+    mms_center_combo->setCurrentIndex(mms_centre_item_for(mms_centres_, options).value_or(-1));
+}
+
+void SimCardPage::mms_from_form(GeneralOptions& options)
+{
+    options.mms_active = mms_active->isChecked() ? 1 : 0;
+    if (store_mms_centre(mms_centres_, mms_center_combo->currentIndex(), options)) return;
+    // MMS sending needs a centre; one named by the loaded configuration counts.
+    if (options.mms_active != 0 && options.mms_field4[0] == '\0') {
+        options.mms_active = 0;
+        show_check(mms_active, false);
+        set_status(text("IDS_487"));
+    }
 }
