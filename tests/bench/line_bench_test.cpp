@@ -11,6 +11,7 @@
 #include "line/panel_rig.h"
 #include "line/wire_limits.h"
 #include "support/pacing_relay.h"
+#include "support/record_bytes.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ struct TraceBuilder {
 
 std::vector<std::uint8_t> block_of(std::uint8_t code)
 {
-    std::vector<std::uint8_t> b = {0x19, 0x01, 0xFE, code, 0x1A};
-    b.resize(3 + 64 + 2, 0);
-    return b;
+    return padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64 + 2);
 }
 
 TEST(CommandExchange, RunsFromTheRequestToTheLastAcknowledgementBeforeThePoll)
