@@ -32,7 +32,7 @@ struct LanguageFileResult {
 // Replaces the loaded texts by the file's; the built-in texts stay underneath (parsed again from
 // the program when a lookup needs them).
 LanguageFileResult load_language_file(const std::filesystem::path& path);
-// Parses one language file's content into the table (used for the built-in copy and by tests).
+// Parses one language file's content into the loaded table (load_language_file, and tests).
 LanguageFileResult load_language_text(std::string_view content);
 
 // One text line of a language file: its key and its texts, unescaped, Polish first (as many as the

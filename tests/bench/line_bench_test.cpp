@@ -56,7 +56,7 @@ struct TraceBuilder {
 
 std::vector<std::uint8_t> block_of(std::uint8_t code)
 {
-    return padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64 + 2);
+    return zero_padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64 + 2);
 }
 
 TEST(CommandExchange, RunsFromTheRequestToTheLastAcknowledgementBeforeThePoll)

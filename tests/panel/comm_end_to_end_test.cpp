@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 // A one-byte request in one 64-byte block, CRC high byte first, then EOT.
 std::vector<std::uint8_t> request_block(std::uint8_t code, std::uint8_t crc_high, std::uint8_t crc_low)
 {
-    std::vector<std::uint8_t> wire = padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64);
+    std::vector<std::uint8_t> wire = zero_padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64);
     wire.push_back(crc_high);
     wire.push_back(crc_low);
     wire.push_back(0x04);

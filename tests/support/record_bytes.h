@@ -25,7 +25,7 @@ inline Bytes at(const Bytes& b, std::size_t offset, std::size_t n)
 
 // head, then zero bytes up to size. Made at full size first: a braced list grown by resize()
 // draws a false GCC 12 warning (-Warray-bounds).
-inline Bytes padded(std::initializer_list<std::uint8_t> head, std::size_t size)
+inline Bytes zero_padded(std::initializer_list<std::uint8_t> head, std::size_t size)
 {
     Bytes b(std::max(size, head.size()), 0x00);
     std::copy(head.begin(), head.end(), b.begin());
