@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release in build-release and runs the line-rate benchmarks (lumexa_line_bench): one
-# table of every measurement with its limit, the median of its runs with their minimum and
-# maximum, and the ratio of the median to the limit, then the notes on what each limit holds.
+# table of every measurement with its limit or goal (marked "goal"), the median of its runs with
+# their minimum and maximum, the ratio of the median to the limit or goal and, beside a row, a wait
+# its limit leaves out; then the notes on what each limit holds.
 # It never fails on a time: it exits non-zero only when the build or a run fails.
 #
 #   scripts/bench.sh                    # every row, 5 runs (about 25 minutes)

@@ -29,6 +29,16 @@ std::string padded(const std::string& text, std::size_t width, bool right)
     return right ? fill + text : text + fill;
 }
 
+// "46.49 s" for a limit, "goal 5 ms" for a goal.
+std::string limit_text(const BenchRow& r)
+{
+    std::string text = r.bound == Bound::goal ? "goal " : "";
+    text += number(r.limit.value_or(0));
+    text += ' ';
+    text += r.unit;
+    return text;
+}
+
 } // namespace
 
 double median_of(std::vector<double> values)
@@ -43,13 +53,20 @@ BenchRow& BenchTable::row(const std::string& name, const std::string& unit, std:
 {
     for (BenchRow& r : rows_)
         if (r.name == name) return r;
-    rows_.push_back({name, unit, limit, {}});
+    rows_.push_back({name, unit, limit, Bound::limit, {}, {}});
     return rows_.back();
 }
 
 void BenchTable::add(const std::string& name, const std::string& unit, std::optional<double> limit, double sample)
 {
     row(name, unit, limit).samples.push_back(sample);
+}
+
+void BenchTable::add_against_goal(const std::string& name, const std::string& unit, double goal, double sample)
+{
+    BenchRow& r = row(name, unit, goal);
+    r.bound = Bound::goal;
+    r.samples.push_back(sample);
 }
 
 void BenchTable::note(const std::string& text)
@@ -59,11 +76,13 @@ void BenchTable::note(const std::string& text)
 
 void BenchTable::print(std::ostream& out) const
 {
-    struct Cells { std::string name, limit, median, range, ratio; };
-    std::vector<Cells> cells = {{"measurement", "limit", "median", "min .. max", "ratio"}};
+    struct Cells { std::string name, limit, median, range, ratio, beside; };
+    std::vector<Cells> cells = {{"measurement", "limit or goal", "median", "min .. max", "ratio", ""}};
+    bool any_goal = false;
     for (const BenchRow& r : rows_) {
-        Cells c{r.name, "-", "-", "-", "-"};
-        if (r.limit) c.limit = number(*r.limit) + " " + r.unit;
+        Cells c{r.name, "-", "-", "-", "-", r.beside};
+        if (r.limit) c.limit = limit_text(r);
+        any_goal = any_goal || (r.limit && r.bound == Bound::goal);
         if (!r.samples.empty()) {
             const auto [low, high] = std::minmax_element(r.samples.begin(), r.samples.end());
             const double median = median_of(r.samples);
@@ -88,10 +107,15 @@ void BenchTable::print(std::ostream& out) const
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cells& c = cells[i];
         out << padded(c.name, w[0], false) << "  " << padded(c.limit, w[1], true) << "  "
-            << padded(c.median, w[2], true) << "  " << padded(c.range, w[3], true) << "  " << padded(c.ratio, w[4], true)
-            << "\n";
+            << padded(c.median, w[2], true) << "  " << padded(c.range, w[3], true) << "  " << padded(c.ratio, w[4], true);
+        if (!c.beside.empty()) out << "  " << c.beside;
+        out << "\n";
         if (i == 0) out << std::string(w[0] + w[1] + w[2] + w[3] + w[4] + 8, '-') << "\n";
     }
-    if (!notes_.empty()) out << "\n";
+    if (!notes_.empty() || any_goal) out << "\n";
+    if (any_goal)
+        out << "- limit or goal: a plain number is a limit that the line or the protocol sets, which a run "
+               "cannot beat (a ratio of 1 at best); \"goal\" marks a number this program aims at, which nothing outside "
+               "sets, and a ratio above 1 misses it\n";
     for (const std::string& n : notes_) out << "- " << n << "\n";
 }

@@ -129,14 +129,14 @@ void settings_file_rows(BenchTable& table, const BenchOptions& options)
         const SettingsFileRead read = open_settings_file(chooser, name);
         const double open_ms = ms_since(start);
         if (read != SettingsFileRead::read) throw BenchFailure{"the settings file was not read"};
-        table.add("settings file open: read, decipher, unpack, show on every page", "ms", 5.0, open_ms);
+        table.add_against_goal("settings file open: read, decipher, unpack, show on every page", "ms", 5.0, open_ms);
     }
     for (int i = 0; i < options.file_runs; ++i) {
         const auto start = SteadyClock::now();
         const bool saved = save_settings_file(chooser, name, false);
         const double save_ms = ms_since(start);
         if (!saved) throw BenchFailure{"the settings file was not saved"};
-        table.add("settings file save: collect, pack, encipher, write", "ms", 5.0, save_ms);
+        table.add_against_goal("settings file save: collect, pack, encipher, write", "ms", 5.0, save_ms);
     }
     // Where the time goes: the parts of the two commands alone.
     const auto key = settings_file_key();
@@ -157,7 +157,7 @@ void settings_file_rows(BenchTable& table, const BenchOptions& options)
     }
     std::filesystem::remove(file);
     table.note("settings file: the main window with every page built, offscreen, the file in the system's temporary "
-               "folder; the limits are goals");
+               "folder; its numbers are goals");
 }
 
 void startup_rows(BenchTable& table, const BenchOptions& options)
@@ -167,9 +167,9 @@ void startup_rows(BenchTable& table, const BenchOptions& options)
                                         "liblumexa_startup_probe.so";
     for (int i = 0; i < options.startup_runs; ++i) {
         const ProbeReport r = start_program_once(program, probe);
-        table.add("start-up to the main window shown, offscreen", "s", 0.3, static_cast<double>(r.shown_ns) / 1e9);
-        table.add("resident memory with the main window shown", "MB", 60.0, static_cast<double>(r.resident) / 1e6);
+        table.add_against_goal("start-up to the main window shown, offscreen", "s", 0.3, static_cast<double>(r.shown_ns) / 1e9);
+        table.add_against_goal("resident memory with the main window shown", "MB", 60.0, static_cast<double>(r.resident) / 1e6);
     }
     table.note("start-up: LumexaGSMManager started afresh each run with a probe preloaded that reports the first "
-               "pass of the event loop after the main window's show event; the limits are goals");
+               "pass of the event loop after the main window's show event; its numbers are goals");
 }

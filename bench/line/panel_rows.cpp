@@ -131,9 +131,9 @@ void cable_rows(BenchTable& table, const BenchOptions& options)
     const std::chrono::nanoseconds idle = median_ns(idle_cpu);
     for (const CommandRun& r : reads) {
         const double own_ns = static_cast<double>((r.cpu - idle).count());
-        table.add("comm task CPU per received byte, whole read, cable", "µs/B", 0.1,
+        table.add_against_goal("comm task CPU per received byte, whole read, cable", "µs/B", 0.1,
                   own_ns / 1000.0 / static_cast<double>(std::max<std::size_t>(r.exchange.received, 1)));
-        table.add("comm task CPU share during a whole read, cable", "%", 1.0,
+        table.add_against_goal("comm task CPU share during a whole read, cable", "%", 1.0,
                   100.0 * own_ns / static_cast<double>((r.exchange.end - r.exchange.start).count()));
     }
     // What the prescribed pause when nothing waits costs here: the task's waits over the read, at
@@ -150,14 +150,15 @@ void cable_rows(BenchTable& table, const BenchOptions& options)
     }
     for (const CommandRun& w : whole_writes) {
         const double own_ns = static_cast<double>((w.cpu - idle).count());
-        table.add("comm task CPU per sent byte, whole write, cable", "µs/B", 0.5,
+        table.add_against_goal("comm task CPU per sent byte, whole write, cable", "µs/B", 0.5,
                   own_ns / 1000.0 / static_cast<double>(std::max<std::size_t>(w.exchange.sent, 1)));
     }
     for (std::size_t i = 0; i < idle_cpu.size(); ++i)
         table.add("comm task CPU share, link open and idle (status polls), cable", "%", std::nullopt,
                   100.0 * static_cast<double>(idle_cpu[i].count()) / static_cast<double>(idle_wall[i].count()));
     table.note("CPU: the communication task's thread CPU clock from the status frame before a command to the one "
-               "after it, less the median of a cycle without a command (a status poll and the pause)");
+               "after it, less the median of a cycle without a command (a status poll and the pause); its numbers "
+               "are goals");
 }
 
 void frame_rows(BenchTable& table, const BenchOptions& options)
@@ -170,6 +171,11 @@ void frame_rows(BenchTable& table, const BenchOptions& options)
                std::to_string(link_timings.frame_pacing_bytes) + " data bytes and after the CRC) and, on a write, "
                "remote_write_pause " + std::to_string(timings.remote_write_pause.count()) +
                " ms before the status word; there is no pause after a command");
+    const std::string ask_ms = std::to_string(emulator_ask_interval.count()) + " ms";
+    const std::string ask_wait = "+ up to " + ask_ms + " for the emulator's next 'C', not in the limit";
+    table.note("from queueing, S-frames: the queued request waits for the emulator's next burst of 'C' (every " +
+               ask_ms + ", emulator_ask_interval), which the limit does not hold: these rows may exceed it by up "
+               "to that much, as noted beside them");
 
     PanelRig rig(RigLink::bridge);
     for (int i = 0; i < options.runs; ++i) {
@@ -177,6 +183,7 @@ void frame_rows(BenchTable& table, const BenchOptions& options)
         const double read_limit = pauses(read_request);
         table.add("whole read, S-frames: transfer", "s", read_limit, seconds(read.exchange.end - read.exchange.start));
         table.add("whole read, S-frames: from queueing", "s", read_limit, seconds(read.exchange.end - read.queued));
+        table.row("whole read, S-frames: from queueing", "s", read_limit).beside = ask_wait;
         for (const WriteCase& c : write_cases) {
             if (c.changed != 0 && c.changed != 1) continue;   // a larger change is a whole write again
             if (c.changed == 0 && !options.whole_frame_write) continue;
@@ -185,6 +192,7 @@ void frame_rows(BenchTable& table, const BenchOptions& options)
             const std::string name = write_name(c) + ", S-frames";
             table.add(name + ": transfer", "s", limit, seconds(write.exchange.end - write.exchange.start));
             table.add(name + ": from queueing", "s", limit, seconds(write.exchange.end - write.queued));
+            table.row(name + ": from queueing", "s", limit).beside = ask_wait;
         }
     }
 }

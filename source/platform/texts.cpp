@@ -1,5 +1,7 @@
 // texts.cpp - the text catalogue: built-in Polish and English texts under the loaded language file.
 // Engine side, no Qt. Reads take a shared lock; loading takes it exclusively.
+// The built-in table is parsed only when a lookup reaches it (no file loaded, or a text the file
+// lacks) and dropped when a file loads, so a complete file is not held twice.
 #include "platform/texts.h"
 
 #include <array>
@@ -22,7 +24,8 @@ using Row = std::array<std::string, language_count>;   // index language - 1; em
 using Table = std::unordered_map<std::string, Row>;
 
 std::shared_mutex table_lock;
-Table builtin_table;     // Polish and English only
+constexpr int builtin_language_count = 2;   // Polish and English
+Table builtin_table;     // Polish and English only; parsed when first needed
 Table loaded_table;      // everything the language file had
 bool builtin_ready = false;
 std::atomic<int> current_language{language_polish};
@@ -76,8 +79,14 @@ int parse_language_file(std::string_view content, Table& table, int keep_languag
 void ensure_builtin_locked()
 {
     if (builtin_ready) return;
-    parse_language_file(lumexa_builtin::language_file_text, builtin_table, 2);
+    parse_language_file(lumexa_builtin::language_file_text, builtin_table, builtin_language_count);
     builtin_ready = true;
+}
+
+void drop_builtin_locked()
+{
+    Table().swap(builtin_table);   // gives the memory back, not only the entries
+    builtin_ready = false;
 }
 
 const std::string* find_in(const Table& table, std::string_view key, int language)
@@ -86,6 +95,22 @@ const std::string* find_in(const Table& table, std::string_view key, int languag
     if (it == table.end()) return nullptr;
     const std::string& value = it->second[static_cast<std::size_t>(language - 1)];
     return value.empty() ? nullptr : &value;
+}
+
+enum class Lookup { found, missing, needs_builtin };
+
+// The language, then English, then Polish; at each step the loaded file before the built-in
+// table, which is asked only for the two languages it holds. needs_builtin: the answer depends on
+// the built-in table and it is not parsed yet.
+Lookup find_text_locked(std::string_view key, int language, const std::string*& found)
+{
+    for (const int lang : {language, int{language_english}, int{language_polish}}) {
+        if ((found = find_in(loaded_table, key, lang))) return Lookup::found;
+        if (lang > builtin_language_count) continue;
+        if (!builtin_ready) return Lookup::needs_builtin;
+        if ((found = find_in(builtin_table, key, lang))) return Lookup::found;
+    }
+    return Lookup::missing;
 }
 
 } // namespace
@@ -134,27 +159,25 @@ std::string text_in(int language, std::string_view key)
     if (language < 1 || language > language_count) language = language_polish;
     {
         std::shared_lock lock(table_lock);
-        if (builtin_ready) {
-            for (const int lang : {language, int{language_english}, int{language_polish}}) {
-                if (const std::string* v = find_in(loaded_table, key, lang)) return *v;
-                if (const std::string* v = find_in(builtin_table, key, lang)) return *v;
-            }
-            return std::string(key);
+        const std::string* found = nullptr;
+        switch (find_text_locked(key, language, found)) {
+        case Lookup::found: return *found;
+        case Lookup::missing: return std::string(key);
+        case Lookup::needs_builtin: break;
         }
     }
-    {
-        std::unique_lock lock(table_lock);
-        ensure_builtin_locked();
-    }
-    return text_in(language, key);
+    std::unique_lock lock(table_lock);
+    ensure_builtin_locked();
+    const std::string* found = nullptr;
+    return find_text_locked(key, language, found) == Lookup::found ? *found : std::string(key);
 }
 
 std::string text(std::string_view key) { return text_in(current_language.load(), key); }
 
 std::vector<std::string> text_keys()
 {
-    text_in(language_polish, "");   // makes the built-in table
-    std::shared_lock lock(table_lock);
+    std::unique_lock lock(table_lock);
+    ensure_builtin_locked();
     std::vector<std::string> keys;
     keys.reserve(builtin_table.size() + loaded_table.size());
     for (const auto& [key, row] : builtin_table) keys.push_back(key);
@@ -177,8 +200,8 @@ LanguageFileResult load_language_text(std::string_view content)
     result.lines_skipped = parse_language_file(content, table, language_count);
     result.loaded = true;
     std::unique_lock lock(table_lock);
-    ensure_builtin_locked();
     loaded_table = std::move(table);
+    drop_builtin_locked();
     return result;
 }
 
@@ -192,6 +215,11 @@ LanguageFileResult load_language_file(const std::filesystem::path& path)
 void reset_texts_to_builtin()
 {
     std::unique_lock lock(table_lock);
-    ensure_builtin_locked();
     loaded_table.clear();
+}
+
+bool builtin_texts_held()
+{
+    std::shared_lock lock(table_lock);
+    return builtin_ready;
 }

@@ -29,9 +29,10 @@ struct LanguageFileResult {
     bool loaded = false;        // false: the file could not be read; the built-in texts stand
     int lines_skipped = 0;      // lines with too few columns or a bad escape
 };
-// Replaces the loaded texts by the file's; the built-in texts stay underneath.
+// Replaces the loaded texts by the file's; the built-in texts stay underneath (parsed again from
+// the program when a lookup needs them).
 LanguageFileResult load_language_file(const std::filesystem::path& path);
-// Parses one language file's content into the table (used for the built-in copy and by tests).
+// Parses one language file's content into the loaded table (load_language_file, and tests).
 LanguageFileResult load_language_text(std::string_view content);
 
 // One text line of a language file: its key and its texts, unescaped, Polish first (as many as the
@@ -47,3 +48,5 @@ struct LanguageFileRows {
 };
 LanguageFileRows read_language_rows(std::string_view content);
 void reset_texts_to_builtin();
+// Whether the built-in table is parsed and held now; it is parsed only when a lookup needs it.
+bool builtin_texts_held();

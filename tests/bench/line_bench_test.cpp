@@ -1,9 +1,12 @@
 // The benchmark drivers: the wire limits against the link blocks' own sizes, finding a command's
-// exchange in a trace, and one configuration read over the paced cable, whose bytes on the wire
-// must be the ones the limit counts and whose time cannot beat that limit.
+// exchange in a trace, how the table marks goals and the waits beside a row, and one configuration
+// read over the paced cable, whose bytes on the wire must be the ones the limit counts and whose
+// time cannot beat that limit.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "image/config_image.h"
@@ -11,6 +14,7 @@
 #include "line/panel_rig.h"
 #include "line/wire_limits.h"
 #include "support/pacing_relay.h"
+#include "support/record_bytes.h"
 
 namespace {
 
@@ -52,9 +56,7 @@ struct TraceBuilder {
 
 std::vector<std::uint8_t> block_of(std::uint8_t code)
 {
-    std::vector<std::uint8_t> b = {0x19, 0x01, 0xFE, code, 0x1A};
-    b.resize(3 + 64 + 2, 0);
-    return b;
+    return zero_padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64 + 2);
 }
 
 TEST(CommandExchange, RunsFromTheRequestToTheLastAcknowledgementBeforeThePoll)
@@ -112,6 +114,31 @@ TEST(BenchTable, TakesTheMedianOfOddAndEvenCounts)
     EXPECT_EQ(median_of({3, 1, 2}), 2);
     EXPECT_EQ(median_of({4, 1, 3, 2}), 2.5);
     EXPECT_EQ(median_of({}), 0);
+}
+
+// A goal is marked as one and explained under the table; a wait a limit leaves out stands beside
+// its row; a limit is shown bare.
+TEST(BenchTable, MarksGoalsAndPrintsWhatALimitLeavesOutBesideItsRow)
+{
+    BenchTable table;
+    table.add("read: transfer", "s", 2.0, 3.0);
+    table.add("read: from queueing", "s", 2.0, 3.3);
+    table.row("read: from queueing", "s", 2.0).beside = "+ up to 400 ms for the next 'C'";
+    table.add_against_goal("CPU per byte", "µs/B", 0.5, 0.25);
+    std::ostringstream out;
+    table.print(out);
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_NE(lines[0].find("limit or goal"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[2].find("  2 s  "), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("goal"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2].find("+ up to"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("1.650  + up to 400 ms for the next 'C'"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find("goal 0.5 µs/B"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[4].find("0.500"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[6].find("\"goal\" marks"), std::string::npos) << lines[6];
 }
 
 // Real time on the paced line: about ten seconds (the task's start, a poll, the read).

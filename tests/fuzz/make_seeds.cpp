@@ -192,8 +192,7 @@ void status_frame_seeds()
     int n = 0;
     for (StatusState state : all_status_states) {
         const StatusFrame frame = status_frame_of(state);
-        Bytes s;
-        put(s, frame.bytes);
+        Bytes s(frame.bytes.begin(), frame.bytes.end());
         s.push_back(n % 2 == 0 ? 1 : 3);
         put(s, bytes_of_value(live_view_frames::module_block_of(frame)));
         const std::string report = "+CENG: 0,\"0123,45,00,260,02,30,1234,20\"\r\nOK\r\n";

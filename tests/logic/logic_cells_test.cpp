@@ -9,6 +9,7 @@
 #include "logic/logic_model.h"
 #include "support/configuration_state.h"
 #include "support/logic_builders.h"
+#include "support/numbered_name.h"
 #include "support/recording_reporter.h"
 
 namespace {
@@ -369,7 +370,7 @@ TEST_F(LogicCells, TimerRelays)
 TEST_F(LogicCells, RelayIndexesAbove127Survive)
 {
     VocabularyLists lists{.results = {"----", "x"}, .arguments = {"----"}, .timer_types = {"----", "tond a"}};
-    for (int i = 1; i <= 156; ++i) lists.arguments.push_back("n" + std::to_string(i));
+    for (int i = 1; i <= 156; ++i) lists.arguments.push_back(numbered("n", i));
     const LogicVocabulary big = make_vocabulary(lists);
     LogicTimerRelay& relay = program.relays[0];
     store_timer_relay(relay, {"tond a", "n130", "n156", "x", "1"}, big);

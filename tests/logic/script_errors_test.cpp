@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "logic/script_fixture.h"
+#include "support/numbered_name.h"
 
 namespace {
 
@@ -39,13 +40,16 @@ std::string globals_line(int n)
 std::string functions_text(int n)
 {
     std::string s;
-    for (int i = 0; i < n - 1; ++i) s += "f" + std::to_string(i) + "(){\r}\r";
+    for (int i = 0; i < n - 1; ++i) s += numbered("f", i) + "(){\r}\r";
     return s + "main(){\r}\r";
 }
 
 std::string string_statement(std::size_t length)
 {
-    return lines({"main(){", "\"" + std::string(length, 's') + "\";", "}"});
+    std::string quoted = "\"";
+    quoted.append(length, 's');
+    quoted += "\";";
+    return lines({"main(){", quoted, "}"});
 }
 
 // main's call, its body and the assignment take three levels of nesting, each "(" one more.

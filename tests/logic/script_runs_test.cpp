@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "logic/script_fixture.h"
+#include "support/numbered_name.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST(ScriptRuns, ARunNeverSeesTheGlobalsOrFunctionsOfTheRunBefore)
 
     // 16 functions fill the table; the second run must find its own.
     std::vector<std::string> text = {"int n;"};
-    for (int i = 0; i < 15; ++i) text.push_back("f" + std::to_string(i) + "(){\rn=n+" + std::to_string(i) + ";\r}");
+    for (int i = 0; i < 15; ++i) text.push_back(numbered("f", i) + "(){\rn=n+" + std::to_string(i) + ";\r}");
     text.push_back("main(){\rf3();f14();\r}");
     std::string joined;
     for (const std::string& t : text) joined += t + "\r";

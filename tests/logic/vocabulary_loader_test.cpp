@@ -9,6 +9,7 @@
 #include "platform/program_folder.h"
 #include "support/configuration_state.h"
 #include "support/logic_builders.h"
+#include "support/numbered_name.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST(VocabularyLoader, RefusesEachDamagedFile)
         {"more than 1000 arguments",
          [](const TempProgramFolder& f) {
              std::string content = "----\nO1\nx\nI1\n";
-             for (int i = 0; i < 997; ++i) content += "n" + std::to_string(i) + "\n";
+             for (int i = 0; i < 997; ++i) content += numbered("n", i) + "\n";
              f.write("data/arg.txt", content);
          },
          "data/arg.txt", 1001, R::too_many, 1},

@@ -18,6 +18,7 @@
 #include "support/panel_emulator.h"
 #include "support/pipe_transport.h"
 #include "support/pseudo_terminal.h"
+#include "support/record_bytes.h"
 #include "support/recording_hooks.h"
 #include "support/recording_reporter.h"
 
@@ -28,8 +29,7 @@ using namespace std::chrono_literals;
 // A one-byte request in one 64-byte block, CRC high byte first, then EOT.
 std::vector<std::uint8_t> request_block(std::uint8_t code, std::uint8_t crc_high, std::uint8_t crc_low)
 {
-    std::vector<std::uint8_t> wire = {0x19, 0x01, 0xFE, code, 0x1A};
-    wire.resize(3 + 64, 0x00);
+    std::vector<std::uint8_t> wire = zero_padded({0x19, 0x01, 0xFE, code, 0x1A}, 3 + 64);
     wire.push_back(crc_high);
     wire.push_back(crc_low);
     wire.push_back(0x04);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "support/temp_program_folder.h"
 #include "platform/texts.h"
+#include "platform/whole_file.h"
 
 namespace {
 struct TextsFixture : testing::Test {
@@ -103,6 +106,52 @@ TEST_F(Texts, MissingFileKeepsBuiltIn)
     TempProgramFolder folder;
     EXPECT_FALSE(load_language_file(folder.data() / "lang_strings.sil").loaded);
     EXPECT_EQ(text_in(language_english, "IDS_381"), "Information");
+}
+
+// The shipped file answers every lookup of its keys, its empty texts by its own English and
+// Polish, so the built-in table is never parsed beside it (and one parsed before it is let go).
+// A key the file lacks, and no file at all, still reach the built-in texts.
+TEST_F(Texts, BuiltInTableIsParsedOnlyWhenALookupNeedsIt)
+{
+    const std::optional<std::string> shipped = read_whole_file(source_dir() / "data" / "lang_strings.sil");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(text_in(language_english, "IDS_4"), "Error");   // no file yet: the built-in table answers
+    EXPECT_TRUE(builtin_texts_held());
+
+    ASSERT_TRUE(load_language_text(*shipped).loaded);
+    EXPECT_FALSE(builtin_texts_held());
+    for (const LanguageFileRow& row : read_language_rows(*shipped).rows) {
+        for (int language = 1; language <= language_count; ++language) {
+            const auto column = [&row](int l) {
+                const std::size_t i = static_cast<std::size_t>(l - 1);
+                return i < row.texts.size() ? row.texts[i] : std::string();
+            };
+            std::string expected = column(language);
+            if (expected.empty()) expected = column(language_english);
+            if (expected.empty()) expected = column(language_polish);
+            ASSERT_EQ(text_in(language, row.key), expected) << row.key << " in language " << language;
+        }
+    }
+    EXPECT_FALSE(builtin_texts_held());
+
+    struct Case { const char* name; const char* file; int language; const char* key; const char* shown; };
+    const Case cases[] = {
+        {"a key the file lacks, in German",  "key\tpl\ten\nOTHER\tinny\tother\n", language_german,  "IDS_4",   "Error"},
+        {"a key the file lacks, in Polish",  "key\tpl\ten\nOTHER\tinny\tother\n", language_polish,  "IDS_4",   "Błąd"},
+        {"a key with no text in the file",   "key\tpl\ten\tit\nIDS_4\t\t\tx\n", language_czech,   "IDS_4",   "Error"},
+        {"no file: the built-in English",    nullptr,                             language_english, "IDS_381", "Information"},
+        {"a key nowhere shows itself",       nullptr,                             language_slovak,  "no such", "no such"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.file) {
+            ASSERT_TRUE(load_language_text(c.file).loaded);
+        } else {
+            reset_texts_to_builtin();
+        }
+        EXPECT_EQ(text_in(c.language, c.key), c.shown);
+        EXPECT_TRUE(builtin_texts_held());
+    }
 }
 
 TEST_F(Texts, LanguageOutsideRangeMeansPolish)

@@ -22,6 +22,7 @@
 #include "remote/lan_discovery.h"
 #include "remote/remote_settings.h"
 #include "support/discovery_responder.h"
+#include "support/record_bytes.h"
 #include "support/recording_reporter.h"
 #include "support/scripted_address_prompt.h"
 #include "support/tcp_peer_io.h"
@@ -33,10 +34,7 @@ using namespace std::chrono_literals;
 
 std::vector<std::uint8_t> golden_datagram()
 {
-    std::vector<std::uint8_t> bytes = {0x30, 0x31, 0x30, 0x32, 0x30, 0x33, 0x30, 0x34,
-                                       0x30, 0x35, 0x30, 0x36, 0x30, 0x37, 0x30, 0x38};
-    bytes.resize(256, 0x00);
-    return bytes;
+    return zero_padded({0x30, 0x31, 0x30, 0x32, 0x30, 0x33, 0x30, 0x34, 0x30, 0x35, 0x30, 0x36, 0x30, 0x37, 0x30, 0x38}, 256);
 }
 
 bool ends_with(const std::string& s, const std::string& tail)

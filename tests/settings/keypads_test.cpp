@@ -195,7 +195,9 @@ TEST_F(Keypads, RequestsGoOnTheCableAsThePinnedBlocks)
         std::uint8_t crc_high, crc_low;
     };
     const auto with_code = [](std::uint8_t code, const auto& request) {
-        Bytes m = {code};
+        Bytes m;
+        m.reserve(1 + request.size());
+        m.push_back(code);
         m.insert(m.end(), request.begin(), request.end());
         return m;
     };

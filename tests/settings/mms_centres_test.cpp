@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/mms_centres.h"
+#include "support/numbered_name.h"
 #include "support/temp_program_folder.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct MmsFileCase {
 std::string lines_of_centres(int lines)
 {
     std::string s;
-    for (int i = 0; i < lines; ++i) s += "C" + std::to_string(i) + "#a#b#c#d#e#f#g#\n";
+    for (int i = 0; i < lines; ++i) s += numbered("C", i) + "#a#b#c#d#e#f#g#\n";
     return s;
 }
 

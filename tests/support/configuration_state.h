@@ -40,7 +40,7 @@ inline void reset_configuration_globals()
     shown_module_caption.clear();
     input_allocation = AllocationRows{};
     output_allocation = AllocationRows{};
-    picked_module_name = "0";
+    picked_module_name = std::string("0");   // moved in whole: the bare literal draws a false GCC 12 warning
     current_input = 0;
     current_output = 0;
     input_clipboard = InputRecord{};

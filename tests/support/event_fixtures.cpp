@@ -165,7 +165,7 @@ TextTable hostile_event_texts()
     t["IDS_392"] = "<b>%i</b>";                           // markup is text
     t["IDS_409"] = "+%i";
     t["IDS_432"] = "@%i %x %s";
-    t["IDS_437"] = "-";
+    t["IDS_437"] = std::string("-");                    // moved in whole: the bare literal draws a false GCC 12 warning
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "logic/logic_model.h"
+#include "support/numbered_name.h"
 
 LogicVocabulary make_vocabulary(const VocabularyLists& lists)
 {
@@ -128,7 +129,7 @@ void add_rules_over_every_input_and_result(LogicProgramBuilder& b, const LogicVo
     for (int r = 0; r < rules; ++r) {
         b.row();
         for (int k = 1; k <= inputs_per_rule; ++k)
-            b.condition("I" + std::to_string(inputs_per_rule * r + k), "==", "1", k < inputs_per_rule ? "i" : "----");
+            b.condition(numbered("I", inputs_per_rule * r + k), "==", "1", k < inputs_per_rule ? "i" : "----");
         for (std::size_t j = 1 + static_cast<std::size_t>(r); j < results.size(); j += rules)
             b.then(results[j], "=", {"1"});
     }

@@ -1,8 +1,10 @@
 // record_bytes.h - records and byte strings as the tests compare them: a record's bytes, a part of
-// a byte string, the numbers 1..n as bytes. Header-only.
+// a byte string, a padded block, the numbers 1..n as bytes. Header-only.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "image/section_structures.h"
@@ -19,6 +21,15 @@ Bytes bytes(const T& record)
 inline Bytes at(const Bytes& b, std::size_t offset, std::size_t n)
 {
     return {b.begin() + static_cast<std::ptrdiff_t>(offset), b.begin() + static_cast<std::ptrdiff_t>(offset + n)};
+}
+
+// head, then zero bytes up to size. Made at full size first: a braced list grown by resize()
+// draws a false GCC 12 warning (-Warray-bounds).
+inline Bytes zero_padded(std::initializer_list<std::uint8_t> head, std::size_t size)
+{
+    Bytes b(std::max(size, head.size()), 0x00);
+    std::copy(head.begin(), head.end(), b.begin());
+    return b;
 }
 
 inline Bytes one_to(int n)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "panel/editor_routines.h"
+#include "support/numbered_name.h"
 
 class RecordingEditorRoutines final : public EditorRoutines {
 public:
@@ -20,8 +21,8 @@ public:
     int input_count() const override { return inputs.load(); }
     int output_count() const override { return outputs.load(); }
     int current_keypad() const override { return keypad.load(); }
-    std::string input_display_name(int input) override { return "I" + std::to_string(input + 1); }
-    std::string output_display_name(int output) override { return "O" + std::to_string(output + 1); }
+    std::string input_display_name(int input) override { return numbered("I", input + 1); }
+    std::string output_display_name(int output) override { return numbered("O", output + 1); }
     void pick_detected_modules() override { record("pick_detected_modules"); }
     void rebuild_module_tree() override { record("rebuild_module_tree"); }
     void update_io_totals() override { record("update_io_totals"); }

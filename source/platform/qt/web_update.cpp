@@ -93,7 +93,10 @@ std::string hex_of(const QByteArray& digest) { return digest.toHex().toStdString
 std::string text_of(const FileVersion& version)
 {
     std::string text;
-    for (std::size_t k = 0; k < version.count; ++k) text += (k ? "." : "") + std::to_string(version.numbers[k]);
+    for (std::size_t k = 0; k < version.count; ++k) {
+        if (k) text += '.';
+        text += std::to_string(version.numbers[k]);
+    }
     return text;
 }
 

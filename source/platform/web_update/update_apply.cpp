@@ -58,6 +58,9 @@ bool is_staged_name(std::string_view name)
            && std::all_of(name.begin() + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Appended, not "n" + number: GCC 12 warns falsely on a literal put in front of a temporary.
+std::string staged_name(char kind, std::size_t index) { return std::string(1, kind).append(std::to_string(index)); }
+
 bool is_absent(const fs::path& path)
 {
     struct stat info {};
@@ -221,9 +224,9 @@ UpdateStaging::~UpdateStaging()
     if (!taken_over_) remove();
 }
 
-fs::path UpdateStaging::new_file(std::size_t index) const { return folder_ / ("n" + std::to_string(index)); }
+fs::path UpdateStaging::new_file(std::size_t index) const { return folder_ / staged_name('n', index); }
 
-fs::path UpdateStaging::backup_file(std::size_t index) const { return folder_ / ("b" + std::to_string(index)); }
+fs::path UpdateStaging::backup_file(std::size_t index) const { return folder_ / staged_name('b', index); }
 
 bool UpdateStaging::begin_file(std::size_t index, mode_t mode)
 {
