@@ -1,4 +1,4 @@
-// tokno_handlers.cpp - the main window's own commands: exit, help, home page, about box, message
+// program_commands.cpp - the main window's own commands: exit, help, home page, about box, message
 // window, hand-over to the firmware updater, network-monitor log, and the timers.
 // Window thread only.
 #include <algorithm>

@@ -1,4 +1,4 @@
-// tokno_files.cpp - the main window's settings-file commands: the open and save dialogs, the
+// settings_files.cpp - the main window's settings-file commands: the open and save dialogs, the
 // five toolbar and menu handlers, and the view of the board identity and versions. The rules of reading and saving
 // live in settings_file.cpp; the handlers only pass the dialogs in. Window thread only.
 #include <QLabel>

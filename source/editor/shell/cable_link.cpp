@@ -1,4 +1,4 @@
-// tokno_comm.cpp - the main window's side of the panel link: the thin handlers that hand over to
+// cable_link.cpp - the main window's side of the panel link: the thin handlers that hand over to
 // the link's engine code, and the controls that the link drives (MainWindow as CommWindow).
 // Window thread only.
 #include <QAction>

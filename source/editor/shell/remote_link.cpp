@@ -1,4 +1,4 @@
-// tokno_remote.cpp - the main window's side of the remote links: the button remoteconnect and
+// remote_link.cpp - the main window's side of the remote links: the button remoteconnect and
 // "Generuj", thin over the engine's routines; the bridge objects made at start-up and ended with
 // the workers; the bridge server's thin event handlers; and the controls the remote links drive
 // (MainWindow as RemoteWindow). Window thread only, except the event handlers, which run on the

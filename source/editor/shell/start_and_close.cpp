@@ -1,4 +1,4 @@
-// tokno_start.cpp - the main window's start-up, its close sequence and the language menu.
+// start_and_close.cpp - the main window's start-up, its close sequence and the language menu.
 // Window thread only. Later parts add their start-up calls at their place in FormCreate.
 #include <QAction>
 #include <QActionGroup>

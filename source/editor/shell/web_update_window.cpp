@@ -1,4 +1,4 @@
-// tokno_web_update.cpp - the main window's web update ("Sprawdź aktualizację"): the check and
+// web_update_window.cpp - the main window's web update ("Sprawdź aktualizację"): the check and
 // its three outcomes, the question, the progress window of the update, the boxes that say why
 // an update failed, the restart into the new version, and the box about an update that the
 // start-up finished or undid. Window thread only; the transfers run in WebUpdate, so the window
