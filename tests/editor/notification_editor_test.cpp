@@ -409,7 +409,7 @@ TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
 
 TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
 {
-    window->EnglishClick();
+    window->choose_english();
     window->edited_temp_sensor = 0;
     open_tick_and_ok("grad_send", "Gradient alarm T1");
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");

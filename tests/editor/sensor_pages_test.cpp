@@ -228,7 +228,7 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
     show_config();
     w().temp_id_buttons->button(2)->click();
     w().termostat_id_buttons->button(1)->click();
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     // Each sensor keeps its options and blocks; the page still shows the sensor chosen.
     shows_defaults("Nowy", 2, loaded);
 }
@@ -286,7 +286,7 @@ TEST_F(SensorPages, SwitchingSensorsThermostatsAndDaysStoresTheShownRecordFirst)
 TEST_F(SensorPages, NowyShowsThermostatOneAndItsChoice)   // F1
 {
     click(w().termostat_id_buttons, 1);
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     EXPECT_EQ(w().termostat_id_buttons->checkedId(), 0);
     EXPECT_EQ(w().edited_thermostat, 0);
     type(w().termo_name, "Biuro");
@@ -585,7 +585,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w().Nowy1->trigger();
+        w().new_action->trigger();
         c.damage();
         show_config();
         ASSERT_EQ(pack_config_image(), 52412);
@@ -626,7 +626,7 @@ TEST_F(SensorPages, PassphraseIsMaskedRevealedOnRequestAndNeverReported)
     QTest::keyClick(w().wpa_reveal, Qt::Key_Space);
     EXPECT_EQ(w().wpa_text->echoMode(), QLineEdit::Password);
 
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     collect_config();
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_FALSE(any_report_holds(shipped_passphrase));
@@ -637,7 +637,7 @@ TEST_F(SensorPages, MissingPassphraseSettingLeavesItEmpty)
     ProgramSettings settings = program_settings();
     settings.default_wifi_passphrase.clear();
     install_program_settings(settings);
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     EXPECT_EQ(w().wpa_text->text(), "");
     EXPECT_EQ(at(packed("WIFI"), 34, 32), Bytes(32, 0));
 }

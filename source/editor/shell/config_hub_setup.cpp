@@ -100,4 +100,4 @@ void MainWindow::store_tamper_zones()
     }
 }
 
-void MainWindow::Nowy1Click() { config_hub->start_new_configuration(); }
+void MainWindow::new_configuration() { config_hub->start_new_configuration(); }
