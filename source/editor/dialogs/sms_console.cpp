@@ -47,7 +47,7 @@ using MacroHandler = void (SmsConsoleWindow::*)();
 constexpr std::array<MacroHandler, sms_macro_count> macro_handlers = {
     &SmsConsoleWindow::arm_all_buttonClick, &SmsConsoleWindow::disarm_all_buttonClick, &SmsConsoleWindow::AdvGlassButton1Click,
     &SmsConsoleWindow::AdvGlassButton2Click, &SmsConsoleWindow::AdvGlassButton3Click, &SmsConsoleWindow::AdvGlassButton4Click,
-    &SmsConsoleWindow::clear_net_monitor, &SmsConsoleWindow::save_net_monitor_log, &SmsConsoleWindow::AdvGlassButton7Click,
+    &SmsConsoleWindow::AdvGlassButton5Click, &SmsConsoleWindow::AdvGlassButton6Click, &SmsConsoleWindow::AdvGlassButton7Click,
     &SmsConsoleWindow::AdvGlassButton8Click,
 };
 
@@ -194,8 +194,8 @@ void SmsConsoleWindow::AdvGlassButton1Click() { send_macro(2); }
 void SmsConsoleWindow::AdvGlassButton2Click() { send_macro(3); }
 void SmsConsoleWindow::AdvGlassButton3Click() { send_macro(4); }
 void SmsConsoleWindow::AdvGlassButton4Click() { send_macro(5); }
-void SmsConsoleWindow::clear_net_monitor() { send_macro(6); }
-void SmsConsoleWindow::save_net_monitor_log() { send_macro(7); }
+void SmsConsoleWindow::AdvGlassButton5Click() { send_macro(6); }
+void SmsConsoleWindow::AdvGlassButton6Click() { send_macro(7); }
 void SmsConsoleWindow::AdvGlassButton7Click() { send_macro(8); }
 void SmsConsoleWindow::AdvGlassButton8Click() { send_macro(9); }
 

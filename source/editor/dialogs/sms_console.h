@@ -49,8 +49,8 @@ public:
     void AdvGlassButton2Click();
     void AdvGlassButton3Click();
     void AdvGlassButton4Click();
-    void clear_net_monitor();
-    void save_net_monitor_log();
+    void AdvGlassButton5Click();
+    void AdvGlassButton6Click();
     void AdvGlassButton7Click();
     void AdvGlassButton8Click();
 

@@ -427,8 +427,8 @@ void MainWindow::build_online_page()
         connect(b, &QPushButton::clicked, this, handler);
         return b;
     };
-    AdvGlassButton5 = button("AdvGlassButton5", &MainWindow::clear_net_monitor);
-    AdvGlassButton6 = button("AdvGlassButton6", &MainWindow::save_net_monitor_log);
+    AdvGlassButton5 = button("AdvGlassButton5", &MainWindow::AdvGlassButton5Click);
+    AdvGlassButton6 = button("AdvGlassButton6", &MainWindow::AdvGlassButton6Click);
     smsemulation = button("smsemulation", &MainWindow::smsemulationClick);
     buttons->addWidget(AdvGlassButton5);
     buttons->addWidget(AdvGlassButton6);

@@ -492,8 +492,8 @@ public:
     void open_home_page();
     void show_about_box();
     void hide_about_box();
-    void clear_net_monitor();
-    void save_net_monitor_log();
+    void AdvGlassButton5Click();
+    void AdvGlassButton6Click();
     void blink_timer_tick();
     void status_clear_tick();
     void progress_tick();

@@ -148,9 +148,9 @@ void MainWindow::start_firmware_updater()
     emit program_end();
 }
 
-void MainWindow::clear_net_monitor() { net_monitor->clear(); }
+void MainWindow::AdvGlassButton5Click() { net_monitor->clear(); }
 
-void MainWindow::save_net_monitor_log()
+void MainWindow::AdvGlassButton6Click()
 {
     const FileDialogRequest dialoglog{QStringLiteral("dialoglog"), qstr(text("Tokno.dialoglog")),
                                       QStringLiteral("netmonitor.txt"), qstr(text("Tokno.dialoglog.filter")), true,
