@@ -21,8 +21,8 @@ void MainWindow::build_logic_page()
     logic_page->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     logic_page->collect_schedule_timers = [this] { timers_page_->collect_schedule_timers(); };
     install_simulator_ticker([this](bool enabled) {
-        if (enabled) virt_timers->start();
-        else virt_timers->stop();
+        if (enabled) virtual_timers_timer->start();
+        else virtual_timers_timer->stop();
     });
 }
 
@@ -35,7 +35,7 @@ void MainWindow::register_logic_page(ConfigHub& hub)
 
 void MainWindow::init_simulator_grids() { logic_page->init_simulator_grids(); }
 
-void MainWindow::virt_timersTimer()
+void MainWindow::virtual_timers_tick()
 {
     logic_page->show_simulation_time(simulator_tick(logic_program.relay_count));
 }

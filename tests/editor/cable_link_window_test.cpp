@@ -28,8 +28,8 @@ struct MainWindowCableTest : EditorTestWithData {
     // Opens the cable link on the pseudo-terminal and waits for the first status poll.
     std::unique_ptr<PanelEmulator> open_link(MainWindow& window)
     {
-        window.Porty->setCurrentText(qstr(pty.slave_path()));
-        window.open_comm->click();
+        window.port_combo->setCurrentText(qstr(pty.slave_path()));
+        window.cable_link_button->click();
         auto panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
         EXPECT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, 20000));
         return panel;
@@ -45,25 +45,25 @@ TEST_F(MainWindowCableTest, CableButtonShowsThePanelAndRestoresTheControlsAtTheC
     auto window = start_main_window();
     auto panel = open_link(*window);
 
-    EXPECT_EQ(window->boardID->text(), "0102030405060708");
-    EXPECT_EQ(window->sv_text->text(), "Program: 2.3");
-    EXPECT_EQ(window->hv_text->text(), "Sprzęt : 1.0");
-    EXPECT_EQ(window->open_comm->property("image").toInt(), 7);
-    EXPECT_FALSE(window->Porty->isEnabled());
-    EXPECT_FALSE(window->remoteconnect->isEnabled());
-    EXPECT_TRUE(window->module_read->isEnabled());
-    EXPECT_TRUE(window->Odczytmenu->isEnabled());
+    EXPECT_EQ(window->board_identity_edit->text(), "0102030405060708");
+    EXPECT_EQ(window->software_version_label->text(), "Program: 2.3");
+    EXPECT_EQ(window->hardware_version_label->text(), "Sprzęt : 1.0");
+    EXPECT_EQ(window->cable_link_button->property("image").toInt(), 7);
+    EXPECT_FALSE(window->port_combo->isEnabled());
+    EXPECT_FALSE(window->remote_link_button->isEnabled());
+    EXPECT_TRUE(window->read_panel_button->isEnabled());
+    EXPECT_TRUE(window->read_panel_action->isEnabled());
 
-    window->open_comm->click();
+    window->cable_link_button->click();
 
     EXPECT_EQ(panel->count_of(cmd_restart_panel), 1u);
-    EXPECT_EQ(window->open_comm->property("image").toInt(), 2);
-    EXPECT_TRUE(window->Porty->isEnabled());
-    EXPECT_TRUE(window->remoteconnect->isEnabled());
-    EXPECT_FALSE(window->module_read->isEnabled());
-    EXPECT_FALSE(window->kulka->isVisible());
-    EXPECT_FALSE(window->blue_ball->isVisible());
-    EXPECT_EQ(window->OtwarcieportuCOM1->text(), "Otwarcie portu COM");
+    EXPECT_EQ(window->cable_link_button->property("image").toInt(), 2);
+    EXPECT_TRUE(window->port_combo->isEnabled());
+    EXPECT_TRUE(window->remote_link_button->isEnabled());
+    EXPECT_FALSE(window->read_panel_button->isEnabled());
+    EXPECT_FALSE(window->cable_lamp_green->isVisible());
+    EXPECT_FALSE(window->cable_lamp_blue->isVisible());
+    EXPECT_EQ(window->cable_link_action->text(), "Otwarcie portu COM");
     EXPECT_EQ(window->status_panel->text(), "Połączenie zamknięte");
     EXPECT_EQ(comm_port, nullptr);
 }
@@ -109,11 +109,11 @@ TEST_F(MainWindowCableTest, HandOverWithoutAnUpdaterLeavesTheLinkAsItWas)
     EXPECT_TRUE(comm_task_running);
     EXPECT_NE(comm_port, nullptr);
     EXPECT_EQ(panel->count_of(cmd_restart_panel), 0u);
-    EXPECT_EQ(window->open_comm->property("image").toInt(), 7);
-    EXPECT_FALSE(window->Porty->isEnabled());
+    EXPECT_EQ(window->cable_link_button->property("image").toInt(), 7);
+    EXPECT_FALSE(window->port_combo->isEnabled());
     const std::size_t polls = panel->count_of(cmd_status);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) > polls; }, 20000)) << "still polled";
-    window->open_comm->click();
+    window->cable_link_button->click();
 }
 
 TEST_F(MainWindowCableTest, HandOverStopsTheLinkAndEndsTheProgramWithoutTheCloseQuestion)
@@ -132,8 +132,8 @@ TEST_F(MainWindowCableTest, HandOverStopsTheLinkAndEndsTheProgramWithoutTheClose
     EXPECT_FALSE(comm_task_running);
     EXPECT_EQ(comm_task, nullptr);
     EXPECT_EQ(comm_port, nullptr);
-    EXPECT_EQ(window->open_comm->property("image").toInt(), 2) << "the controls say closed";
-    EXPECT_TRUE(window->Porty->isEnabled());
+    EXPECT_EQ(window->cable_link_button->property("image").toInt(), 2) << "the controls say closed";
+    EXPECT_TRUE(window->port_combo->isEnabled());
 }
 
 } // namespace

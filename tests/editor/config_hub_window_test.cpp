@@ -140,7 +140,7 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
     ASSERT_EQ(window->commpassword->text(), "ABCDEF");
 
     keys.add(second_key_bytes);
-    window->Nowy1->trigger();
+    window->new_action->trigger();
 
     EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 1), "smtp.example.pl");
     EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 2), "587");

@@ -154,7 +154,7 @@ TEST_F(EventPage, TextsArePlainAndNamesKeepTheFirstDisplaysLanguage)
     set_log({event_of(27).s(0), event_of(20).s(0).p(4)});
     page_of<EventsPage>(*window).ShowEvents();
     EXPECT_EQ(row_of(*grid, 0).mid(2), (QStringList{"Programowanie", "lokalne", ""}));
-    window->EnglishClick();
+    window->choose_english();
     page_of<EventsPage>(*window).ShowEvents();
     // The names were fetched in Polish; source and details follow the active language.
     EXPECT_EQ(row_of(*grid, 0).mid(2), (QStringList{"Programowanie", "local", ""}));
@@ -217,7 +217,7 @@ TEST_F(EventPage, ExportAsksForTheFileAndWritesTheWholeGrid)
     EXPECT_TRUE(reporter.statuses().empty());
 
     // The English menu changes the header and the rules' texts of the next display.
-    window->EnglishClick();
+    window->choose_english();
     page_of<EventsPage>(*window).ShowEvents();
     save->click();
     const std::string english = bom + "ID,Date and time,Event,Source,Additional information\r\n1,";
@@ -272,8 +272,8 @@ struct EventsOnTheLink : EditorTestWithData {
 TEST_F(EventsOnTheLink, ReadAllEventsThenSaveThemToAFile)
 {
     constexpr int wait_ms = 20000;   // an upper bound only; each wait ends when the page shows it
-    window->Porty->setCurrentText(qstr(pty.slave_path()));
-    window->open_comm->click();
+    window->port_combo->setCurrentText(qstr(pty.slave_path()));
+    window->cable_link_button->click();
     panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
     panel->set_status_reply(status_reply(StatusState::quiet));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, wait_ms));
@@ -300,7 +300,7 @@ TEST_F(EventsOnTheLink, ReadAllEventsThenSaveThemToAFile)
               "1,2024.03.05 14:07:09,IP zalogowano,uż.:3,\r\n"
               ",,,,\r\n"
               "3,2024.03.05 14:07:09,Błąd skryptu LP,linia:12,parameter error\r\n");
-    window->open_comm->click();
+    window->cable_link_button->click();
 }
 
 } // namespace

@@ -156,12 +156,12 @@ struct IoPages : EditorTestWithData {
     void save_file(const char* name)
     {
         file_answer = path(name);
-        w().Zapiszjako1->trigger();
+        w().save_as_action->trigger();
     }
     void read_file(const char* name)
     {
         file_answer = path(name);
-        w().file_read->click();
+        w().read_file_button->click();
     }
 };
 
@@ -211,7 +211,7 @@ TEST_F(IoPages, NewConfigurationListsTheDefaultsAndPacksThePinnedSections)
     click_node(in().tree, 4);
     type_text(inputs(), 1, "Garaz");
     type_number(outputs(), 4, 99);
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     shows_defaults("Nowy");
 
     add_module(keypad_1);
@@ -479,7 +479,7 @@ TEST_F(IoPages, EachTrioShowsItsOwnSequenceAndItsBlocksSurviveASaveAndALoad)
     EXPECT_STREQ(input_records[0].violation.text, "Wlamanie");
     EXPECT_EQ(output_records[0].off_block.email_to, 0x80);
 
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     EXPECT_FALSE(in().violation_block->recipients->checked(2, 1));
     read_file("trios.tvq");
     EXPECT_TRUE(in().violation_block->recipients->checked(2, 1));
@@ -641,7 +641,7 @@ TEST_F(IoPages, RebuildsStoreTheShownEditsOnlyOutsideALoadAndEndOnTheFirstRecord
 
     click_node(in().tree, 5);
     type_text(inputs(), 1, "Strych");
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_EQ(sha256_hex(image_bytes(input_section, 8064)),
               "83812d14108997a30e1d1720e51644d5366206b74dc2160a29165377acff355b");
@@ -652,13 +652,13 @@ TEST_F(IoPages, RebuildsStoreTheShownEditsOnlyOutsideALoadAndEndOnTheFirstRecord
 TEST_F(IoPages, ListCellsFollowTheLanguage)
 {
     choose(inputs(), 3, 5);   // "OPÓŹNIONA"
-    w().English->trigger();
+    w().english_action->trigger();
     EXPECT_EQ(inputs()->cell(1, 3), "DELAYED");
     EXPECT_EQ(inputs()->cell(0, 4), "Sensitivity [ms]");
     EXPECT_EQ(inputs()->cell(0, 1), "Name");
     collect_config();
     EXPECT_EQ(input_records[0].reaction, 5);
-    w().Polish->trigger();
+    w().polish_action->trigger();
 }
 
 // Both pages with 48 inputs, row 18 and every sequence grid shown, and the live views at 49 and
@@ -677,7 +677,7 @@ TEST_F(IoPages, FullPagesAndLiveViewsFitInBothLanguages)
     ASSERT_EQ(winouts->online_wyjscia->rowCount(), 33);
     std::vector<LayoutFault> faults;
     for (const bool english : {false, true}) {
-        english ? w().EnglishClick() : w().PolishClick();
+        english ? w().choose_english() : w().choose_polish();
         for (const QSize size : {QSize(), QSize(1024, 600)}) {
             const QString folder = QStringLiteral("%1/%2").arg(english ? "en" : "pl", size.isValid() ? "1024x600" : "default");
             for (QWidget* window : std::initializer_list<QWidget*>{main_window_instance, online, winouts}) {

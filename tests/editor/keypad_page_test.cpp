@@ -105,12 +105,12 @@ struct KeypadPage : EditorTestWithData {
     void save_file(const char* name)
     {
         file_answer = path(name);
-        window->Zapiszjako1->trigger();
+        window->save_as_action->trigger();
     }
     void read_file(const char* name)
     {
         file_answer = path(name);
-        window->file_read->click();
+        window->read_file_button->click();
     }
     static Bytes packed(int k)
     {
@@ -169,7 +169,7 @@ TEST_F(KeypadPage, NowyAfterALoadShowsTheShownKeypadsDefaults)
     show_config();
     ASSERT_EQ(current_keypad, 0);
     ASSERT_EQ(sheet().options_grid->cell(1, 1), "Hol");
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(sheet().options_grid->cell(1, 1), "");
     EXPECT_EQ(sheet().options_grid->cell(1, 2), "0");
     EXPECT_EQ(shown_inputs(), numbers(1, 48));
@@ -258,7 +258,7 @@ TEST_F(KeypadPage, TheTamperZoneSurvivesASaveNowyAndALoad)
     sheet().tamper_zone->setCurrentIndex(2);   // "Strefa 3"
     save_file("tamper.tvq");
     EXPECT_EQ(bytes_of(config_image)[dev_byte_24], 0x02);
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     read_file("tamper.tvq");
     select_node(keypad_2);
     EXPECT_EQ(sheet().tamper_zone->currentText(), "Strefa 3");
@@ -329,7 +329,7 @@ TEST_F(KeypadPage, TheCountOfShownInputsIsClamped)
 // F4: every collect refreshes the copies of all four keypads, not only of the one shown.
 TEST_F(KeypadPage, CopiesOfTheKeypadsNotShownAreFresh)
 {
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     ASSERT_EQ(pack_config_image(), 52412);
     const Bytes options = image_section("OPT");
     for (std::size_t at : {74, 86, 98, 110}) EXPECT_EQ(options[at], 0x01) << at;

@@ -50,13 +50,13 @@ struct LiveViewsOnTheLink : EditorTestWithData {
     // Opens the cable link with the emulator in `state` and waits for the first status poll.
     void open_link(StatusState state)
     {
-        window->Porty->setCurrentText(qstr(pty.slave_path()));
-        window->open_comm->click();
+        window->port_combo->setCurrentText(qstr(pty.slave_path()));
+        window->cable_link_button->click();
         panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
         panel->set_status_reply(status_reply(state));
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, wait_ms));
     }
-    void close_link() { window->open_comm->click(); }
+    void close_link() { window->cable_link_button->click(); }
 
     OnlinePage& online() const { return page_of<OnlinePage>(*window); }
     QString status_row(int row) const { return cell_text(online().status_grid, row, 1); }

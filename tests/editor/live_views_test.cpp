@@ -366,7 +366,7 @@ TEST_F(LiveViews, WindowsAreHiddenAndFollowTheLanguage)
     EXPECT_EQ(outputs->windowTitle(), "Podgląd stanu wyjść");
     EXPECT_EQ(cell_text(outputs->online_wyjscia, 0, 1), "Moduł");
     outputs->set_output_rows(1);   // a row with its switch buttons
-    window->EnglishClick();
+    window->choose_english();
     EXPECT_EQ(inputs->windowTitle(), "Input status view");
     EXPECT_EQ(outputs->windowTitle(), "Output status view");
     EXPECT_EQ(cell_text(inputs->online_wejscia, 0, 4), "R[kohm]");

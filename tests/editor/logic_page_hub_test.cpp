@@ -89,7 +89,7 @@ struct LogicPageInWindow : EditorTestWithData {
     {
         ASSERT_GT(pack_config_image(), 0);
         ASSERT_TRUE(write_settings_file(file, "logic.tvq"));
-        window->Nowy1Click();
+        window->new_configuration();
         ASSERT_EQ(read_settings_file(file), SettingsFileRead::read);
     }
 };
@@ -157,7 +157,7 @@ TEST_F(LogicPageInWindow, TextModeScriptSurvivesASaveAndALoad)
 
     ASSERT_GT(pack_config_image(), 0);
     ASSERT_TRUE(write_settings_file(path("text.tvq"), "text.tvq"));
-    window->Nowy1Click();
+    window->new_configuration();
     EXPECT_EQ(page->scriptcreationmethod_items->checkedId(), 0);
     EXPECT_TRUE(page->programview->toPlainText().isEmpty());
     EXPECT_TRUE(page->logicpage->isEnabled());
@@ -189,7 +189,7 @@ TEST_F(LogicPageInWindow, NowyAfterALoadedLogicGivesTheStartUpSections)
     EXPECT_EQ(page->logiclist->rowCount(), 4);
     EXPECT_EQ(page->StringFunkcja->cell(3, 1), "Alarm");
 
-    window->Nowy1Click();
+    window->new_configuration();
     EXPECT_EQ(page->logiclist->rowCount(), 2);
     EXPECT_EQ(page->Labellogic->text(), "1.----");
     ASSERT_GT(pack_config_image(), 0);

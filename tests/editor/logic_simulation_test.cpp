@@ -84,7 +84,7 @@ TEST_F(SimulatorInWindow, ARuleFromTheWizardRunsPausesResumesEndsAndStartsAgain)
         SCOPED_TRACE(round);
         QTest::mouseClick(page->Uruchom, Qt::LeftButton);
         ASSERT_TRUE(simulation_running) << (reporter.boxes().empty() ? "" : reporter.boxes()[0].text);
-        EXPECT_TRUE(window->virt_timers->isActive());
+        EXPECT_TRUE(window->virtual_timers_timer->isActive());
         EXPECT_FALSE(page->Uruchom->isEnabled());
         EXPECT_TRUE(page->scriptprogress->isVisible());
         EXPECT_EQ(page->outputs->picture(2, 4), 0);
@@ -96,24 +96,24 @@ TEST_F(SimulatorInWindow, ARuleFromTheWizardRunsPausesResumesEndsAndStartsAgain)
 
         simulation_ticks = 0;
         for (int tick = 1; tick <= 11; ++tick) {
-            window->virt_timersTimer();
+            window->virtual_timers_tick();
             EXPECT_EQ(page->timelabel->text(), tick <= 10 ? "Czas[s]: 0" : "Czas[s]: 1") << tick;
         }
 
         QTest::mouseClick(page->stopbutton, Qt::LeftButton);
         EXPECT_EQ(page->stopbutton->text(), QString::fromUtf8("Wznów symulację"));
-        EXPECT_FALSE(window->virt_timers->isActive());   // the logic timers stand still
+        EXPECT_FALSE(window->virtual_timers_timer->isActive());   // the logic timers stand still
         EXPECT_FALSE(page->scriptprogress->isVisible());
         ASSERT_TRUE(settle_until([] { return interpreter_run_control.holding(); }));
         QTest::mouseClick(page->stopbutton, Qt::LeftButton);
         EXPECT_EQ(page->stopbutton->text(), QString::fromUtf8("Zatrzymaj symulację"));
-        EXPECT_TRUE(window->virt_timers->isActive());
+        EXPECT_TRUE(window->virtual_timers_timer->isActive());
         EXPECT_TRUE(page->scriptprogress->isVisible());
 
         QTest::mouseClick(page->endsimulation, Qt::LeftButton);
         EXPECT_EQ(interpreter_task, nullptr);
         EXPECT_FALSE(simulation_running);
-        EXPECT_FALSE(window->virt_timers->isActive());
+        EXPECT_FALSE(window->virtual_timers_timer->isActive());
         EXPECT_TRUE(page->Uruchom->isEnabled());
         EXPECT_FALSE(page->stopbutton->isEnabled());
         EXPECT_FALSE(page->endsimulation->isEnabled());
@@ -169,7 +169,7 @@ TEST_F(SimulatorInWindow, HandOverToTheUpdaterEndsTheSimulationFirst)
             QTest::mouseClick(page->stopbutton, Qt::LeftButton);
             ASSERT_TRUE(settle_until([] { return interpreter_run_control.holding(); }));
         }
-        window->flasher->trigger();
+        window->updater_action->trigger();
         EXPECT_EQ(ended.count(), ++hand_overs);
         EXPECT_EQ(interpreter_task, nullptr);
         EXPECT_FALSE(simulation_running);

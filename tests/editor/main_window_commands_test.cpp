@@ -61,7 +61,7 @@ TEST_F(MainWindowCommands, HandOverWaitsTwoSecondsThenStartsTheUpdaterBesideTheP
     ::chmod(updater.c_str(), 0755);
     FakeClock clock;
     ProgramEnds ended(*window);
-    window->flasher->trigger();
+    window->updater_action->trigger();
     EXPECT_EQ(clock.slept_ms(), 2000u);
     EXPECT_EQ(ended.count(), 1);
     EXPECT_TRUE(reporter.questions().empty());   // no close question on this path
@@ -72,7 +72,7 @@ TEST_F(MainWindowCommands, MissingUpdaterKeepsTheProgramOpenAndSaysSo)
 {
     FakeClock clock;
     ProgramEnds ended(*window);
-    window->flasher->trigger();
+    window->updater_action->trigger();
     EXPECT_EQ(clock.slept_ms(), 0u);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(reporter.error_beeps(), 1);
@@ -81,11 +81,11 @@ TEST_F(MainWindowCommands, MissingUpdaterKeepsTheProgramOpenAndSaysSo)
 
 TEST_F(MainWindowCommands, MissingHelpProgramIsReported)
 {
-    window->help->click();
+    window->help_button->click();
     EXPECT_EQ(reporter.error_beeps(), 1);
     EXPECT_EQ(reporter.last_status(), "Nie znaleziono pliku pomocy !");
     reporter.clear();
-    window->Pomoc2->trigger();
+    window->help_action->trigger();
     EXPECT_EQ(reporter.last_status(), "Nie znaleziono pliku pomocy !");
 }
 
@@ -107,7 +107,7 @@ TEST_F(MainWindowCommands, HomePageOpensOnlyHttpAndHttpsAddresses)
         OpenedUrls desktop;
         reporter.clear();
         install_home_page(c.address);
-        window->Info2->trigger();
+        window->home_page_action->trigger();
         if (c.opens) {
             ASSERT_EQ(desktop.urls.size(), 1);
             EXPECT_EQ(desktop.urls[0].toString().toStdString(), c.address);
@@ -160,30 +160,30 @@ TEST_F(MainWindowCommands, NetworkMonitorLogThatCannotBeWrittenIsReported)
 
 TEST_F(MainWindowCommands, BallTimerAlternatesTheCableIndicators)
 {
-    struct Phase { bool kulka; bool blue_ball; };
+    struct Phase { bool cable_lamp_green; bool cable_lamp_blue; };
     const Phase phases[] = {{true, false}, {false, true}, {true, false}};
     for (const Phase& p : phases) {
-        window->ball_timerTimer();
-        EXPECT_EQ(window->kulka->isVisibleTo(window.get()), p.kulka);
-        EXPECT_EQ(window->blue_ball->isVisibleTo(window.get()), p.blue_ball);
-        EXPECT_TRUE(window->antena1->isHidden());
-        EXPECT_TRUE(window->antena2->isHidden());
+        window->blink_timer_tick();
+        EXPECT_EQ(window->cable_lamp_green->isVisibleTo(window.get()), p.cable_lamp_green);
+        EXPECT_EQ(window->cable_lamp_blue->isVisibleTo(window.get()), p.cable_lamp_blue);
+        EXPECT_TRUE(window->remote_lamp_waves->isHidden());
+        EXPECT_TRUE(window->remote_lamp_still->isHidden());
     }
 }
 
 TEST_F(MainWindowCommands, MessageClearAndProgressTimers)
 {
-    window->messagecleartimer->start();
-    window->messagecleartimerTimer();
+    window->status_clear_timer->start();
+    window->status_clear_tick();
     EXPECT_EQ(reporter.statuses(), std::vector<std::string>{""});
-    EXPECT_FALSE(window->messagecleartimer->isActive());
-    window->advprogress->setValue(70);
+    EXPECT_FALSE(window->status_clear_timer->isActive());
+    window->progress_bar->setValue(70);
     link_state().transfer_progress.store(0);   // no transfer runs
-    window->progress_timerTimer();
-    EXPECT_EQ(window->advprogress->value(), 0);
+    window->progress_tick();
+    EXPECT_EQ(window->progress_bar->value(), 0);
     link_state().transfer_progress.store(40);
-    window->progress_timerTimer();
-    EXPECT_EQ(window->advprogress->value(), 40);
+    window->progress_tick();
+    EXPECT_EQ(window->progress_bar->value(), 40);
     link_state().transfer_progress.store(0);
 }
 
@@ -191,27 +191,27 @@ TEST_F(MainWindowCommands, MessageWindowMenuShowsAndHidesWithoutAddingALine)
 {
     MessageWindow message_window;
     const QString before = message_window.memo->toPlainText();
-    window->PokaUkryjoknokomunikatw1->trigger();
+    window->message_window_action->trigger();
     EXPECT_TRUE(message_window.isVisible());
-    window->PokaUkryjoknokomunikatw1->trigger();
+    window->message_window_action->trigger();
     EXPECT_FALSE(message_window.isVisible());
     EXPECT_EQ(message_window.memo->toPlainText(), before);
 }
 
 TEST_F(MainWindowCommands, AboutBoxShowsAndAClickHidesIt)
 {
-    window->Oprogramie1->trigger();
-    ASSERT_TRUE(window->about->isVisible());
-    EXPECT_EQ(window->about->size(), QSize(400, 150));
+    window->about_action->trigger();
+    ASSERT_TRUE(window->about_box->isVisible());
+    EXPECT_EQ(window->about_box->size(), QSize(400, 150));
     QMouseEvent click(QEvent::MouseButtonRelease, QPointF(10, 10), QPointF(10, 10), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
-    QCoreApplication::sendEvent(window->about, &click);
-    EXPECT_FALSE(window->about->isVisible());
+    QCoreApplication::sendEvent(window->about_box, &click);
+    EXPECT_FALSE(window->about_box->isVisible());
 }
 
 TEST_F(MainWindowCommands, ExitAsksBeforeClosing)
 {
-    for (QObject* exit_control : std::initializer_list<QObject*>{window->exit, window->Wyjcie1}) {
+    for (QObject* exit_control : std::initializer_list<QObject*>{window->exit_button, window->exit_action}) {
         SCOPED_TRACE(exit_control->objectName().toStdString());
         reporter.clear();
         reporter.answer_next(false);

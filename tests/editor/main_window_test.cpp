@@ -64,7 +64,7 @@ TEST_F(MainWindowStart, WithoutConfigIniStartsInPolishWithItsCaption)
 {
     auto window = start_main_window();
     EXPECT_EQ(active_language(), language_polish);
-    EXPECT_TRUE(window->Polish->isChecked());
+    EXPECT_TRUE(window->polish_action->isChecked());
     EXPECT_EQ(window->windowTitle(), "LumexaGSMManager v1.8");
     EXPECT_EQ(program_version, 18);
     EXPECT_EQ(window->pager_list->item(0)->text(), "Ustawienia karty SIM");
@@ -78,7 +78,7 @@ TEST_F(MainWindowStart, EnglishThenYesStoresTheLanguageForTheNextStart)
     {
         auto window = start_main_window();
         ProgramEnds ended(*window);
-        window->English->trigger();
+        window->english_action->trigger();
         reporter.answer_next(true);
         EXPECT_TRUE(window->close());
         ASSERT_EQ(reporter.questions().size(), 1u);
@@ -92,7 +92,7 @@ TEST_F(MainWindowStart, EnglishThenYesStoresTheLanguageForTheNextStart)
     set_active_language(language_polish);
     auto next = start_main_window();
     EXPECT_EQ(active_language(), language_english);
-    EXPECT_TRUE(next->English->isChecked());
+    EXPECT_TRUE(next->english_action->isChecked());
     EXPECT_EQ(next->pager_list->item(0)->text(), "SIM card settings");
     EXPECT_EQ(next->windowTitle(), "LumexaGSMManager v1.8");
 }
@@ -101,7 +101,7 @@ TEST_F(MainWindowStart, CloseWithNoKeepsTheWindowAndWritesNothing)
 {
     auto window = start_main_window();
     ProgramEnds ended(*window);
-    window->English->trigger();
+    window->english_action->trigger();
     reporter.answer_next(false);
     EXPECT_FALSE(window->close());
     EXPECT_EQ(reporter.questions().size(), 1u);
@@ -157,19 +157,19 @@ TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
         const char* file_read_hint;
     };
     const LanguageCase cases[] = {
-        {"Polish", &MainWindow::PolishClick, 1, "Ustawienia karty SIM", {"Plik", "Centrala", "Język", "Pomoc"},
+        {"Polish", &MainWindow::choose_polish, 1, "Ustawienia karty SIM", {"Plik", "Centrala", "Język", "Pomoc"},
          "Odczyt ustawień z pliku"},
-        {"English", &MainWindow::EnglishClick, 2, "SIM card settings", {"File", "Panel", "Language", "Help"},
+        {"English", &MainWindow::choose_english, 2, "SIM card settings", {"File", "Panel", "Language", "Help"},
          "Read settings from a file"},
-        {"Italian", &MainWindow::ItalianClick, 3, "Impostazioni scheda SIM", {"File", "Centrale", "Lingua", "Guida"},
+        {"Italian", &MainWindow::choose_italian, 3, "Impostazioni scheda SIM", {"File", "Centrale", "Lingua", "Guida"},
          "Leggi le impostazioni da file"},
-        {"Deutsch", &MainWindow::DeutschClick, 4, "SIM-Karten-Einstellungen", {"Datei", "Zentrale", "Sprache", "Hilfe"},
+        {"Deutsch", &MainWindow::choose_german, 4, "SIM-Karten-Einstellungen", {"Datei", "Zentrale", "Sprache", "Hilfe"},
          "Einstellungen aus Datei lesen"},
-        {"czech", &MainWindow::czechClick, 5, "Nastavení SIM karty", {"Soubor", "Ústředna", "Jazyk", "Nápověda"},
+        {"czech", &MainWindow::choose_czech, 5, "Nastavení SIM karty", {"Soubor", "Ústředna", "Jazyk", "Nápověda"},
          "Čtení nastavení ze souboru"},
-        {"szwed", &MainWindow::szwedClick, 6, "SIM-kortinställningar", {"Arkiv", "Central", "Språk", "Hjälp"},
+        {"szwed", &MainWindow::choose_swedish, 6, "SIM-kortinställningar", {"Arkiv", "Central", "Språk", "Hjälp"},
          "Läs inställningar från fil"},
-        {"Slovak", &MainWindow::SlovakClick, 7, "Nastavenia SIM karty", {"Súbor", "Ústredňa", "Jazyk", "Pomocník"},
+        {"Slovak", &MainWindow::choose_slovak, 7, "Nastavenia SIM karty", {"Súbor", "Ústredňa", "Jazyk", "Pomocník"},
          "Čítanie nastavení zo súboru"},
     };
     const std::map<QString, std::vector<std::string>> shipped = shipped_language_file();
@@ -188,22 +188,22 @@ TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
         EXPECT_EQ(window->language_group->checkedAction(), item);
         EXPECT_EQ(window->pager_list->item(0)->text(), c.sim_page);
         QStringList titles;
-        for (QAction* title : window->MainMenu1->actions()) {
+        for (QAction* title : window->main_menu->actions()) {
             titles << title->text();
             ASSERT_NE(title->menu(), nullptr);
             for (QAction* entry : title->menu()->actions())
                 EXPECT_EQ(entry->text(), file_text(text_key(entry), c.language)) << entry->objectName().toStdString();
         }
         EXPECT_EQ(titles, c.menu_titles);
-        EXPECT_EQ(window->file_read->toolTip(), c.file_read_hint);
+        EXPECT_EQ(window->read_file_button->toolTip(), c.file_read_hint);
         int hints = 0;
-        for (QWidget* w : window->pasek->findChildren<QWidget*>()) {
+        for (QWidget* w : window->main_toolbar->findChildren<QWidget*>()) {
             if (tip_key(w).isEmpty()) continue;
             ++hints;
             EXPECT_EQ(w->toolTip(), file_text(tip_key(w), c.language)) << w->objectName().toStdString();
         }
         EXPECT_GE(hints, 8);
-        window->PolishClick();
+        window->choose_polish();
         (window.get()->*c.handler)();
         EXPECT_EQ(active_language(), c.language);
         EXPECT_TRUE(item->isChecked());
@@ -252,7 +252,7 @@ TEST_F(MainWindowStart, BadLanguageNumbersInConfigIniMeanPolish)
         set_active_language(language_english);
         auto window = start_main_window();
         EXPECT_EQ(active_language(), language_polish);
-        EXPECT_TRUE(window->Polish->isChecked());
+        EXPECT_TRUE(window->polish_action->isChecked());
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(MainWindowStart, OptionListsFollowTheLanguage)
     // Module names are fetched once, in the language of start-up: they are the keys of the module page.
     ASSERT_EQ(addable_modules.size(), 17);
     EXPECT_EQ(addable_modules.front(), "Touch keypad QMV:1");
-    window->PolishClick();
+    window->choose_polish();
     EXPECT_EQ(addable_modules.front(), "Touch keypad QMV:1");
     EXPECT_EQ(input_wiring_types[6], "wyłączone");
     EXPECT_EQ(camera_channels[0], "Brak");
@@ -301,7 +301,7 @@ TEST_F(MainWindowStartWithoutData, MissingDataFilesAreReportedAndBuiltInTextsSta
     EXPECT_EQ(sms_centres.count, 0);
     EXPECT_TRUE(sms_centres.items.empty());
     EXPECT_EQ(window->pager_list->item(13)->text(), "Podgląd Online");
-    EXPECT_EQ(window->file_read->toolTip(), "Odczyt ustawień z pliku");
+    EXPECT_EQ(window->read_file_button->toolTip(), "Odczyt ustawień z pliku");
 }
 
 // The window's controls by object name, with their captions, hints and states.
@@ -319,10 +319,10 @@ TEST_F(MainWindowStart, ToolbarButtons)
         {"exit", "Wyjście z programu", true},
         {"help", "Pomoc", true},
     };
-    QToolBar* pasek = control<QToolBar>(*window, "pasek");
-    ASSERT_NE(pasek, nullptr);
+    QToolBar* main_toolbar = control<QToolBar>(*window, "pasek");
+    ASSERT_NE(main_toolbar, nullptr);
     QStringList order;
-    for (QToolButton* b : pasek->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QToolButton* b : main_toolbar->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
         if (!b->objectName().startsWith("qt_")) order << b->objectName();
     EXPECT_EQ(order.size(), 8);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -367,9 +367,9 @@ TEST_F(MainWindowStart, MenuItemsAndShortCuts)
     };
     const QStringList titles = {"Plik", "Centrala", "Język", "Pomoc"};
     QStringList shown_titles;
-    for (QAction* title : window->MainMenu1->actions()) shown_titles << title->text();
+    for (QAction* title : window->main_menu->actions()) shown_titles << title->text();
     EXPECT_EQ(shown_titles, titles);
-    EXPECT_TRUE(window->Pomoc1->menuAction()->shortcut().isEmpty());   // F1 on the item only
+    EXPECT_TRUE(window->help_menu->menuAction()->shortcut().isEmpty());   // F1 on the item only
 
     QMap<QString, QStringList> items_by_menu;
     for (const ItemCase& c : cases) {
@@ -455,5 +455,5 @@ TEST_F(MainWindowStart, SizeStatusBarIndicatorsAndTimers)
         EXPECT_EQ(timer->interval(), c.interval);
         EXPECT_FALSE(timer->isActive());
     }
-    EXPECT_TRUE(window->advprogress->isHidden());
+    EXPECT_TRUE(window->progress_bar->isHidden());
 }

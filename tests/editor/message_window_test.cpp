@@ -93,11 +93,11 @@ TEST_F(MessageWindowTest, CaptionAndClearing)
 TEST_F(MessageWindowTest, CreationCaptionFollowsTheLanguageUntilAMessageGivesOne)
 {
     MessageWindow window;
-    main_window->EnglishClick();
+    main_window->choose_english();
     EXPECT_EQ(window.windowTitle(), "Information");
     EXPECT_EQ(window.okbutton->text(), "Ok");
     show_message("Błąd", "line", false);
-    main_window->PolishClick();
+    main_window->choose_polish();
     EXPECT_EQ(window.windowTitle(), "Błąd");   // the message's caption stands
 }
 
@@ -105,9 +105,9 @@ TEST_F(MessageWindowTest, EmptyStatusAppendsAnEmptyLineToAVisibleWindow)
 {
     MessageWindow window;
     show_message("A", "line", true);
-    main_window->messagecleartimer->start();
-    main_window->messagecleartimerTimer();
-    EXPECT_FALSE(main_window->messagecleartimer->isActive());
+    main_window->status_clear_timer->start();
+    main_window->status_clear_tick();
+    EXPECT_FALSE(main_window->status_clear_timer->isActive());
     EXPECT_EQ(main_window->status_panel->text(), "");
     EXPECT_EQ(memo_text(), "line\n");
 }
@@ -122,7 +122,7 @@ TEST_F(MessageWindowTest, FirstPlacementIsBesideTheMainWindow)
     const QRect area = main_window->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window.frameGeometry()));
     const QRect menus(main_window->mapToGlobal(QPoint(0, 0)),
-                      main_window->pasek->mapToGlobal(QPoint(main_window->width(), main_window->pasek->height())));
+                      main_window->main_toolbar->mapToGlobal(QPoint(main_window->width(), main_window->main_toolbar->height())));
     EXPECT_FALSE(window.frameGeometry().intersects(menus));
     EXPECT_NE(window.pos(), area.topLeft());
 }

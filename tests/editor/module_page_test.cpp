@@ -126,12 +126,12 @@ struct ModulePageTest : EditorTestWithData {
     void save_file(const char* name)
     {
         file_answer = path(name);
-        window->Zapiszjako1->trigger();   // "Zapisz jako" always asks for the name
+        window->save_as_action->trigger();   // "Zapisz jako" always asks for the name
     }
     void read_file(const char* name)
     {
         file_answer = path(name);
-        window->file_read->click();
+        window->read_file_button->click();
     }
 
     QString file_answer;
@@ -358,7 +358,7 @@ TEST_F(ModulePageTest, NowyKeepsInstalledModulesAndTheTree)
     add(keypad_1);
     module_table.entries[1].first_input = 30;
     stored_module_table.entries[1].first_input = 30;
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(module_table.entries[1].first_input, 8);
     EXPECT_EQ(stored_module_table.entries[1].first_input, 8);
     EXPECT_EQ(stored_module_table.entries[1].flags & 1, 1);
@@ -474,7 +474,7 @@ TEST_F(ModulePageTest, ShowingAConfigurationNeverStoresTheShownRecord)
     for (const std::string& call : io_page.calls) EXPECT_EQ(call.find("store"), std::string::npos) << call;
 
     io_page.calls.clear();
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(io_page.calls, (HookCalls{"set_record_defaults", "rebuild_input_tree 48 keep", "rebuild_output_tree 32 keep",
                                         "show_first_records"}));
 }

@@ -211,7 +211,7 @@ TEST_F(ModuleSheets, ResetShowsAnEmptyRecordAndTheOutputsOff)
     fill_valid_module_records();
     show_config();
     radio().output_modes[2]->setCurrentIndex(3);
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(radio().buttons[0].function->currentText(), "brak funkcji");
     EXPECT_EQ(radio().buttons[0].zone->currentText(), "Strefa 1");
     EXPECT_EQ(radio().buttons[3].sms_off->text(), "");

@@ -410,7 +410,7 @@ TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
 
 TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
 {
-    window->EnglishClick();
+    window->choose_english();
     page_of<TemperaturePage>(*window).edited_sensor = 0;
     open_tick_and_ok("grad_send", "Gradient alarm T1");
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");

@@ -52,10 +52,10 @@ struct CommandControls : EditorTestWithData {
     // As an identified panel leaves them.
     void enable_link_commands()
     {
-        window->module_read->setEnabled(true);
-        window->module_write->setEnabled(true);
-        window->Odczytmenu->setEnabled(true);
-        window->Zapismenu->setEnabled(true);
+        window->read_panel_button->setEnabled(true);
+        window->write_panel_button->setEnabled(true);
+        window->read_panel_action->setEnabled(true);
+        window->write_panel_action->setEnabled(true);
     }
 
     std::unique_ptr<MainWindow> window;
@@ -78,9 +78,9 @@ TEST_F(CommandControls, EachHandlerQueuesItsCommand)
     const std::int32_t poll = cmd_status;
     const HandlerCase cases[] = {
         {"read", [](auto& t) { click(t, "module_read"); }, LinkKind::cable, -1, {{3, 0}}, "", 0},
-        {"read from the menu", [](auto& t) { t.window->Odczytmenu->trigger(); }, LinkKind::cable, -1, {{3, 0}}, "", 0},
+        {"read from the menu", [](auto& t) { t.window->read_panel_action->trigger(); }, LinkKind::cable, -1, {{3, 0}}, "", 0},
         {"write", [](auto& t) { click(t, "module_write"); }, LinkKind::cable, -1, {{2, 0}}, "", 0},
-        {"write from the menu", [](auto& t) { t.window->Zapismenu->trigger(); }, LinkKind::cable, -1, {{2, 0}}, "", 0},
+        {"write from the menu", [](auto& t) { t.window->write_panel_action->trigger(); }, LinkKind::cable, -1, {{2, 0}}, "", 0},
         {"detect modules", [](auto& t) { click(t, "identyfikuj"); }, LinkKind::cable, -1, {{7, 0}}, "", 0},
         {"module list", [](auto& t) { click(t, "readmodules"); }, LinkKind::cable, -1, {{8, 0}},
          "Odczyt listy  modułów z pamięci centrali", 0},
@@ -148,13 +148,13 @@ TEST_F(CommandControls, HintsOfQueuedCommandsClearLikeTheTasksTexts)
 {
     for (const char* button : {"readmodules", "sendsms", "rygielopen"}) {
         SCOPED_TRACE(button);
-        window->messagecleartimer->stop();
+        window->status_clear_timer->stop();
         set_link_kind(LinkKind::cable);
         click(*this, button);
         EXPECT_FALSE(reporter.last_status().empty());
-        EXPECT_TRUE(window->messagecleartimer->isActive());
-        EXPECT_EQ(window->messagecleartimer->interval(), 2000);
-        window->messagecleartimerTimer();
+        EXPECT_TRUE(window->status_clear_timer->isActive());
+        EXPECT_EQ(window->status_clear_timer->interval(), 2000);
+        window->status_clear_tick();
         EXPECT_EQ(reporter.last_status(), "");
     }
 }

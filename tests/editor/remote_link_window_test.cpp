@@ -56,7 +56,7 @@ struct MainWindowRemoteTest : EditorTestWithData {
     {
         auto window = start_main_window();
         std::copy_n(typed_key, 16, comm_settings.tcp_key);
-        window->boardID->setText("0102030405060708");
+        window->board_identity_edit->setText("0102030405060708");
         return window;
     }
     ConnectingPanelScript panel_script(EmulatorFault fault = EmulatorFault::none) const
@@ -102,7 +102,7 @@ TEST_F(MainWindowRemoteTest, ClientLinkIdentifiesThePanelAndPollsIt)
     service.script_next(script);
     comm_timings().remote_stop_wait = 3000ms;   // the restart goes out before the task stops
     auto window = start_window();
-    window->boardID->clear();
+    window->board_identity_edit->clear();
 
     BridgeResult result = BridgeResult::other_problem;
     std::thread linker([&] { result = bridge_connect(*bridge_client, "127.0.0.1", service.port(), identifier); });
@@ -113,7 +113,7 @@ TEST_F(MainWindowRemoteTest, ClientLinkIdentifiesThePanelAndPollsIt)
     window->RunCommTask();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.panel(0) && service.panel(0)->count_of(cmd_status) >= 2; }, 30000));
-    EXPECT_EQ(window->boardID->text(), "0102030405060708");
+    EXPECT_EQ(window->board_identity_edit->text(), "0102030405060708");
     EXPECT_TRUE(service.panel(0)->unexpected_codes().empty());
 
     window->StopCommTask();
@@ -131,7 +131,7 @@ TEST_F(MainWindowRemoteTest, ServerLinkThatTheTaskGaveUpEndsAndNothingListens)
     const int port = free_loopback_port();
     bridge_listen_start(port);
     ASSERT_TRUE(bridge_server_listening());
-    EXPECT_FALSE(window->open_comm->isEnabled());
+    EXPECT_FALSE(window->cable_link_button->isEnabled());
     ConnectingPanel panel(port, panel_script(EmulatorFault::silent));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.outcome() == Outcome::linked; }, 20000));
@@ -141,8 +141,8 @@ TEST_F(MainWindowRemoteTest, ServerLinkThatTheTaskGaveUpEndsAndNothingListens)
     EXPECT_NE(std::find(statuses.begin(), statuses.end(), text("IDS_568")), statuses.end());
     ASSERT_FALSE(reporter.messages().empty());
     EXPECT_EQ(reporter.messages().back().line, "Zamykanie połączenia z centralą ... ");
-    EXPECT_TRUE(window->open_comm->isEnabled());
-    EXPECT_EQ(window->remoteconnect->property("image").toInt(), remote_image_idle);
+    EXPECT_TRUE(window->cable_link_button->isEnabled());
+    EXPECT_EQ(window->remote_link_button->property("image").toInt(), remote_image_idle);
     EXPECT_TRUE(bridge_server->threads_ended());
     EXPECT_FALSE(comm_task_running);
     EXPECT_EQ(link_state().bridge_server_connection.get(), nullptr);
@@ -156,7 +156,7 @@ TEST_F(MainWindowRemoteTest, ClosingTheWindowDuringAServerLinkJoinsEveryThread)
     bridge_listen_start(port);
     ConnectingPanel panel(port, panel_script());
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.panel() && panel.panel()->count_of(cmd_status) >= 1; }, 30000));
-    EXPECT_EQ(window->boardID->text(), "0102030405060708");
+    EXPECT_EQ(window->board_identity_edit->text(), "0102030405060708");
     reporter.answer_next(true);
 
     window->close();

@@ -83,13 +83,13 @@ struct RemoteModesTest : EditorTestWithData {
     void start_window()
     {
         window = start_main_window();
-        window->boardID->setText("0102030405060708");
+        window->board_identity_edit->setText("0102030405060708");
         window->servicepassword->setText("907K");
         window->tcpippassword->setText(typed_key);
     }
     void choose(int mode) { window->connection_mode->setCurrentIndex(mode); }
-    void press() { window->remoteconnect->click(); }
-    int image() const { return window->remoteconnect->property("image").toInt(); }
+    void press() { window->remote_link_button->click(); }
+    int image() const { return window->remote_link_button->property("image").toInt(); }
     bool idle() const
     {
         return !operator_running && !operator_thread && !remote_mode && !link_state().remote_link_client &&
@@ -120,7 +120,7 @@ TEST_F(RemoteModesTest, TheModeChoiceTheKeyButtonAndThePortStartAsShipped)
     EXPECT_EQ(modes->currentIndex(), 0);
     EXPECT_FALSE(modes->isEditable());
     EXPECT_EQ(modes->toolTip(), "Wybór metody połączenia zdalnego z centralą");
-    EXPECT_EQ(modes->parentWidget(), static_cast<QWidget*>(window->pasek));
+    EXPECT_EQ(modes->parentWidget(), static_cast<QWidget*>(window->main_toolbar));
     EXPECT_EQ(window->generate->text(), "Generuj");
     EXPECT_EQ(window->tcp_port->value(), 8081);
     EXPECT_EQ(window->tcp_port->minimum(), 1);
@@ -128,7 +128,7 @@ TEST_F(RemoteModesTest, TheModeChoiceTheKeyButtonAndThePortStartAsShipped)
     EXPECT_EQ(window->input_ip_box->windowTitle(), "Adres IP");
     EXPECT_EQ(window->input_ip_box->address->maxLength(), 15);
 
-    window->English->trigger();
+    window->english_action->trigger();
     EXPECT_EQ(modes->itemText(1), "TCP/IP local server");
     EXPECT_EQ(window->generate->text(), "Generate");
 }
@@ -167,12 +167,12 @@ TEST_F(RemoteModesTest, BridgeModeLinksAfterTwoRefusalsAndPressingAgainClosesWit
     press();
     EXPECT_EQ(image(), remote_image_busy);
     EXPECT_FALSE(window->connection_mode->isEnabled());
-    EXPECT_FALSE(window->open_comm->isEnabled());
+    EXPECT_FALSE(window->cable_link_button->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.panel(2) && service.panel(2)->count_of(cmd_status) >= 2; }, 30000));
 
     EXPECT_TRUE(has_status("Odpowiedź serwera: DEVICE_NOT_FOUND próba połączenia: (2/20)"));
     EXPECT_TRUE(has_status("Sparowano z centralą ,próba nawiązania połączenia "));
-    EXPECT_EQ(window->boardID->text(), "0102030405060708");
+    EXPECT_EQ(window->board_identity_edit->text(), "0102030405060708");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !operator_running && !operator_thread; }, 5000)) << "joined";
     EXPECT_TRUE(remote_mode);
     EXPECT_TRUE(link_state().remote_link_client);
@@ -187,11 +187,11 @@ TEST_F(RemoteModesTest, BridgeModeLinksAfterTwoRefusalsAndPressingAgainClosesWit
     EXPECT_EQ(messages.back().caption, "Informacja");
     EXPECT_EQ(messages.back().line, "Połączenie zakończone");
     EXPECT_TRUE(messages.back().clear);
-    EXPECT_FALSE(window->antena1->isVisible());
-    EXPECT_FALSE(window->antena2->isVisible());
+    EXPECT_FALSE(window->remote_lamp_waves->isVisible());
+    EXPECT_FALSE(window->remote_lamp_still->isVisible());
     EXPECT_EQ(image(), remote_image_idle);
     EXPECT_TRUE(window->connection_mode->isEnabled());
-    EXPECT_TRUE(window->open_comm->isEnabled());
+    EXPECT_TRUE(window->cable_link_button->isEnabled());
     EXPECT_TRUE(idle());
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.client_hung_up(2); }, 5000));
 }
@@ -234,7 +234,7 @@ TEST_F(RemoteModesTest, AClosePressedDuringAHeldAttemptEndsItAtOnceAndLinksNothi
     EXPECT_FALSE(comm_task_running);
     EXPECT_TRUE(idle());
     EXPECT_EQ(image(), remote_image_idle);
-    EXPECT_TRUE(window->open_comm->isEnabled());
+    EXPECT_TRUE(window->cable_link_button->isEnabled());
     EXPECT_TRUE(window->connection_mode->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.client_hung_up(0); }, 5000));
     EXPECT_EQ(service.connections(), 1);
@@ -265,7 +265,7 @@ TEST_F(RemoteModesTest, AClientLinkThatTheTaskGaveUpIsClosed)
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.client_hung_up(0); }, 5000));
     EXPECT_EQ(reporter.messages().back().line, "Połączenie zakończone");
     EXPECT_EQ(image(), remote_image_idle);
-    EXPECT_TRUE(window->open_comm->isEnabled());
+    EXPECT_TRUE(window->cable_link_button->isEnabled());
     EXPECT_TRUE(window->connection_mode->isEnabled());
 
     press();

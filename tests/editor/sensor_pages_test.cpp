@@ -237,7 +237,7 @@ TEST_F(SensorPages, NewConfigurationShowsAndPacksTheDefaults)
     show_config();
     temp().sensor_buttons->button(2)->click();
     thermo().thermostat_buttons->button(1)->click();
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     // Each sensor keeps its options and blocks; the page still shows the sensor chosen.
     shows_defaults("Nowy", 2, loaded);
 }
@@ -295,7 +295,7 @@ TEST_F(SensorPages, SwitchingSensorsThermostatsAndDaysStoresTheShownRecordFirst)
 TEST_F(SensorPages, NowyShowsThermostatOneAndItsChoice)   // F1
 {
     click(thermo().thermostat_buttons, 1);
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     EXPECT_EQ(thermo().thermostat_buttons->checkedId(), 0);
     EXPECT_EQ(thermo().edited_thermostat, 0);
     type(thermo().name_edit, "Biuro");
@@ -594,7 +594,7 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        w().Nowy1->trigger();
+        w().new_action->trigger();
         c.damage();
         show_config();
         ASSERT_EQ(pack_config_image(), 52412);
@@ -635,7 +635,7 @@ TEST_F(SensorPages, PassphraseIsMaskedRevealedOnRequestAndNeverReported)
     QTest::keyClick(net_sheet().reveal_passphrase, Qt::Key_Space);
     EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Password);
 
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     collect_config();
     ASSERT_EQ(pack_config_image(), 52412);
     EXPECT_FALSE(any_report_holds(shipped_passphrase));
@@ -646,7 +646,7 @@ TEST_F(SensorPages, MissingPassphraseSettingLeavesItEmpty)
     ProgramSettings settings = program_settings();
     settings.default_wifi_passphrase.clear();
     install_program_settings(settings);
-    w().Nowy1->trigger();
+    w().new_action->trigger();
     EXPECT_EQ(net_sheet().passphrase->text(), "");
     EXPECT_EQ(at(packed("WIFI"), 34, 32), Bytes(32, 0));
 }

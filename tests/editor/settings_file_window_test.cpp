@@ -106,7 +106,7 @@ TEST_F(MainWindowFiles, ControlsCarryTheirHintsAndCaptions)
 
 TEST_F(MainWindowFiles, DialogsSpeakTheActiveLanguage)
 {
-    window->EnglishClick();
+    window->choose_english();
     click("file_write");
     click("file_read");
     ASSERT_EQ(seen.size(), 2u);

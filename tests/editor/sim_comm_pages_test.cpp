@@ -175,7 +175,7 @@ TEST_F(PagesTest, FailingKeySourceOnNowyKeepsTheKeyAndSaysSo)
     ASSERT_EQ(key, "1032547698BADCFE");
     keys.fail_from_now_on();
     reporter.clear();
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(window->tcpippassword->text(), key);
     EXPECT_EQ(window->commpassword->text(), "408263");
     ASSERT_EQ(reporter.boxes().size(), 1u);
@@ -213,11 +213,11 @@ TEST_F(PagesTest, SecretsReachNoStatusMessageOrLog)
     std::memcpy(gprs_settings.encryption_key, "SZYFR123", 9);
     std::memcpy(bytes_of(general_options).data(), "9876", 5);
     show_config();
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     page_of<SimCardPage>(*window).smtpgrid->set_cell(1, 2, "secret?");
     ASSERT_EQ(pack_config_image(), 52412);
     keys.fail_from_now_on();
-    window->Nowy1->trigger();
+    window->new_action->trigger();
 
     const std::vector<std::string> secrets = {"408263", "907K", "1032547698BADCFE", "pocztowe1",
                                               "apnhaslo", "SZYFR123", "9876", "secret?"};

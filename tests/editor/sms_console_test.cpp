@@ -219,7 +219,7 @@ TEST_F(SmsConsole, DefaultCodeAndTipComeFromTheSettingReadWhenTheConsoleIsMade)
 
 TEST_F(SmsConsole, StaysPolishUnderEveryLanguage)
 {
-    window->EnglishClick();
+    window->choose_english();
     const SmsConsoleWindow made_in_english;
     for (const SmsConsoleWindow* c : {static_cast<const SmsConsoleWindow*>(console.get()), &made_in_english}) {
         EXPECT_EQ(c->windowTitle(), QStringLiteral("Sterowanie sms"));
@@ -229,7 +229,7 @@ TEST_F(SmsConsole, StaysPolishUnderEveryLanguage)
         EXPECT_EQ(c->AdvGlassButton8->text(), QStringLiteral("Rozbrój strefa 4"));
     }
     EXPECT_EQ(page_of<OnlinePage>(*window).sms_console_button->text(), QStringLiteral("SMS control emulator"));   // the main window follows
-    window->PolishClick();
+    window->choose_polish();
     EXPECT_EQ(page_of<OnlinePage>(*window).sms_console_button->text(), QStringLiteral("Emulator sterowania sms"));
 }
 
@@ -239,7 +239,7 @@ TEST_F(SmsConsole, MenuAndOnlineButtonShowItCentredOnTopNotModalAndTheCloseBoxHi
     window->move(100, 50);
     struct Case { const char* name; std::function<void()> open; };
     const Case openers[] = {
-        {"menu Sterowanie sms", [&] { window->smssender->trigger(); }},
+        {"menu Sterowanie sms", [&] { window->sms_console_action->trigger(); }},
         {"Emulator sterowania sms", [&] { page_of<OnlinePage>(*window).sms_console_button->click(); }},
     };
     for (const Case& c : openers) {
@@ -258,7 +258,7 @@ TEST_F(SmsConsole, MenuAndOnlineButtonShowItCentredOnTopNotModalAndTheCloseBoxHi
     append_sms_console_line(QStringLiteral("STAN"));
     EXPECT_TRUE(console->close());
     EXPECT_FALSE(console->isVisible());
-    window->smssender->trigger();
+    window->sms_console_action->trigger();
     EXPECT_EQ(console->sms_input->text(), QStringLiteral("6039 stan "));
     EXPECT_EQ(replies(), QStringList{QStringLiteral("STAN")});
     EXPECT_EQ(console->code_input->text(), QStringLiteral("6039"));
@@ -271,7 +271,7 @@ TEST_F(SmsConsole, WithoutAConsoleTheTaskReadsNothingAndItsRepliesGoNowhere)
     EXPECT_EQ(virtualsms, nullptr);
     EXPECT_TRUE(sms_console_input().isEmpty());
     append_sms_console_line(QStringLiteral("dropped"));
-    window->smssender->trigger();   // nothing to show, nothing breaks
+    window->sms_console_action->trigger();   // nothing to show, nothing breaks
     EXPECT_TRUE(window->request_texts().console_text.empty());
 }
 
@@ -285,8 +285,8 @@ TEST_F(SmsConsole, RepliesAreAppendedAsPlainTextAndScrolledToTheEnd)
     ASSERT_EQ(shown.size(), 42);
     EXPECT_EQ(shown[40], QStringLiteral("STAN: <b>1</b> &amp;"));
     EXPECT_EQ(shown[41], QString());
-    QScrollBar* bar = console->sms_box->verticalScrollBar();
-    EXPECT_EQ(bar->value(), bar->maximum());
+    QScrollBar* status_bar = console->sms_box->verticalScrollBar();
+    EXPECT_EQ(status_bar->value(), status_bar->maximum());
     EXPECT_EQ(console->sms_box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(console->sms_box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(console->sms_box->isReadOnly());
@@ -328,8 +328,8 @@ struct SmsConsoleOnTheLink : SmsConsole {
 
 TEST_F(SmsConsoleOnTheLink, PanelReceivesTheComposedTextAndItsRepliesShowAsText)
 {
-    window->Porty->setCurrentText(qstr(pty.slave_path()));
-    window->open_comm->click();
+    window->port_combo->setCurrentText(qstr(pty.slave_path()));
+    window->cable_link_button->click();
     panel = std::make_unique<PanelEmulator>(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
     panel->set_status_reply(status_reply(StatusState::quiet));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->count_of(cmd_status) >= 1; }, wait_ms));
@@ -361,5 +361,5 @@ TEST_F(SmsConsoleOnTheLink, PanelReceivesTheComposedTextAndItsRepliesShowAsText)
     for (const std::string& s : reporter.statuses()) EXPECT_EQ(s.find("6039"), std::string::npos) << s;
     for (const auto& m : reporter.messages()) EXPECT_EQ(m.line.find("6039"), std::string::npos) << m.line;
     for (const std::string& l : reporter.log_lines()) EXPECT_EQ(l.find("6039"), std::string::npos) << l;
-    window->open_comm->click();
+    window->cable_link_button->click();
 }

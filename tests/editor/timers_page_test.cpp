@@ -193,7 +193,7 @@ TEST_F(TimersPage, NewConfigurationShowsEveryTimerOffWithOneRowOn)
     click_mode(2, schedule_daily);
     press(2, timer_add_column, 1);
     type_time(2, 1, "08", "00", "00");
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     shows_defaults("Nowy");
 
     ASSERT_EQ(pack_config_image(), 52412);
@@ -247,12 +247,12 @@ TEST_F(TimersPage, WeeklyTimerTypedInIsStoredSavedReadBackAndShownAgain)
         answers.pop_front();
         return a;
     };
-    window->file_write->click();
+    window->write_file_button->click();
     EXPECT_EQ(packed_record(0), weekly);
 
-    window->Nowy1->trigger();
+    window->new_action->trigger();
     EXPECT_EQ(page().mode_buttons(0)->checkedId(), schedule_off);
-    window->file_read->click();
+    window->read_file_button->click();
     EXPECT_EQ(page().mode_buttons(0)->checkedId(), schedule_weekly);
     EXPECT_EQ(column(0, timer_state_column), (std::vector<QString>{"1 ON", "0 OFF"}));
     EXPECT_EQ(column(0, timer_time_column), (std::vector<QString>{"07:00:00", "16:30:00"}));
@@ -320,7 +320,7 @@ TEST_F(TimersPage, EachModeStoresTheCellsItShows)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->Nowy1->trigger();
+        window->new_action->trigger();
         click_mode(1, c.mode);
         c.enter(*this);
         ASSERT_EQ(pack_config_image(), 52412);
@@ -696,18 +696,18 @@ TEST_F(TimersPage, EveryTabFitsWithOneAndTwentyPointsInBothLanguages)
     for (std::size_t n = 0; n < 4; ++n) full.timer(n, schedule_weekly, 20);
 
     struct Language { const char* name; void (MainWindow::*choose)(); };
-    const Language languages[] = {{"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}};
+    const Language languages[] = {{"pl", &MainWindow::choose_polish}, {"en", &MainWindow::choose_english}};
     const QSize opened = window->size();
     std::vector<LayoutFault> faults;
     for (const bool twenty : {false, true}) {
-        window->PolishClick();
+        window->choose_polish();
         if (twenty) {
             full.install();
             for (std::size_t n = 0; n < 4; ++n)
                 for (std::size_t k = 0; k < points.size(); ++k) std::memcpy(&schedule_timers[n].points[k], points[k].data(), 8);
             show_config();
         } else {
-            window->Nowy1->trigger();
+            window->new_action->trigger();
         }
         for (const Language& language : languages) {
             (window.get()->*language.choose)();
@@ -726,7 +726,7 @@ TEST_F(TimersPage, EveryTabFitsWithOneAndTwentyPointsInBothLanguages)
         }
         if (twenty) {
             EXPECT_EQ(cell(0, timer_weekday_column, 2), "Monday");   // the list cells follow the language
-            window->PolishClick();
+            window->choose_polish();
             EXPECT_EQ(cell(0, timer_weekday_column, 2), QString::fromUtf8("Poniedziałek"));
             collect_config();
             EXPECT_EQ(timer_record_bytes(0)[2 + 8 + 7], 1);
@@ -745,12 +745,12 @@ struct TimersOnTheLink : TimersPage {
 
 TEST_F(TimersOnTheLink, PanelWriteCarriesThePagesTimers)
 {
-    window->Porty->setCurrentText(qstr(pty.slave_path()));
-    window->open_comm->click();
+    window->port_combo->setCurrentText(qstr(pty.slave_path()));
+    window->cable_link_button->click();
     PanelEmulator panel(std::make_shared<FdTransport>(pty.master()), EmulatorSettings{});
     // The task empties the queue after it shows the panel identified; the first poll comes after.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.count_of(cmd_status) >= 1; }, 20000));
-    ASSERT_TRUE(window->module_write->isEnabled());
+    ASSERT_TRUE(window->write_panel_button->isEnabled());
 
     click_mode(3, schedule_weekly);
     press(3, timer_add_column, 1);
@@ -758,7 +758,7 @@ TEST_F(TimersOnTheLink, PanelWriteCarriesThePagesTimers)
     choose(3, timer_weekday_column, 1, 1);
     type_time(3, 2, "16", "30", "00");
     choose(3, timer_weekday_column, 2, 1);
-    window->module_write->click();
+    window->write_panel_button->click();
 
     Bytes expected;
     for (std::size_t n = 0; n < 3; ++n) {
@@ -779,7 +779,7 @@ TEST_F(TimersOnTheLink, PanelWriteCarriesThePagesTimers)
     EXPECT_EQ(panel_timr(), expected) << "requests: " << codes << "; status: " << reporter.last_status()
                                       << "; task: " << window->status_panel->text().toStdString()
                                       << "; queued: " << command_count();
-    window->open_comm->click();
+    window->cable_link_button->click();
 }
 
 } // namespace

@@ -129,13 +129,13 @@ struct WebUpdateMenu : EditorTestWithData {
         offer_texts_and_program();
         serve_file("LumexaGSMManager", {.body = QByteArray(100000, 'p'), .body_bytes = 1000, .close_after = false});
         reporter.answer_next(true);
-        window->Sprawdaktualizacj1->trigger();
+        window->update_check_action->trigger();
         return QTest::qWaitFor([this] { return server->paths().size() == 3; }, box_wait_ms);
     }
     // Clicks the menu item and waits until a box (not a question) is shown.
     bool click_and_wait_for_box()
     {
-        window->Sprawdaktualizacj1->trigger();
+        window->update_check_action->trigger();
         return QTest::qWaitFor([this] { return !reporter.boxes().empty(); }, box_wait_ms);
     }
 };
@@ -158,8 +158,8 @@ TEST_F(WebUpdateMenu, YesReplacesTheFilesAndRestartsTheProgram)
 {
     offer({{"data/lang_strings.sil", "new texts"}, {"LumexaGSMManager", "new program"}, {"data/added.txt", "added"}});
     reporter.answer_next(true);
-    window->Sprawdaktualizacj1->trigger();
-    EXPECT_FALSE(window->Sprawdaktualizacj1->isEnabled());   // a second click while busy does nothing
+    window->update_check_action->trigger();
+    EXPECT_FALSE(window->update_check_action->isEnabled());   // a second click while busy does nothing
     ASSERT_TRUE(QTest::qWaitFor([this] { return !reporter.boxes().empty(); }, box_wait_ms));
 
     ASSERT_EQ(reporter.questions().size(), 1u);
@@ -194,13 +194,13 @@ TEST_F(WebUpdateMenu, NoChangesNothingAndFetchesOnlyTheControlFile)
     offer_texts_and_program();
     const FolderSnapshot before = snapshot(folder.path());
     reporter.answer_next(false);
-    window->Sprawdaktualizacj1->trigger();
+    window->update_check_action->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !reporter.questions().empty(); }, box_wait_ms));
     QTest::qWait(100);
     EXPECT_EQ(server->paths(), QStringList{control_path});
     EXPECT_TRUE(reporter.boxes().empty());
     EXPECT_EQ(snapshot(folder.path()), before);
-    EXPECT_TRUE(window->Sprawdaktualizacj1->isEnabled());
+    EXPECT_TRUE(window->update_check_action->isEnabled());
     EXPECT_TRUE(started.empty());
 }
 
@@ -215,7 +215,7 @@ TEST_F(WebUpdateMenu, WithoutANewerVersionItSaysSo)
         EXPECT_EQ(reporter.boxes()[0].text, "Nie znaleziono nowszej wersji programu.");
         EXPECT_EQ(reporter.boxes()[0].caption, "Informacja");
         EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::information);
-        EXPECT_TRUE(window->Sprawdaktualizacj1->isEnabled());
+        EXPECT_TRUE(window->update_check_action->isEnabled());
     }
     EXPECT_EQ(server->paths(), (QStringList{control_path, control_path, control_path}));
 }
@@ -390,7 +390,7 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         EXPECT_EQ(fs::current_path(), away.path());
         EXPECT_TRUE(started.empty());
         EXPECT_EQ(ends->count(), 0);
-        EXPECT_TRUE(window->Sprawdaktualizacj1->isEnabled());
+        EXPECT_TRUE(window->update_check_action->isEnabled());
         EXPECT_EQ(window->web_update_progress, nullptr);
         other.reset();
         silent.reset();
@@ -436,14 +436,14 @@ TEST_F(WebUpdateMenu, TheRestartThatFailsKeepsTheProgramOpenAndSaysSo)
     offer({{"data/lang_strings.sil", "new texts"}});
     window->start_updated_program = [](const fs::path&) { return StartResult::failed; };
     reporter.answer_next(true);
-    window->Sprawdaktualizacj1->trigger();
+    window->update_check_action->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return reporter.boxes().size() == 2; }, box_wait_ms));
     EXPECT_EQ(reporter.boxes()[1].text, text("WebUpdate.restart_failed"));
     EXPECT_EQ(reporter.boxes()[1].caption, "Błąd");
     EXPECT_EQ(read_file_bytes(folder.path() / "data/lang_strings.sil"), "new texts");
     EXPECT_EQ(ends->count(), 0);
     EXPECT_EQ(fs::current_path(), away.path());
-    EXPECT_TRUE(window->Sprawdaktualizacj1->isEnabled());
+    EXPECT_TRUE(window->update_check_action->isEnabled());
 }
 
 TEST_F(WebUpdateMenu, TheStartUpSaysHowItDealtWithAnInterruptedUpdate)

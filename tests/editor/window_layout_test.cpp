@@ -130,7 +130,7 @@ void fill_hub_sheet()
     state.into(frame.bytes);
     hub_sheet().show_hub_status(frame);
     module_table.entries[6] = kept;
-    main_window_instance->messagecleartimer->stop();      // the result's second is over
+    main_window_instance->status_clear_timer->stop();      // the result's second is over
     main_window_instance->show_status_text(QString());
 }
 
@@ -138,9 +138,9 @@ void fill_hub_sheet()
 // each language's name.
 struct LanguageChoice { const char* name; void (MainWindow::*choose)(); };
 constexpr LanguageChoice languages[] = {
-    {"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}, {"it", &MainWindow::ItalianClick},
-    {"de", &MainWindow::DeutschClick}, {"cs", &MainWindow::czechClick}, {"sv", &MainWindow::szwedClick},
-    {"sk", &MainWindow::SlovakClick},
+    {"pl", &MainWindow::choose_polish}, {"en", &MainWindow::choose_english}, {"it", &MainWindow::choose_italian},
+    {"de", &MainWindow::choose_german}, {"cs", &MainWindow::choose_czech}, {"sv", &MainWindow::choose_swedish},
+    {"sk", &MainWindow::choose_slovak},
 };
 
 // The I/O nodes' sheet as a frame of the PLC hub with its nodes leaves it; the hub's slot is put
@@ -321,7 +321,7 @@ TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
 {
     ProgramWindows program;
     struct Language { const char* name; void (MainWindow::*choose)(); };
-    const Language languages[] = {{"pl", &MainWindow::PolishClick}, {"en", &MainWindow::EnglishClick}};
+    const Language languages[] = {{"pl", &MainWindow::choose_polish}, {"en", &MainWindow::choose_english}};
     std::vector<std::pair<QString, LayoutFault>> seen;
     const auto check_window = [&](QWidget* window, const QString& where, const QString& folder, const QString& name) {
         if (window->frameGeometry().width() > small_screen.width() || window->frameGeometry().height() > small_screen.height())

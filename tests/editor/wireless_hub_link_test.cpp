@@ -81,8 +81,8 @@ TEST_F(HubOnTheLink, AConfigurationWriteIsFollowedByTheHubsSettings)
 {
     open_link(StatusState::hub_f);
     ASSERT_TRUE(shows([&] { return sheet().sensor_grid->cell(1, 1) == "PIR"; }));
-    ASSERT_TRUE(window->module_write->isEnabled());
-    window->module_write->click();
+    ASSERT_TRUE(window->write_panel_button->isEnabled());
+    window->write_panel_button->click();
     ASSERT_TRUE(shows([&] { return !hub_requests().empty(); }));
     Bytes expected = {0x06, 0x3C, 0x36};   // "60s" in the form; sensor 1 as reported
     expected.insert(expected.end(), 15, 0x07);

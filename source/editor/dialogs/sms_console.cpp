@@ -228,7 +228,7 @@ void append_sms_console_line(const QString& line)
 }
 
 // The main window's menu item "Sterowanie sms" and its online page's "Emulator sterowania sms".
-void MainWindow::smssenderClick()
+void MainWindow::open_sms_console()
 {
     if (virtualsms) virtualsms->show_centred();
 }

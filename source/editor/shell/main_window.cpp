@@ -172,7 +172,7 @@ void MainWindow::build_controls()
     online_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
         show_task_status(status, clear_after);
     };
-    connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::smssenderClick);
+    connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::open_sms_console);
     events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
     sim_card_page_ = new SimCardPage(*config_hub, telefonypage->parentWidget());
@@ -231,7 +231,7 @@ QAction* MainWindow::add_menu_item(QMenu* menu, const char* name, void (MainWind
 
 QAction* MainWindow::add_language_item(const char* name, int language, void (MainWindow::*handler)())
 {
-    QAction* item = add_menu_item(Jzyk1, name, handler);
+    QAction* item = add_menu_item(language_menu, name, handler);
     item->setCheckable(true);
     item->setData(language);
     language_group->addAction(item);
@@ -240,103 +240,103 @@ QAction* MainWindow::add_language_item(const char* name, int language, void (Mai
 
 void MainWindow::build_menu()
 {
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    main_menu = menuBar();
+    main_menu->setObjectName(QStringLiteral("MainMenu1"));
 
-    Plik1 = MainMenu1->addMenu(QString());
-    Plik1->setObjectName(QStringLiteral("Plik1"));
-    set_text_key(Plik1, key_of(Plik1));
-    Nowy1 = add_menu_item(Plik1, "Nowy1", &MainWindow::Nowy1Click);
-    Wczytaj1 = add_menu_item(Plik1, "Wczytaj1", &MainWindow::Wczytaj1Click);
-    Za1 = add_menu_item(Plik1, "Za1", &MainWindow::Za1Click);
-    Zapiszjako1 = add_menu_item(Plik1, "Zapiszjako1", &MainWindow::Zapiszjako1Click);
-    Wyjcie1 = add_menu_item(Plik1, "Wyjcie1", &MainWindow::Wyjcie1Click);
+    file_menu = main_menu->addMenu(QString());
+    file_menu->setObjectName(QStringLiteral("Plik1"));
+    set_text_key(file_menu, key_of(file_menu));
+    new_action = add_menu_item(file_menu, "Nowy1", &MainWindow::new_configuration);
+    open_action = add_menu_item(file_menu, "Wczytaj1", &MainWindow::file_readClick);
+    save_action = add_menu_item(file_menu, "Za1", &MainWindow::file_writeClick);
+    save_as_action = add_menu_item(file_menu, "Zapiszjako1", &MainWindow::save_settings_as);
+    exit_action = add_menu_item(file_menu, "Wyjcie1", &MainWindow::close_program);
 
-    Centrala1 = MainMenu1->addMenu(QString());
-    Centrala1->setObjectName(QStringLiteral("Centrala1"));
-    set_text_key(Centrala1, key_of(Centrala1));
-    OtwarcieportuCOM1 = add_menu_item(Centrala1, "OtwarcieportuCOM1", &MainWindow::OtwarcieportuCOM1Click);
-    OtwarcieportuCOM1->setShortcut(Qt::Key_F3);
-    Odczytmenu = add_menu_item(Centrala1, "Odczytmenu", &MainWindow::module_readClick);
-    Odczytmenu->setShortcut(Qt::Key_F4);
-    Odczytmenu->setEnabled(false);
-    Zapismenu = add_menu_item(Centrala1, "Zapismenu", &MainWindow::module_writeClick);
-    Zapismenu->setShortcut(Qt::Key_F5);
-    Zapismenu->setEnabled(false);
-    PokaUkryjoknokomunikatw1 =
-        add_menu_item(Centrala1, "PokaUkryjoknokomunikatw1", &MainWindow::PokaUkryjoknokomunikatw1Click);
-    flasher = add_menu_item(Centrala1, "flasher", &MainWindow::flasherClick);
-    smssender = add_menu_item(Centrala1, "smssender", &MainWindow::smssenderClick);
+    panel_menu = main_menu->addMenu(QString());
+    panel_menu->setObjectName(QStringLiteral("Centrala1"));
+    set_text_key(panel_menu, key_of(panel_menu));
+    cable_link_action = add_menu_item(panel_menu, "OtwarcieportuCOM1", &MainWindow::open_commClick);
+    cable_link_action->setShortcut(Qt::Key_F3);
+    read_panel_action = add_menu_item(panel_menu, "Odczytmenu", &MainWindow::module_readClick);
+    read_panel_action->setShortcut(Qt::Key_F4);
+    read_panel_action->setEnabled(false);
+    write_panel_action = add_menu_item(panel_menu, "Zapismenu", &MainWindow::module_writeClick);
+    write_panel_action->setShortcut(Qt::Key_F5);
+    write_panel_action->setEnabled(false);
+    message_window_action =
+        add_menu_item(panel_menu, "PokaUkryjoknokomunikatw1", &MainWindow::toggle_message_window);
+    updater_action = add_menu_item(panel_menu, "flasher", &MainWindow::start_firmware_updater);
+    sms_console_action = add_menu_item(panel_menu, "smssender", &MainWindow::open_sms_console);
 
-    Jzyk1 = MainMenu1->addMenu(QString());
-    Jzyk1->setObjectName(QStringLiteral("Jzyk1"));
-    set_text_key(Jzyk1, key_of(Jzyk1));
+    language_menu = main_menu->addMenu(QString());
+    language_menu->setObjectName(QStringLiteral("Jzyk1"));
+    set_text_key(language_menu, key_of(language_menu));
     language_group = new QActionGroup(this);
     language_group->setObjectName(QStringLiteral("language_group"));
     language_group->setExclusive(true);
-    Polish = add_language_item("Polish", language_polish, &MainWindow::PolishClick);
-    Italian = add_language_item("Italian", language_italian, &MainWindow::ItalianClick);
-    English = add_language_item("English", language_english, &MainWindow::EnglishClick);
-    Deutsch = add_language_item("Deutsch", language_german, &MainWindow::DeutschClick);
-    szwed = add_language_item("szwed", language_swedish, &MainWindow::szwedClick);
-    czech = add_language_item("czech", language_czech, &MainWindow::czechClick);
-    Slovak = add_language_item("Slovak", language_slovak, &MainWindow::SlovakClick);
+    polish_action = add_language_item("Polish", language_polish, &MainWindow::choose_polish);
+    italian_action = add_language_item("Italian", language_italian, &MainWindow::choose_italian);
+    english_action = add_language_item("English", language_english, &MainWindow::choose_english);
+    german_action = add_language_item("Deutsch", language_german, &MainWindow::choose_german);
+    swedish_action = add_language_item("szwed", language_swedish, &MainWindow::choose_swedish);
+    czech_action = add_language_item("czech", language_czech, &MainWindow::choose_czech);
+    slovak_action = add_language_item("Slovak", language_slovak, &MainWindow::choose_slovak);
 
     // F1 belongs to the help item only: on the menu title as well it would be ambiguous.
-    Pomoc1 = MainMenu1->addMenu(QString());
-    Pomoc1->setObjectName(QStringLiteral("Pomoc1"));
-    set_text_key(Pomoc1, key_of(Pomoc1));
-    Sprawdaktualizacj1 = add_menu_item(Pomoc1, "Sprawdaktualizacj1", &MainWindow::Sprawdaktualizacj1Click);
-    Pomoc2 = add_menu_item(Pomoc1, "Pomoc2", &MainWindow::helpClick);
-    Pomoc2->setShortcut(Qt::Key_F1);
-    Info2 = add_menu_item(Pomoc1, "Info2", &MainWindow::Info2Click);
-    Oprogramie1 = add_menu_item(Pomoc1, "Oprogramie1", &MainWindow::Oprogramie1Click);
+    help_menu = main_menu->addMenu(QString());
+    help_menu->setObjectName(QStringLiteral("Pomoc1"));
+    set_text_key(help_menu, key_of(help_menu));
+    update_check_action = add_menu_item(help_menu, "Sprawdaktualizacj1", &MainWindow::check_for_update);
+    help_action = add_menu_item(help_menu, "Pomoc2", &MainWindow::show_help);
+    help_action->setShortcut(Qt::Key_F1);
+    home_page_action = add_menu_item(help_menu, "Info2", &MainWindow::open_home_page);
+    about_action = add_menu_item(help_menu, "Oprogramie1", &MainWindow::show_about_box);
 }
 
 QToolButton* MainWindow::add_tool_button(const char* name, int standard_icon)
 {
-    auto* button = new QToolButton(pasek);
+    auto* button = new QToolButton(main_toolbar);
     button->setObjectName(QString::fromLatin1(name));
     set_tip_key(button, key_of(button));
     button->setFixedSize(tool_button_size);
     button->setIconSize(QSize(28, 28));
     button->setIcon(style()->standardIcon(static_cast<QStyle::StandardPixmap>(standard_icon)));
     button->setAutoRaise(true);
-    pasek->addWidget(button);
+    main_toolbar->addWidget(button);
     return button;
 }
 
 void MainWindow::build_toolbar()
 {
-    pasek = addToolBar(QString());
-    pasek->setObjectName(QStringLiteral("pasek"));
-    pasek->setMovable(false);
-    file_read = add_tool_button("file_read", QStyle::SP_DialogOpenButton);
-    connect(file_read, &QToolButton::clicked, this, &MainWindow::file_readClick);
-    file_write = add_tool_button("file_write", QStyle::SP_DialogSaveButton);
-    connect(file_write, &QToolButton::clicked, this, &MainWindow::file_writeClick);
-    pasek->addSeparator();
-    open_comm = add_tool_button("open_comm", QStyle::SP_ComputerIcon);
-    connect(open_comm, &QToolButton::clicked, this, &MainWindow::open_commClick);
-    remoteconnect = add_tool_button("remoteconnect", QStyle::SP_DriveNetIcon);
-    connect(remoteconnect, &QToolButton::clicked, this, &MainWindow::remoteconnectClick);
-    connection_mode = new QComboBox(pasek);
+    main_toolbar = addToolBar(QString());
+    main_toolbar->setObjectName(QStringLiteral("pasek"));
+    main_toolbar->setMovable(false);
+    read_file_button = add_tool_button("file_read", QStyle::SP_DialogOpenButton);
+    connect(read_file_button, &QToolButton::clicked, this, &MainWindow::file_readClick);
+    write_file_button = add_tool_button("file_write", QStyle::SP_DialogSaveButton);
+    connect(write_file_button, &QToolButton::clicked, this, &MainWindow::file_writeClick);
+    main_toolbar->addSeparator();
+    cable_link_button = add_tool_button("open_comm", QStyle::SP_ComputerIcon);
+    connect(cable_link_button, &QToolButton::clicked, this, &MainWindow::open_commClick);
+    remote_link_button = add_tool_button("remoteconnect", QStyle::SP_DriveNetIcon);
+    connect(remote_link_button, &QToolButton::clicked, this, &MainWindow::remoteconnectClick);
+    connection_mode = new QComboBox(main_toolbar);
     connection_mode->setObjectName(QStringLiteral("connection_mode"));
     set_item_keys(connection_mode, numbered_keys(QStringLiteral("Tokno.connection_mode."), 0, 3));
     set_tip_key(connection_mode, key_of(connection_mode));
     connection_mode->setCurrentIndex(0);
-    pasek->addWidget(connection_mode);
-    module_read = add_tool_button("module_read", QStyle::SP_ArrowDown);
-    connect(module_read, &QToolButton::clicked, this, &MainWindow::module_readClick);
-    module_read->setEnabled(false);
-    module_write = add_tool_button("module_write", QStyle::SP_ArrowUp);
-    connect(module_write, &QToolButton::clicked, this, &MainWindow::module_writeClick);
-    module_write->setEnabled(false);
-    pasek->addSeparator();
-    exit = add_tool_button("exit", QStyle::SP_DialogCloseButton);
-    connect(exit, &QToolButton::clicked, this, &MainWindow::exitClick);
-    help = add_tool_button("help", QStyle::SP_MessageBoxQuestion);
-    connect(help, &QToolButton::clicked, this, &MainWindow::helpClick);
+    main_toolbar->addWidget(connection_mode);
+    read_panel_button = add_tool_button("module_read", QStyle::SP_ArrowDown);
+    connect(read_panel_button, &QToolButton::clicked, this, &MainWindow::module_readClick);
+    read_panel_button->setEnabled(false);
+    write_panel_button = add_tool_button("module_write", QStyle::SP_ArrowUp);
+    connect(write_panel_button, &QToolButton::clicked, this, &MainWindow::module_writeClick);
+    write_panel_button->setEnabled(false);
+    main_toolbar->addSeparator();
+    exit_button = add_tool_button("exit", QStyle::SP_DialogCloseButton);
+    connect(exit_button, &QToolButton::clicked, this, &MainWindow::close_program);
+    help_button = add_tool_button("help", QStyle::SP_MessageBoxQuestion);
+    connect(help_button, &QToolButton::clicked, this, &MainWindow::show_help);
 }
 
 void MainWindow::build_top_panel(QWidget* host)
@@ -346,45 +346,45 @@ void MainWindow::build_top_panel(QWidget* host)
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
 
-    Porty = new QComboBox(panel);
-    Porty->setObjectName(QStringLiteral("Porty"));
-    Porty->setEditable(true);
-    Porty->setMinimumWidth(120);
-    refreshcommbutton = new QToolButton(panel);
-    refreshcommbutton->setObjectName(QStringLiteral("refreshcommbutton"));
-    set_tip_key(refreshcommbutton, key_of(refreshcommbutton));
-    refreshcommbutton->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    connect(refreshcommbutton, &QToolButton::clicked, this, &MainWindow::refreshcommbuttonClick);
-    boardID = new QLineEdit(panel);
-    boardID->setObjectName(QStringLiteral("boardID"));
-    boardID->setMaxLength(16);
-    boardID->setFixedWidth(150);
-    sv_text = new QLabel(panel);
-    sv_text->setObjectName(QStringLiteral("sv_text"));
-    hv_text = new QLabel(panel);
-    hv_text->setObjectName(QStringLiteral("hv_text"));
-    advprogress = new QProgressBar(panel);
-    advprogress->setObjectName(QStringLiteral("advprogress"));
-    advprogress->setRange(0, 100);
-    advprogress->setFixedWidth(200);
-    advprogress->hide();
+    port_combo = new QComboBox(panel);
+    port_combo->setObjectName(QStringLiteral("Porty"));
+    port_combo->setEditable(true);
+    port_combo->setMinimumWidth(120);
+    refresh_ports_button = new QToolButton(panel);
+    refresh_ports_button->setObjectName(QStringLiteral("refreshcommbutton"));
+    set_tip_key(refresh_ports_button, key_of(refresh_ports_button));
+    refresh_ports_button->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    connect(refresh_ports_button, &QToolButton::clicked, this, &MainWindow::refresh_port_names);
+    board_identity_edit = new QLineEdit(panel);
+    board_identity_edit->setObjectName(QStringLiteral("boardID"));
+    board_identity_edit->setMaxLength(16);
+    board_identity_edit->setFixedWidth(150);
+    software_version_label = new QLabel(panel);
+    software_version_label->setObjectName(QStringLiteral("sv_text"));
+    hardware_version_label = new QLabel(panel);
+    hardware_version_label->setObjectName(QStringLiteral("hv_text"));
+    progress_bar = new QProgressBar(panel);
+    progress_bar->setObjectName(QStringLiteral("advprogress"));
+    progress_bar->setRange(0, 100);
+    progress_bar->setFixedWidth(200);
+    progress_bar->hide();
 
     // Both pairs of indicators share one place.
     auto* lamp = new QWidget(panel);
     lamp->setObjectName(QStringLiteral("link_indicators"));
     lamp->setFixedSize(indicator_size, indicator_size);
-    kulka = indicator(lamp, "kulka", ball_picture(QColor(30, 170, 60)));
-    blue_ball = indicator(lamp, "blue_ball", ball_picture(QColor(30, 90, 210)));
-    antena1 = indicator(lamp, "antena1", antenna_picture(true));
-    antena2 = indicator(lamp, "antena2", antenna_picture(false));
+    cable_lamp_green = indicator(lamp, "kulka", ball_picture(QColor(30, 170, 60)));
+    cable_lamp_blue = indicator(lamp, "blue_ball", ball_picture(QColor(30, 90, 210)));
+    remote_lamp_waves = indicator(lamp, "antena1", antenna_picture(true));
+    remote_lamp_still = indicator(lamp, "antena2", antenna_picture(false));
 
-    row->addWidget(Porty);
-    row->addWidget(refreshcommbutton);
-    row->addWidget(boardID);
-    row->addWidget(sv_text);
-    row->addWidget(hv_text);
+    row->addWidget(port_combo);
+    row->addWidget(refresh_ports_button);
+    row->addWidget(board_identity_edit);
+    row->addWidget(software_version_label);
+    row->addWidget(hardware_version_label);
     row->addStretch(1);
-    row->addWidget(advprogress);
+    row->addWidget(progress_bar);
     row->addWidget(lamp);
     host->layout()->addWidget(panel);
 }
@@ -420,17 +420,17 @@ void MainWindow::adopt_page(QWidget*& host, QWidget* page)
 
 void MainWindow::build_pager(QWidget* host)
 {
-    zakladkivisum = new QWidget(host);
-    zakladkivisum->setObjectName(QStringLiteral("zakladkivisum"));
-    auto* row = new QHBoxLayout(zakladkivisum);
+    pager = new QWidget(host);
+    pager->setObjectName(QStringLiteral("zakladkivisum"));
+    auto* row = new QHBoxLayout(pager);
     row->setContentsMargins(0, 0, 0, 0);
-    pager_list = new QListWidget(zakladkivisum);
+    pager_list = new QListWidget(pager);
     pager_list->setObjectName(QStringLiteral("zakladkivisum_list"));
     pager_list->setFixedWidth(pager_list_width);
     pager_list->setWordWrap(true);
     pager_list->setSpacing(2);
     pager_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pager_pages = new QStackedWidget(zakladkivisum);
+    pager_pages = new QStackedWidget(pager);
     pager_pages->setObjectName(QStringLiteral("zakladkivisum_pages"));
     row->addWidget(pager_list);
     row->addWidget(pager_pages, 1);
@@ -458,28 +458,28 @@ void MainWindow::build_pager(QWidget* host)
     connect(pager_list, &QListWidget::currentRowChanged, pager_pages, &QStackedWidget::setCurrentIndex);
     connect(pager_pages, &QStackedWidget::currentChanged, pager_list, qOverload<int>(&QListWidget::setCurrentRow));
     pager_list->setCurrentRow(0);
-    host->layout()->addWidget(zakladkivisum);
+    host->layout()->addWidget(pager);
 }
 
 void MainWindow::build_status_bar()
 {
-    bar = statusBar();
-    bar->setObjectName(QStringLiteral("bar"));
-    bar->setSizeGripEnabled(false);
+    status_bar = statusBar();
+    status_bar->setObjectName(QStringLiteral("bar"));
+    status_bar->setSizeGripEnabled(false);
     // Panel 0 takes the width the window has; a long status text is cut with an ellipsis and shows
     // whole as the tool tip, it never widens the window.
-    status_panel = new ElidedLabel(bar);
+    status_panel = new ElidedLabel(status_bar);
     status_panel->setObjectName(QStringLiteral("bar_panel0"));
     status_panel->setMinimumWidth(status_panel_minimum);
     status_panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     status_panel->setTextFormat(Qt::PlainText);
-    spare_panel = new QLabel(bar);
+    spare_panel = new QLabel(status_bar);
     spare_panel->setObjectName(QStringLiteral("bar_panel1"));
     spare_panel->setFixedWidth(spare_panel_width);
     spare_panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    bar->addWidget(status_panel, 1);
-    bar->addWidget(spare_panel);
+    status_bar->addWidget(status_panel, 1);
+    status_bar->addWidget(spare_panel);
 }
 
 void MainWindow::build_timers()
@@ -491,25 +491,25 @@ void MainWindow::build_timers()
         connect(timer, &QTimer::timeout, this, handler);
         return timer;
     };
-    ball_timer = make_timer("ball_timer", 500, &MainWindow::ball_timerTimer);
-    messagecleartimer = make_timer("messagecleartimer", 2000, &MainWindow::messagecleartimerTimer);
-    progress_timer = make_timer("progress_timer", 50, &MainWindow::progress_timerTimer);
-    virt_timers = make_timer("virt_timers", 100, &MainWindow::virt_timersTimer);
+    blink_timer = make_timer("ball_timer", 500, &MainWindow::blink_timer_tick);
+    status_clear_timer = make_timer("messagecleartimer", 2000, &MainWindow::status_clear_tick);
+    progress_timer = make_timer("progress_timer", 50, &MainWindow::progress_tick);
+    virtual_timers_timer = make_timer("virt_timers", 100, &MainWindow::virtual_timers_tick);
 }
 
 void MainWindow::build_about_box()
 {
-    about = new QLabel(this, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
-    about->setObjectName(QStringLiteral("about"));
-    about->setFixedSize(400, 150);
-    about->setAttribute(Qt::WA_QuitOnClose, false);
-    about->installEventFilter(this);
+    about_box = new QLabel(this, Qt::SplashScreen | Qt::WindowStaysOnTopHint);
+    about_box->setObjectName(QStringLiteral("about"));
+    about_box->setFixedSize(400, 150);
+    about_box->setAttribute(Qt::WA_QuitOnClose, false);
+    about_box->installEventFilter(this);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == about && event->type() == QEvent::MouseButtonRelease) {
-        aboutClick();
+    if (watched == about_box && event->type() == QEvent::MouseButtonRelease) {
+        hide_about_box();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -527,7 +527,7 @@ void MainWindow::apply_texts()
     inputs_page_->relabel_lists();
     outputs_page_->relabel_lists();
     analog_input_page_->relabel();
-    about->setPixmap(about_picture());
+    about_box->setPixmap(about_picture());
 }
 
 // The designed size, at most the available area of the window's screen; the same for the

@@ -106,60 +106,60 @@ public:
     ~MainWindow() override;
 
     // Toolbar.
-    QToolBar* pasek = nullptr;
-    QToolButton* file_read = nullptr;
-    QToolButton* file_write = nullptr;
-    QToolButton* open_comm = nullptr;
-    QToolButton* remoteconnect = nullptr;
-    QToolButton* module_read = nullptr;
-    QToolButton* module_write = nullptr;
-    QToolButton* exit = nullptr;
-    QToolButton* help = nullptr;
+    QToolBar* main_toolbar = nullptr;
+    QToolButton* read_file_button = nullptr;
+    QToolButton* write_file_button = nullptr;
+    QToolButton* cable_link_button = nullptr;
+    QToolButton* remote_link_button = nullptr;
+    QToolButton* read_panel_button = nullptr;
+    QToolButton* write_panel_button = nullptr;
+    QToolButton* exit_button = nullptr;
+    QToolButton* help_button = nullptr;
 
     // Main menu.
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* Plik1 = nullptr;
-    QAction* Nowy1 = nullptr;
-    QAction* Wczytaj1 = nullptr;
-    QAction* Za1 = nullptr;
-    QAction* Zapiszjako1 = nullptr;
-    QAction* Wyjcie1 = nullptr;
-    QMenu* Centrala1 = nullptr;
-    QAction* OtwarcieportuCOM1 = nullptr;
-    QAction* Odczytmenu = nullptr;
-    QAction* Zapismenu = nullptr;
-    QAction* PokaUkryjoknokomunikatw1 = nullptr;
-    QAction* flasher = nullptr;
-    QAction* smssender = nullptr;
-    QMenu* Jzyk1 = nullptr;
+    QMenuBar* main_menu = nullptr;
+    QMenu* file_menu = nullptr;
+    QAction* new_action = nullptr;
+    QAction* open_action = nullptr;
+    QAction* save_action = nullptr;
+    QAction* save_as_action = nullptr;
+    QAction* exit_action = nullptr;
+    QMenu* panel_menu = nullptr;
+    QAction* cable_link_action = nullptr;
+    QAction* read_panel_action = nullptr;
+    QAction* write_panel_action = nullptr;
+    QAction* message_window_action = nullptr;
+    QAction* updater_action = nullptr;
+    QAction* sms_console_action = nullptr;
+    QMenu* language_menu = nullptr;
     QActionGroup* language_group = nullptr;   // exclusive; each item's data() is its language number
-    QAction* Polish = nullptr;
-    QAction* Italian = nullptr;
-    QAction* English = nullptr;
-    QAction* Deutsch = nullptr;
-    QAction* szwed = nullptr;
-    QAction* czech = nullptr;
-    QAction* Slovak = nullptr;
-    QMenu* Pomoc1 = nullptr;
-    QAction* Sprawdaktualizacj1 = nullptr;
-    QAction* Pomoc2 = nullptr;
-    QAction* Info2 = nullptr;
-    QAction* Oprogramie1 = nullptr;
+    QAction* polish_action = nullptr;
+    QAction* italian_action = nullptr;
+    QAction* english_action = nullptr;
+    QAction* german_action = nullptr;
+    QAction* swedish_action = nullptr;
+    QAction* czech_action = nullptr;
+    QAction* slovak_action = nullptr;
+    QMenu* help_menu = nullptr;
+    QAction* update_check_action = nullptr;
+    QAction* help_action = nullptr;
+    QAction* home_page_action = nullptr;
+    QAction* about_action = nullptr;
 
     // Top panel: port, board identity and versions, progress, link indicators.
-    QComboBox* Porty = nullptr;
-    QToolButton* refreshcommbutton = nullptr;
-    QLineEdit* boardID = nullptr;
-    QLabel* sv_text = nullptr;
-    QLabel* hv_text = nullptr;
-    QProgressBar* advprogress = nullptr;
-    QLabel* kulka = nullptr;
-    QLabel* blue_ball = nullptr;
-    QLabel* antena1 = nullptr;
-    QLabel* antena2 = nullptr;
+    QComboBox* port_combo = nullptr;
+    QToolButton* refresh_ports_button = nullptr;
+    QLineEdit* board_identity_edit = nullptr;
+    QLabel* software_version_label = nullptr;
+    QLabel* hardware_version_label = nullptr;
+    QProgressBar* progress_bar = nullptr;
+    QLabel* cable_lamp_green = nullptr;
+    QLabel* cable_lamp_blue = nullptr;
+    QLabel* remote_lamp_waves = nullptr;
+    QLabel* remote_lamp_still = nullptr;
 
     // Pager: a 180-pixel list whose items show the host pages.
-    QWidget* zakladkivisum = nullptr;
+    QWidget* pager = nullptr;
     QListWidget* pager_list = nullptr;
     QStackedWidget* pager_pages = nullptr;
     QWidget* telefonypage = nullptr;
@@ -240,16 +240,16 @@ public:
     ThermostatsPage* thermostats_page_ = nullptr;   // page "Termostaty pokojowe"
 
     // Status bar: panel 0 is the status line, panel 1 stays empty.
-    QStatusBar* bar = nullptr;
+    QStatusBar* status_bar = nullptr;
     QLabel* status_panel = nullptr;
     QLabel* spare_panel = nullptr;
 
-    QTimer* ball_timer = nullptr;
-    QTimer* messagecleartimer = nullptr;
+    QTimer* blink_timer = nullptr;
+    QTimer* status_clear_timer = nullptr;
     QTimer* progress_timer = nullptr;
-    QTimer* virt_timers = nullptr;
+    QTimer* virtual_timers_timer = nullptr;
 
-    QLabel* about = nullptr;
+    QLabel* about_box = nullptr;
 
     // The wireless hub sheet's lost-detector choice, stored with the general options.
     QGroupBox* pircommlost = nullptr;
@@ -278,32 +278,28 @@ public:
     void remoteconnectClick();
     void module_readClick();
     void module_writeClick();
-    void exitClick();
-    void helpClick();
-    void Nowy1Click();
-    void Wczytaj1Click();
-    void Za1Click();
-    void Zapiszjako1Click();
-    void Wyjcie1Click();
-    void OtwarcieportuCOM1Click();
-    void PokaUkryjoknokomunikatw1Click();
-    void flasherClick();
-    void smssenderClick();
-    void PolishClick();
-    void ItalianClick();
-    void EnglishClick();
-    void DeutschClick();
-    void szwedClick();
-    void czechClick();
-    void SlovakClick();
-    void Sprawdaktualizacj1Click();
-    void Info2Click();
-    void Oprogramie1Click();
-    void aboutClick();
-    void ball_timerTimer();
-    void messagecleartimerTimer();
-    void progress_timerTimer();
-    void virt_timersTimer();
+    void close_program();
+    void show_help();
+    void new_configuration();
+    void save_settings_as();
+    void toggle_message_window();
+    void start_firmware_updater();
+    void open_sms_console();
+    void choose_polish();
+    void choose_italian();
+    void choose_english();
+    void choose_german();
+    void choose_swedish();
+    void choose_czech();
+    void choose_slovak();
+    void check_for_update();
+    void open_home_page();
+    void show_about_box();
+    void hide_about_box();
+    void blink_timer_tick();
+    void status_clear_tick();
+    void progress_tick();
+    void virtual_timers_tick();
 
     // Binders and grid queries of the communication, e-mail server and GPRS sections.
     void comm_settings_to_form(const CommSettings& comm);
@@ -314,7 +310,7 @@ public:
     // Starts the communication task on an established TCP link, and ends it.
     void RunCommTask();
     void StopCommTask();
-    void refreshcommbuttonClick();
+    void refresh_port_names();
 
     // Panel commands: each queues its command.
     void identyfikujClick();
@@ -525,7 +521,7 @@ private:
     int transfer_progress_now() const;
     void close_link_for_exit();
 
-    HookHandle panel_identity_view_;   // boardID, sv_text and hv_text
+    HookHandle panel_identity_view_;   // board_identity_edit and the two version labels
     std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     InputsPage* inputs_page_ = nullptr;
     OutputsPage* outputs_page_ = nullptr;
@@ -534,8 +530,8 @@ private:
     NetModuleSheet* net_module_sheet_ = nullptr;       // the module routines' NetModulePageHook
     PhotoSheet* photo_sheet_ = nullptr;                // shows the pictures the panel sends
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
-    bool ball_phase_ = false;
-    bool antena_phase_ = false;
+    bool cable_lamp_phase_ = false;
+    bool remote_lamp_phase_ = false;
 
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_notification_openers();

@@ -263,8 +263,8 @@ void collect_texts(const QWidget* w, std::vector<ShownText>& out)
                 if (const QTableWidgetItem* item = grid->horizontalHeaderItem(c)) out.push_back({w, item->text(), {}});
     } else if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
         for (int k = 0; k < tabs->count(); ++k) out.push_back({w, tabs->tabText(k), {}});
-    } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
-        add_menu(w, bar->actions(), out);
+    } else if (const auto* status_bar = qobject_cast<const QMenuBar*>(w)) {
+        add_menu(w, status_bar->actions(), out);
     } else if (w->metaObject()->indexOfProperty("text") >= 0 && !qobject_cast<const QLineEdit*>(w)
                && !qobject_cast<const QAbstractSpinBox*>(w)) {
         out.push_back({w, w->property("text").toString(), key});

@@ -1,4 +1,4 @@
-// tokno_comm.cpp - the main window's side of the panel link: the thin handlers that hand over to
+// cable_link.cpp - the main window's side of the panel link: the thin handlers that hand over to
 // the link's engine code, and the controls that the link drives (MainWindow as CommWindow).
 // Window thread only.
 #include <QAction>
@@ -66,7 +66,7 @@ void MainWindow::RunCommTask() { start_remote_comm_task(); }
 
 void MainWindow::StopCommTask() { end_remote_comm_task(); }
 
-void MainWindow::refreshcommbuttonClick() { list_com_ports(true); }
+void MainWindow::refresh_port_names() { list_com_ports(true); }
 
 void MainWindow::stop_all_workers()
 {
@@ -100,94 +100,94 @@ void MainWindow::close_link_for_exit()
     current_clock().sleep(comm_timings().exit_pause);
 }
 
-std::string MainWindow::port_name() const { return Porty->currentText().toStdString(); }
+std::string MainWindow::port_name() const { return port_combo->currentText().toStdString(); }
 
 void MainWindow::set_port_names(const std::vector<std::string>& names)
 {
-    const QSignalBlocker quiet(Porty);
-    const QString typed = Porty->currentText();
-    Porty->clear();
-    for (const std::string& name : names) Porty->addItem(qstr(name));
-    Porty->setCurrentText(typed);
+    const QSignalBlocker quiet(port_combo);
+    const QString typed = port_combo->currentText();
+    port_combo->clear();
+    for (const std::string& name : names) port_combo->addItem(qstr(name));
+    port_combo->setCurrentText(typed);
 }
 
 void MainWindow::set_port_text(const std::string& name)
 {
-    const QSignalBlocker quiet(Porty);
-    Porty->setCurrentText(qstr(name));
+    const QSignalBlocker quiet(port_combo);
+    port_combo->setCurrentText(qstr(name));
 }
 
 void MainWindow::show_cable_link_open()
 {
-    Porty->setEnabled(false);
-    set_button_image(open_comm, image_cable_open);
-    Odczytmenu->setEnabled(true);
-    Zapismenu->setEnabled(true);
-    remoteconnect->setEnabled(false);
+    port_combo->setEnabled(false);
+    set_button_image(cable_link_button, image_cable_open);
+    read_panel_action->setEnabled(true);
+    write_panel_action->setEnabled(true);
+    remote_link_button->setEnabled(false);
 }
 
 void MainWindow::show_cable_link_closed()
 {
-    set_button_image(open_comm, image_cable_closed);
-    module_write->setEnabled(false);
-    module_read->setEnabled(false);
-    kulka->hide();
-    blue_ball->hide();
-    Odczytmenu->setEnabled(false);
-    Zapismenu->setEnabled(false);
-    Porty->setEnabled(true);
-    remoteconnect->setEnabled(true);
+    set_button_image(cable_link_button, image_cable_closed);
+    write_panel_button->setEnabled(false);
+    read_panel_button->setEnabled(false);
+    cable_lamp_green->hide();
+    cable_lamp_blue->hide();
+    read_panel_action->setEnabled(false);
+    write_panel_action->setEnabled(false);
+    port_combo->setEnabled(true);
+    remote_link_button->setEnabled(true);
 }
 
-void MainWindow::set_cable_menu_caption(const std::string& caption) { OtwarcieportuCOM1->setText(qstr(caption)); }
+void MainWindow::set_cable_menu_caption(const std::string& caption) { cable_link_action->setText(qstr(caption)); }
 
 void MainWindow::show_link_identified()
 {
-    ball_timer->start();
-    module_write->setEnabled(true);
-    module_read->setEnabled(true);
+    blink_timer->start();
+    write_panel_button->setEnabled(true);
+    read_panel_button->setEnabled(true);
 }
 
 void MainWindow::show_link_lost()
 {
-    ball_timer->stop();
-    module_write->setEnabled(false);
-    module_read->setEnabled(false);
-    antena1->hide();
-    antena2->hide();
-    advprogress->hide();
+    blink_timer->stop();
+    write_panel_button->setEnabled(false);
+    read_panel_button->setEnabled(false);
+    remote_lamp_waves->hide();
+    remote_lamp_still->hide();
+    progress_bar->hide();
 }
 
 void MainWindow::show_remote_link_stopped()
 {
-    module_write->setEnabled(false);
-    module_read->setEnabled(false);
-    antena1->hide();
-    antena2->hide();
+    write_panel_button->setEnabled(false);
+    read_panel_button->setEnabled(false);
+    remote_lamp_waves->hide();
+    remote_lamp_still->hide();
 }
 
-void MainWindow::show_remote_gave_up() { set_button_image(remoteconnect, image_remote_idle); }
+void MainWindow::show_remote_gave_up() { set_button_image(remote_link_button, image_remote_idle); }
 
-void MainWindow::set_remote_button_image(int image) { set_button_image(remoteconnect, image); }
+void MainWindow::set_remote_button_image(int image) { set_button_image(remote_link_button, image); }
 
-void MainWindow::stop_link_indicator() { ball_timer->stop(); }
+void MainWindow::stop_link_indicator() { blink_timer->stop(); }
 
 void MainWindow::show_progress(ProgressColour colour)
 {
-    advprogress->setStyleSheet(progress_style(colour));
-    advprogress->setValue(0);
-    advprogress->show();
+    progress_bar->setStyleSheet(progress_style(colour));
+    progress_bar->setValue(0);
+    progress_bar->show();
     progress_timer->start();
 }
 
 void MainWindow::hide_progress()
 {
     progress_timer->stop();
-    advprogress->hide();
+    progress_bar->hide();
 }
 
 void MainWindow::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
 {
     set_status(text);
-    messagecleartimer->start(static_cast<int>(clear_after.count()));
+    status_clear_timer->start(static_cast<int>(clear_after.count()));
 }

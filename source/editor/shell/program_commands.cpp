@@ -1,4 +1,4 @@
-// tokno_handlers.cpp - the main window's own commands: exit, help, home page, about box, message
+// program_commands.cpp - the main window's own commands: exit, help, home page, about box, message
 // window, hand-over to the firmware updater, network-monitor log, and the timers.
 // Window thread only.
 #include <algorithm>
@@ -42,9 +42,7 @@ void alternate(QLabel* first, QLabel* second, bool& phase)
 
 } // namespace
 
-void MainWindow::exitClick() { close(); }
-
-void MainWindow::Wyjcie1Click() { close(); }
+void MainWindow::close_program() { close(); }
 
 // After an open or a close the next I/O-node view fills its check boxes again.
 void MainWindow::open_commClick()
@@ -53,9 +51,7 @@ void MainWindow::open_commClick()
     io_node_view_loaded = false;
 }
 
-void MainWindow::OtwarcieportuCOM1Click() { open_commClick(); }
-
-void MainWindow::helpClick()
+void MainWindow::show_help()
 {
     if (start_program(data_file("LumexaGSM_Manager_help"), {}) == StartResult::not_found) {
         error_beep();
@@ -63,7 +59,7 @@ void MainWindow::helpClick()
     }
 }
 
-void MainWindow::Info2Click()
+void MainWindow::open_home_page()
 {
     const QUrl address(qstr(program_settings().home_page_address), QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
@@ -79,7 +75,7 @@ void MainWindow::Info2Click()
 // the largest font up to its design size that fits the picture's width.
 QPixmap MainWindow::about_picture() const
 {
-    const QSize size = about->size();
+    const QSize size = about_box->size();
     QPixmap picture(size);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -103,18 +99,18 @@ QPixmap MainWindow::about_picture() const
     return picture;
 }
 
-void MainWindow::Oprogramie1Click()
+void MainWindow::show_about_box()
 {
-    about->setPixmap(about_picture());
-    QRect place(QPoint(), about->size());
+    about_box->setPixmap(about_picture());
+    QRect place(QPoint(), about_box->size());
     place.moveCenter(frameGeometry().center());
-    about->move(place.topLeft());
-    about->show();
+    about_box->move(place.topLeft());
+    about_box->show();
 }
 
-void MainWindow::aboutClick() { about->hide(); }
+void MainWindow::hide_about_box() { about_box->hide(); }
 
-void MainWindow::PokaUkryjoknokomunikatw1Click()
+void MainWindow::toggle_message_window()
 {
     if (!MessageBoxCustom) return;
     MessageBoxCustom->setVisible(!MessageBoxCustom->isVisible());
@@ -125,7 +121,7 @@ void MainWindow::PokaUkryjoknokomunikatw1Click()
 // The updater needs the port, so the link is stopped before it starts; but only once it is
 // known that it can start, so a missing updater leaves the link as it was. Once it runs, the
 // program ends at once: the two programs never share the cable.
-void MainWindow::flasherClick()
+void MainWindow::start_firmware_updater()
 {
     const std::filesystem::path updater = program_folder() / "LumexaUpdate";
     if (!can_start_program(updater)) {
@@ -152,18 +148,18 @@ void MainWindow::flasherClick()
     emit program_end();
 }
 
-void MainWindow::ball_timerTimer()
+void MainWindow::blink_timer_tick()
 {
     if (link_is_remote())
-        alternate(antena1, antena2, antena_phase_);
+        alternate(remote_lamp_waves, remote_lamp_still, remote_lamp_phase_);
     else
-        alternate(kulka, blue_ball, ball_phase_);
+        alternate(cable_lamp_green, cable_lamp_blue, cable_lamp_phase_);
 }
 
-void MainWindow::messagecleartimerTimer()
+void MainWindow::status_clear_tick()
 {
     set_status("");
-    messagecleartimer->stop();
+    status_clear_timer->stop();
 }
 
-void MainWindow::progress_timerTimer() { advprogress->setValue(std::clamp(transfer_progress_now(), 0, 100)); }
+void MainWindow::progress_tick() { progress_bar->setValue(std::clamp(transfer_progress_now(), 0, 100)); }

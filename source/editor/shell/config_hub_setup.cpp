@@ -1,4 +1,4 @@
-// tokno_hub.cpp - MainWindow and the configuration hub: the hub is made with the window and filled
+// config_hub_setup.cpp - MainWindow and the configuration hub: the hub is made with the window and filled
 // with this window's routines; the values that only the pages hold (SIM PIN, information memo,
 // tamper zones, event options, battery test and mains delay) are shown and stored here or in
 // their page's file. Window thread only.
@@ -57,4 +57,4 @@ void MainWindow::store_tamper_zones()
     }
 }
 
-void MainWindow::Nowy1Click() { config_hub->start_new_configuration(); }
+void MainWindow::new_configuration() { config_hub->start_new_configuration(); }

@@ -1,6 +1,7 @@
-// tokno_files.cpp - the main window's settings-file commands: the open and save dialogs, the
-// five toolbar and menu handlers, and the view of the board identity and versions. The rules of reading and saving
-// live in settings_file.cpp; the handlers only pass the dialogs in. Window thread only.
+// settings_files.cpp - the main window's settings-file commands: the open and save dialogs, the
+// handlers that the toolbar and the menu share, and the view of the board identity and versions.
+// The rules of reading and saving live in settings_file.cpp; the handlers only pass the dialogs
+// in. Window thread only.
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -52,9 +53,9 @@ private:
 void MainWindow::bind_board_identity_view()
 {
     panel_identity_view_ = add_panel_identity_view(0, [this](const PanelIdentityTexts& texts) {
-        boardID->setText(qstr(texts.board_id));
-        sv_text->setText(qstr(texts.software));
-        hv_text->setText(qstr(texts.hardware));
+        board_identity_edit->setText(qstr(texts.board_id));
+        software_version_label->setText(qstr(texts.software));
+        hardware_version_label->setText(qstr(texts.hardware));
     });
 }
 
@@ -70,11 +71,7 @@ void MainWindow::file_writeClick()
     settings_file_save_command(chooser);
 }
 
-void MainWindow::Wczytaj1Click() { file_readClick(); }
-
-void MainWindow::Za1Click() { file_writeClick(); }
-
-void MainWindow::Zapiszjako1Click()
+void MainWindow::save_settings_as()
 {
     DialogChooser chooser(*this);
     settings_file_save_as_command(chooser);

@@ -1,4 +1,4 @@
-// tokno_start.cpp - the main window's start-up, its close sequence and the language menu.
+// start_and_close.cpp - the main window's start-up, its close sequence and the language menu.
 // Window thread only. Later parts add their start-up calls at their place in FormCreate.
 #include <QAction>
 #include <QActionGroup>
@@ -120,10 +120,10 @@ void MainWindow::choose_language(int language, QAction* item)
     apply_texts();
 }
 
-void MainWindow::PolishClick() { choose_language(language_polish, Polish); }
-void MainWindow::ItalianClick() { choose_language(language_italian, Italian); }
-void MainWindow::EnglishClick() { choose_language(language_english, English); }
-void MainWindow::DeutschClick() { choose_language(language_german, Deutsch); }
-void MainWindow::szwedClick() { choose_language(language_swedish, szwed); }
-void MainWindow::czechClick() { choose_language(language_czech, czech); }
-void MainWindow::SlovakClick() { choose_language(language_slovak, Slovak); }
+void MainWindow::choose_polish() { choose_language(language_polish, polish_action); }
+void MainWindow::choose_italian() { choose_language(language_italian, italian_action); }
+void MainWindow::choose_english() { choose_language(language_english, english_action); }
+void MainWindow::choose_german() { choose_language(language_german, german_action); }
+void MainWindow::choose_swedish() { choose_language(language_swedish, swedish_action); }
+void MainWindow::choose_czech() { choose_language(language_czech, czech_action); }
+void MainWindow::choose_slovak() { choose_language(language_slovak, slovak_action); }

@@ -1,4 +1,4 @@
-// tokno_remote.cpp - the main window's side of the remote links: the button remoteconnect and
+// remote_link.cpp - the main window's side of the remote links: the button remoteconnect and
 // "Generuj", thin over the engine's routines; the bridge objects made at start-up and ended with
 // the workers; the bridge server's thin event handlers; and the controls the remote links drive
 // (MainWindow as RemoteWindow). Window thread only, except the event handlers, which run on the
@@ -82,9 +82,9 @@ void MainWindow::tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& 
     bridge_server_disconnect_event(server, connection);
 }
 
-void MainWindow::set_cable_button_enabled(bool enabled) { open_comm->setEnabled(enabled); }
+void MainWindow::set_cable_button_enabled(bool enabled) { cable_link_button->setEnabled(enabled); }
 
-bool MainWindow::cable_button_enabled() const { return open_comm->isEnabled(); }
+bool MainWindow::cable_button_enabled() const { return cable_link_button->isEnabled(); }
 
 void MainWindow::set_mode_choice_enabled(bool enabled) { connection_mode->setEnabled(enabled); }
 
@@ -92,8 +92,8 @@ void MainWindow::show_status_line(const std::string& text) { show_status_text(qs
 
 void MainWindow::hide_remote_indicators()
 {
-    antena1->hide();
-    antena2->hide();
+    remote_lamp_waves->hide();
+    remote_lamp_still->hide();
 }
 
 void MainWindow::start_remote_task() { RunCommTask(); }
@@ -102,7 +102,7 @@ void MainWindow::end_remote_task() { StopCommTask(); }
 
 std::string MainWindow::board_identity() const
 {
-    return to_code_page(boardID->text().left(board_identity_characters).toStdString()).bytes;
+    return to_code_page(board_identity_edit->text().left(board_identity_characters).toStdString()).bytes;
 }
 
 // A link that the task gave up ends as the button would end it: a server link by a listen

@@ -1,4 +1,4 @@
-// tokno_web_update.cpp - the main window's web update ("Sprawdź aktualizację"): the check and
+// web_update_window.cpp - the main window's web update ("Sprawdź aktualizację"): the check and
 // its three outcomes, the question, the progress window of the update, the boxes that say why
 // an update failed, the restart into the new version, and the box about an update that the
 // start-up finished or undid. Window thread only; the transfers run in WebUpdate, so the window
@@ -110,10 +110,10 @@ void MainWindow::make_web_update(const QList<QSslCertificate>& extra_ca_certific
     web_update = new WebUpdate(this, extra_ca_certificates);
 }
 
-void MainWindow::Sprawdaktualizacj1Click()
+void MainWindow::check_for_update()
 {
     if (web_update->busy()) return;
-    Sprawdaktualizacj1->setEnabled(false);
+    update_check_action->setEnabled(false);
     set_busy_cursor(true);
     // Each check logs to its own file, also after an update that logged to update_log_name.
     web_update->set_log_file(program_folder() / check_log_name);
@@ -135,7 +135,7 @@ void MainWindow::web_update_checked(const UpdateCheck& check)
         if (ask_yes_no(text("IDS_729") + check.version + text("IDS_730"), text("IDS_731"))) return run_web_update();
         break;
     }
-    Sprawdaktualizacj1->setEnabled(true);
+    update_check_action->setEnabled(true);
 }
 
 // The update runs with the program's folder as the current folder; a failure puts the previous
@@ -206,7 +206,7 @@ void MainWindow::web_update_finished(const UpdateRun& run)
     message_box(shown, text("IDS_4"), BoxIcon::error);
     std::error_code ec;
     std::filesystem::current_path(folder_before_update_, ec);
-    Sprawdaktualizacj1->setEnabled(true);
+    update_check_action->setEnabled(true);
 }
 
 // As a confirmed close, without its question: the language is stored and every worker stopped
@@ -222,7 +222,7 @@ void MainWindow::restart_after_update()
     message_box(text("WebUpdate.restart_failed"), text("IDS_4"), BoxIcon::error);
     std::error_code ec;
     std::filesystem::current_path(folder_before_update_, ec);
-    Sprawdaktualizacj1->setEnabled(true);
+    update_check_action->setEnabled(true);
 }
 
 void report_update_recovery(const UpdateRecovery& recovery)
