@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
 #include <algorithm>
@@ -66,12 +67,34 @@ private:
     QTableView* grid_;
 };
 
+// Rows as tall as a line of the font (accents of capitals included) and, where the row has a
+// check box, as the box with a pixel above and below, so that the boxes of two rows never touch.
+class RoomyRowDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QVariant font = index.data(Qt::FontRole);
+        int needed = QFontMetrics(font.isValid() ? font.value<QFont>() : option.font).height();
+        if (index.flags() & Qt::ItemIsUserCheckable) {
+            const QWidget* view = option.widget;
+            const QStyle* style = view ? view->style() : nullptr;
+            if (style) needed = std::max(needed, style->pixelMetric(QStyle::PM_IndicatorHeight, &option, view) + 2);
+        }
+        size.setHeight(std::max(size.height(), needed));
+        return size;
+    }
+};
+
 // Keeps a list's height at all its items; with several columns the items flow left to right
 // in cells as wide as the widest item, `columns` to a row.
 class ListFit final : public QObject {
 public:
     ListFit(QListView* list, int columns) : QObject(list), list_(list), columns_(std::max(columns, 1))
     {
+        give_rows_room(list);
         if (columns_ > 1) {
             list->setFlow(QListView::LeftToRight);
             list->setWrapping(true);
@@ -109,6 +132,11 @@ private:
 };
 
 } // namespace
+
+void give_rows_room(QAbstractItemView* view)
+{
+    if (!dynamic_cast<RoomyRowDelegate*>(view->itemDelegate())) view->setItemDelegate(new RoomyRowDelegate(view));
+}
 
 void show_all_items(QListView* list, int columns)
 {

@@ -14,6 +14,7 @@
 #include <QToolBox>
 
 class QScrollArea;
+class QAbstractItemView;
 class QListView;
 class QTableView;
 class QWidget;
@@ -28,6 +29,9 @@ void show_all_rows(QTableView* grid);
 // The list is as tall as all its items and as wide as the widest; with `columns` above 1 the
 // items stand in rows of that many cells, each as wide as the widest item.
 void show_all_items(QListView* list, int columns = 1);
+// The view's rows are as tall as a line of its font and, where a row has a check box, as the box
+// with a pixel of room above and below (show_all_items does this itself).
+void give_rows_room(QAbstractItemView* view);
 
 // A tool box whose minimum height shows every item's button and the tallest item whole.
 class FittedToolBox : public QToolBox {

@@ -206,6 +206,30 @@ void check_caption_cells(QWidget* window, QTableWidget* grid, std::vector<Layout
     }
 }
 
+// Every row of a list is as tall as what it shows: its check box with a pixel of room above and
+// below, so the boxes of adjacent rows never touch, and a line of its font with the accents of
+// capitals.
+void check_list_rows(QWidget* window, QListView* list, std::vector<LayoutFault>& faults)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model) return;
+    const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, list);
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, list->modelColumn(), list->rootIndex());
+        if (list->isRowHidden(row)) continue;
+        const int height = list->visualRect(index).height();
+        const QVariant font = index.data(Qt::FontRole);
+        const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : list->font());
+        int needed = metrics.height();
+        if (model->flags(index) & Qt::ItemIsUserCheckable) needed = std::max(needed, indicator + 2);
+        if (height < needed)
+            faults.push_back({window->objectName(), path_of(window, list) + QStringLiteral(":row %1").arg(row),
+                              QStringLiteral("row cut"),
+                              QStringLiteral("\"%1\" needs %2 px, the row has %3")
+                                  .arg(index.data().toString()).arg(needed).arg(height)});
+    }
+}
+
 // --- texts ---
 
 struct ShownText {
@@ -333,6 +357,7 @@ std::vector<LayoutFault> check_layout(QWidget* window)
         check_one(window, w, faults);
         check_siblings(window, w, faults);
         if (auto* grid = qobject_cast<QTableWidget*>(w)) check_caption_cells(window, grid, faults);
+        if (auto* list = qobject_cast<QListView*>(w)) check_list_rows(window, list, faults);
     });
     return faults;
 }
