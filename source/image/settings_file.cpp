@@ -192,7 +192,7 @@ SettingsFileRead open_settings_file(SettingsFileChooser& chooser, std::string& n
 {
     const std::optional<std::string> chosen = chooser.choose_file_to_read(name);
     if (!chosen) return SettingsFileRead::cancelled;
-    set_status("");   // the line's last message (a save's confirmation, say) is not about this file
+    clear_status();   // the line's last message (a save's confirmation, say) is not about this file
     const SettingsFileRead result = read_settings_file(*chosen);
     // A refused file becomes neither the silent target of the next save nor the name its dialog
     // offers: the name stays that of the last file read or saved.

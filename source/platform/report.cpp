@@ -49,6 +49,11 @@ void set_status(std::string_view text)
     post_report([t = std::string(text)](Reporter& r) { r.set_status(t); });
 }
 
+void clear_status()
+{
+    post_report([](Reporter& r) { r.clear_status(); });
+}
+
 void log_message(std::string_view text)
 {
     std::string line = time_of_day_now();

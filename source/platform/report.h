@@ -16,6 +16,9 @@ public:
     virtual ~Reporter() = default;
     virtual void show_message(const std::string& caption, const std::string& line, bool clear) = 0;
     virtual void set_status(const std::string& text) = 0;
+    // Empties the status line, and only it (an empty set_status also writes a line to the message
+    // window); a reporter without a status line ignores it.
+    virtual void clear_status() {}
     virtual void log_line(const std::string& stamped_line) = 0;   // already time-stamped
     virtual void info_beep() = 0;
     virtual void error_beep() = 0;
@@ -32,6 +35,7 @@ void install_reporter(Reporter* reporter);   // nullptr: drop everything, questi
 
 void show_message(std::string_view caption, std::string_view line, bool clear);
 void set_status(std::string_view text);
+void clear_status();
 void log_message(std::string_view text);     // time stamp "HH:mm:ss " taken at the call
 void info_beep();
 void error_beep();

@@ -5,11 +5,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -21,6 +23,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "image/panel_version.h"
 #include "views/control_texts.h"
 #include "views/page_fit.h"
 #include "platform/qt/qt_platform.h"
@@ -148,6 +151,8 @@ TEST_F(MainWindowStart, ASecondCloseRequestDuringTheCloseDoesNothing)
 TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
 {
     auto window = start_main_window();
+    const std::array<std::uint8_t, 8> board{};
+    show_board_identity(12, 34, board);   // the versions follow the language once shown
     struct LanguageCase {
         const char* item;
         void (MainWindow::*handler)();
@@ -155,22 +160,23 @@ TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
         const char* sim_page;
         QStringList menu_titles;
         const char* file_read_hint;
+        const char* yes_button;   // Qt's own; Qt has no Swedish texts and no Slovak buttons
     };
     const LanguageCase cases[] = {
         {"Polish", &MainWindow::choose_polish, 1, "Ustawienia karty SIM", {"Plik", "Centrala", "Język", "Pomoc"},
-         "Odczyt ustawień z pliku"},
+         "Odczyt ustawień z pliku", "&Tak"},
         {"English", &MainWindow::choose_english, 2, "SIM card settings", {"File", "Panel", "Language", "Help"},
-         "Read settings from a file"},
+         "Read settings from a file", "&Yes"},
         {"Italian", &MainWindow::choose_italian, 3, "Impostazioni scheda SIM", {"File", "Centrale", "Lingua", "Guida"},
-         "Leggi le impostazioni da file"},
+         "Leggi le impostazioni da file", "&Sì"},
         {"Deutsch", &MainWindow::choose_german, 4, "SIM-Karten-Einstellungen", {"Datei", "Zentrale", "Sprache", "Hilfe"},
-         "Einstellungen aus Datei lesen"},
+         "Einstellungen aus Datei lesen", "&Ja"},
         {"czech", &MainWindow::choose_czech, 5, "Nastavení SIM karty", {"Soubor", "Ústředna", "Jazyk", "Nápověda"},
-         "Čtení nastavení ze souboru"},
+         "Čtení nastavení ze souboru", "&Ano"},
         {"szwed", &MainWindow::choose_swedish, 6, "SIM-kortinställningar", {"Arkiv", "Central", "Språk", "Hjälp"},
-         "Läs inställningar från fil"},
+         "Läs inställningar från fil", "&Yes"},
         {"Slovak", &MainWindow::choose_slovak, 7, "Nastavenia SIM karty", {"Súbor", "Ústredňa", "Jazyk", "Pomocník"},
-         "Čítanie nastavení zo súboru"},
+         "Čítanie nastavení zo súboru", "&Yes"},
     };
     const std::map<QString, std::vector<std::string>> shipped = shipped_language_file();
     const auto file_text = [&shipped](const QString& key, int language) {
@@ -203,6 +209,10 @@ TEST_F(MainWindowStart, EachLanguageShowsItsMenusAndToolbarHints)
             EXPECT_EQ(w->toolTip(), file_text(tip_key(w), c.language)) << w->objectName().toStdString();
         }
         EXPECT_GE(hints, 8);
+        const QDialogButtonBox question(QDialogButtonBox::Yes | QDialogButtonBox::No);
+        EXPECT_EQ(question.button(QDialogButtonBox::Yes)->text(), QString::fromUtf8(c.yes_button));
+        EXPECT_EQ(window->software_version_label->text(), file_text("IDS_554", c.language).replace("%1.1f", "1.2"));
+        EXPECT_EQ(window->hardware_version_label->text(), file_text("IDS_553", c.language).replace("%1.1f", "3.4"));
         window->choose_polish();
         (window.get()->*c.handler)();
         EXPECT_EQ(active_language(), c.language);
@@ -456,4 +466,17 @@ TEST_F(MainWindowStart, SizeStatusBarIndicatorsAndTimers)
         EXPECT_FALSE(timer->isActive());
     }
     EXPECT_TRUE(window->progress_bar->isHidden());
+}
+
+// "Nowy" and a language change leave no status line about what was before them.
+TEST_F(MainWindowStart, TheStatusLineForgetsWhatNoLongerHolds)
+{
+    auto window = start_main_window();
+    for (QAction* action : {window->new_action, window->german_action}) {
+        SCOPED_TRACE(action->objectName().toStdString());
+        set_status("Plik zapisany, Nazwa: x.tvq rozmiar:52425 bajtów");
+        action->trigger();
+        EXPECT_EQ(reporter.shown_status(), "");
+    }
+    window->choose_polish();
 }

@@ -421,7 +421,7 @@ TEST_F(SettingsFileTest, OpeningAFileEndsTheSavesStatusLine)
         ASSERT_EQ(reporter.last_status().rfind("Plik zapisany", 0), 0u);
         chooser.answer(opened);
         settings_file_read_command(chooser);
-        EXPECT_EQ(reporter.last_status(), "");
+        EXPECT_EQ(reporter.shown_status(), "");
     }
 }
 

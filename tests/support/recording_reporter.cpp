@@ -13,6 +13,13 @@ void RecordingReporter::set_status(const std::string& text)
 {
     std::lock_guard l(lock_);
     statuses_.push_back(text);
+    shown_status_ = text;
+}
+
+void RecordingReporter::clear_status()
+{
+    std::lock_guard l(lock_);
+    shown_status_.clear();
 }
 
 void RecordingReporter::log_line(const std::string& stamped_line)
@@ -91,6 +98,12 @@ std::string RecordingReporter::last_status() const
     return statuses_.empty() ? std::string() : statuses_.back();
 }
 
+std::string RecordingReporter::shown_status() const
+{
+    std::lock_guard l(lock_);
+    return shown_status_;
+}
+
 std::vector<std::string> RecordingReporter::log_lines() const
 {
     std::lock_guard l(lock_);
@@ -138,6 +151,7 @@ void RecordingReporter::clear()
     std::lock_guard l(lock_);
     messages_.clear();
     statuses_.clear();
+    shown_status_.clear();
     log_lines_.clear();
     boxes_.clear();
     questions_.clear();

@@ -20,6 +20,7 @@ public:
 
     void show_message(const std::string& caption, const std::string& line, bool clear) override;
     void set_status(const std::string& text) override;
+    void clear_status() override;
     void log_line(const std::string& stamped_line) override;
     void info_beep() override;
     void error_beep() override;
@@ -35,6 +36,8 @@ public:
     std::vector<Message> messages() const;
     std::vector<std::string> statuses() const;
     std::string last_status() const;
+    // What the status line shows: the last status, or nothing after a clear_status.
+    std::string shown_status() const;
     std::vector<std::string> log_lines() const;
     std::vector<Box> boxes() const;
     std::vector<Box> questions() const;
@@ -48,6 +51,7 @@ private:
     mutable std::mutex lock_;
     std::vector<Message> messages_;
     std::vector<std::string> statuses_;
+    std::string shown_status_;
     std::vector<std::string> log_lines_;
     std::vector<Box> boxes_;
     std::vector<Box> questions_;

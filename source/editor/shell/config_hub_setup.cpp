@@ -16,6 +16,7 @@
 #include "settings/net_module.h"
 #include "settings/tamper_zones.h"
 #include "platform/qt/qt_platform.h"
+#include "platform/report.h"
 #include "platform/texts.h"
 #include "views/control_texts.h"
 
@@ -57,4 +58,8 @@ void MainWindow::store_tamper_zones()
     }
 }
 
-void MainWindow::new_configuration() { config_hub->start_new_configuration(); }
+void MainWindow::new_configuration()
+{
+    clear_status();   // what the line said was about the configuration before
+    config_hub->start_new_configuration();
+}

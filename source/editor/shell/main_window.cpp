@@ -54,6 +54,7 @@
 #include "settings/hub_steps.h"
 #include "settings/page_hooks.h"
 #include "views/qt_status_views.h"
+#include "platform/qt/qt_dialog_language.h"
 #include "platform/qt/qt_platform.h"
 #include "image/program_values.h"
 #include "panel/status_view_rules.h"
@@ -429,6 +430,7 @@ void MainWindow::build_pager(QWidget* host)
     pager_list->setFixedWidth(pager_list_width);
     pager_list->setWordWrap(true);
     pager_list->setSpacing(2);
+    give_rows_room(pager_list);
     pager_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pager_pages = new QStackedWidget(pager);
     pager_pages->setObjectName(QStringLiteral("zakladkivisum_pages"));
@@ -520,6 +522,7 @@ void MainWindow::closeEvent(QCloseEvent* event) { FormClose(event); }
 // Every declared text of every window in the active language, and the texts made from them.
 void MainWindow::apply_texts()
 {
+    use_qt_dialog_language(active_language());   // Qt's own dialogs and buttons, where Qt has the texts
     apply_control_texts_everywhere();
     load_comm_error_texts();
     fill_option_lists();
@@ -528,6 +531,7 @@ void MainWindow::apply_texts()
     outputs_page_->relabel_lists();
     analog_input_page_->relabel();
     about_box->setPixmap(about_picture());
+    show_versions();
 }
 
 // The designed size, at most the available area of the window's screen; the same for the

@@ -493,6 +493,7 @@ private:
     QWidget* add_page(QWidget* page);
     void adopt_page(QWidget*& host, QWidget* page);
     void bind_board_identity_view();
+    void show_versions();
     // The one text routine's run for this program: every window's declared texts, and the
     // texts made from them (port error texts, option lists, about picture).
     void apply_texts();
@@ -522,6 +523,7 @@ private:
     void close_link_for_exit();
 
     HookHandle panel_identity_view_;   // board_identity_edit and the two version labels
+    std::optional<std::pair<std::uint8_t, std::uint8_t>> shown_versions_;   // software, hardware
     std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     InputsPage* inputs_page_ = nullptr;
     OutputsPage* outputs_page_ = nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/dialog_filter.h"
 #include "editor/shell/main_window.h"
+#include "image/panel_version.h"
 #include "platform/qt/qt_platform.h"
 #include "image/settings_file.h"
 #include "platform/texts.h"
@@ -54,9 +55,17 @@ void MainWindow::bind_board_identity_view()
 {
     panel_identity_view_ = add_panel_identity_view(0, [this](const PanelIdentityTexts& texts) {
         board_identity_edit->setText(qstr(texts.board_id));
-        software_version_label->setText(qstr(texts.software));
-        hardware_version_label->setText(qstr(texts.hardware));
+        shown_versions_ = {texts.software_version, texts.hardware_version};
+        show_versions();
     });
+}
+
+// In the active language, again after every language change; nothing before the first identity.
+void MainWindow::show_versions()
+{
+    if (!shown_versions_) return;
+    software_version_label->setText(qstr(software_version_text(shown_versions_->first)));
+    hardware_version_label->setText(qstr(hardware_version_text(shown_versions_->second)));
 }
 
 void MainWindow::file_readClick()

@@ -118,6 +118,7 @@ void MainWindow::choose_language(int language, QAction* item)
     set_active_language(language);
     item->setChecked(true);
     apply_texts();
+    clear_status();   // what the line said belongs to the language before
 }
 
 void MainWindow::choose_polish() { choose_language(language_polish, polish_action); }

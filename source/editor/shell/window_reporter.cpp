@@ -32,6 +32,11 @@ void WindowReporter::set_status(const std::string& status)
     repeat_in_visible_message_window(status);
 }
 
+void WindowReporter::clear_status()
+{
+    if (main_window_instance) main_window_instance->show_status_text(QString());
+}
+
 void WindowReporter::log_line(const std::string& stamped_line) { repeat_in_visible_message_window(stamped_line); }
 
 void WindowReporter::info_beep() { qt_info_beep(); }

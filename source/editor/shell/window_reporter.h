@@ -8,6 +8,7 @@ class WindowReporter final : public Reporter {
 public:
     void show_message(const std::string& caption, const std::string& line, bool clear) override;
     void set_status(const std::string& text) override;
+    void clear_status() override;
     void log_line(const std::string& stamped_line) override;
     void info_beep() override;
     void error_beep() override;
