@@ -25,6 +25,7 @@
 #include "support/configuration_state.h"
 #include "support/field_text.h"
 #include "support/image_builder.h"
+#include "support/numbered_name.h"
 #include "support/settings_file_builder.h"
 
 namespace {
@@ -444,7 +445,7 @@ struct MmsFileCase { const char* name; std::optional<std::string> bytes; int ite
 TEST_F(BasicPagesTest, MmsCentreFileFillsTheCombo)
 {
     std::string hundred_and_one;
-    for (int i = 0; i <= 100; ++i) hundred_and_one += "C" + std::to_string(i) + "#1#2#3#4#5#6#7#\n";
+    for (int i = 0; i <= 100; ++i) hundred_and_one += numbered("C", i) + "#1#2#3#4#5#6#7#\n";
     const MmsFileCase cases[] = {
         {"eight fields", "A#B#C#D#E#F#G#H#\n", 1, 0},
         {"a ninth field: one box", "A#B#C#D#E#F#G#H#I#\nB#1#2#3#4#5#6#7#8#9#\n", 2, 1},

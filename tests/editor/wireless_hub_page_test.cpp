@@ -2,6 +2,7 @@
 // wired: the pinned requests of its commands, QXCFG in a pack, the status view on the sheet's
 // controls, the questions, the switches, the cells and the graph. Controls are found by name or
 // taken from the window; the queue is read with take_command.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QButtonGroup>
@@ -44,9 +45,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes request_of(std::uint8_t code, std::uint8_t parameter, std::uint8_t sensor_byte, const Bytes& buttons)
 {
-    Bytes bytes = {code, parameter};
-    bytes.insert(bytes.end(), 16, sensor_byte);
-    bytes.insert(bytes.end(), buttons.begin(), buttons.end());
+    Bytes bytes(2 + 16 + buttons.size(), sensor_byte);
+    bytes[0] = code;
+    bytes[1] = parameter;
+    std::copy(buttons.begin(), buttons.end(), bytes.begin() + 18);
     return bytes;
 }
 
@@ -295,8 +297,10 @@ TEST_F(WirelessHubPage, SixthViewOfAFullReportAndReadingTheSettings)
     sheet().send_settings_button->click();
     const std::vector<QueuedCommand> queued = take_queued_commands();
     ASSERT_EQ(queued.size(), 1u);
-    Bytes expected = {0x06, 0x5A, 0x36};
-    expected.insert(expected.end(), 15, 0x07);
+    Bytes expected(3 + 15, 0x07);
+    expected[0] = 0x06;
+    expected[1] = 0x5A;
+    expected[2] = 0x36;
     for (std::uint8_t b : {0x25, 0x00, 0x00, 0x00, 0x00, 0x01}) expected.push_back(b);
     EXPECT_EQ(queued[0].request, expected);
 }

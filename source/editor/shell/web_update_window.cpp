@@ -201,8 +201,10 @@ void MainWindow::web_update_finished(const UpdateRun& run)
         return restart_after_update();
     }
     std::string shown = run.result == UpdateRun::Result::cancelled ? text("WebUpdate.cancelled") : failure_text(run.failure);
-    if (run.result == UpdateRun::Result::cancelled || run.failure.kind != UpdateFailureKind::restore_failed)
-        shown += "\n" + text("WebUpdate.unchanged");
+    if (run.result == UpdateRun::Result::cancelled || run.failure.kind != UpdateFailureKind::restore_failed) {
+        shown += '\n';
+        shown += text("WebUpdate.unchanged");
+    }
     message_box(shown, text("IDS_4"), BoxIcon::error);
     std::error_code ec;
     std::filesystem::current_path(folder_before_update_, ec);
