@@ -85,13 +85,14 @@ void InputsPage::build_controls()
     violation_block = build_block("inputs_viol_group", {"inputs_sendgrid_viol", "inputs_sendtext_viol", "inputs_sendseq_viol"});
     restore_block = build_block("inputs_rest_group", {"inputs_sendgrid_rest", "inputs_sendtext_rest", "inputs_sendseq_rest"});
 
-    // Buttons in two rows, so the page keeps to the width of a small screen.
+    // One button a row: the copy and paste texts are long in some languages, and the page keeps
+    // to the width of its window at its opening size in every one.
     auto* buttons = new QGridLayout;
     buttons->addWidget(copy_button, 0, 0);
-    buttons->addWidget(paste_button, 0, 1);
-    buttons->addWidget(live_view_button, 1, 0);
-    buttons->addWidget(allocation_button, 1, 1);
-    buttons->setColumnStretch(2, 1);
+    buttons->addWidget(paste_button, 1, 0);
+    buttons->addWidget(live_view_button, 2, 0);
+    buttons->addWidget(allocation_button, 3, 0);
+    buttons->setColumnStretch(1, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(caption);
     right->addLayout(buttons);
