@@ -27,6 +27,7 @@
 #include "editor/pages/outputs_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "settings/io_records.h"
@@ -150,7 +151,7 @@ struct IoPages : EditorTestWithData {
     void add_module(const QString& name)
     {
         picker->ok_with(name);
-        w().dodajmodul->click();
+        page_of<ModulesPage>(w()).add_button->click();
     }
     QString path(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
     void save_file(const char* name)

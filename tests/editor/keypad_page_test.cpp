@@ -21,6 +21,7 @@
 
 #include "editor/pages/inputs_page.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "editor/sheets/radio_receiver_sheet.h"
 #include "image/config_hooks.h"
@@ -93,13 +94,13 @@ struct KeypadPage : EditorTestWithData {
     void add(const QString& name)
     {
         picker->ok_with(name);
-        window->dodajmodul->click();
+        page_of<ModulesPage>(*window).add_button->click();
     }
     void select_node(const QString& text)
     {
-        const auto found = window->listamoduly->findItems(text, Qt::MatchExactly);
+        const auto found = page_of<ModulesPage>(*window).tree->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        window->listamoduly->setCurrentItem(found.front());
+        page_of<ModulesPage>(*window).tree->setCurrentItem(found.front());
     }
     QString path(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
     void save_file(const char* name)
@@ -142,7 +143,7 @@ struct KeypadPage : EditorTestWithData {
 TEST_F(KeypadPage, NewConfigurationShowsKeypadThreeAsSpecifiedOnThePageAndInThePack)
 {
     add(keypad_3);
-    ASSERT_EQ(window->modulytab->currentWidget()->objectName(), "Qmv");
+    ASSERT_EQ(page_of<ModulesPage>(*window).sheets->currentWidget()->objectName(), "Qmv");
     EXPECT_EQ(current_keypad, 2);
     EXPECT_EQ(shown_inputs(), numbers(1, 48));
     EXPECT_TRUE(other_inputs().empty());
@@ -287,7 +288,7 @@ TEST_F(KeypadPage, APageSwitchCopiesHostileNamesBounded)
     const std::uint8_t mask = keypad_settings[0].temp_sensor_mask;
     start();
     read_file("hostile.tvq");
-    ASSERT_EQ(window->listamoduly->currentItem()->text(0), keypad_1);
+    ASSERT_EQ(page_of<ModulesPage>(*window).tree->currentItem()->text(0), keypad_1);
     EXPECT_EQ(sheet().options_grid->cell(1, 1), QString(20, QLatin1Char('N')));
     select_node(keypad_2);
 

@@ -17,6 +17,7 @@
 
 #include "editor/shell/main_window.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "panel/comm_task.h"
 #include "panel/panel_commands.h"
 #include "platform/qt/qt_platform.h"
@@ -64,7 +65,7 @@ struct ModulesOnTheLink : EditorTestWithData {
     QStringList nodes() const
     {
         QStringList texts;
-        for (int i = 0; i < window->listamoduly->topLevelItemCount(); ++i) texts << window->listamoduly->topLevelItem(i)->text(0);
+        for (int i = 0; i < page_of<ModulesPage>(*window).tree->topLevelItemCount(); ++i) texts << page_of<ModulesPage>(*window).tree->topLevelItem(i)->text(0);
         return texts;
     }
     static bool shows(const std::function<bool()>& done) { return QTest::qWaitFor(done, wait_ms); }
@@ -85,7 +86,7 @@ TEST_F(ModulesOnTheLink, IdentificationOffersTheDetectedModulesAndPrzepiszInstal
     const auto detected = ModuleTableBuilder().detect(2).inputs(2, 10, 2).detect(13).outputs(13, 8, 8).device_list();
     panel->change_panel([&](EmulatorPanel& p) { std::memcpy(p.detected.data(), detected.data(), detected.size()); });
     picker.add({{}, 0, true});   // "Przepisz"
-    window->identyfikuj->click();
+    page_of<ModulesPage>(*window).detect_button->click();
     ASSERT_TRUE(shows([&] { return !picker.questions().empty(); }));
     EXPECT_EQ(picker.questions()[0].name, "readedmodules");
     EXPECT_EQ(picker.questions()[0].items, (QStringList{"Panel dotykowy QMV:2", "Rovan-Bx-W:1"}));
@@ -107,13 +108,13 @@ TEST_F(ModulesOnTheLink, ReadingTheDeviceListTakesOverThePanelsTable)
     open_link(StatusState::quiet);
     const auto modules = ModuleTableBuilder().install(5).inputs(5, 16, 8).install(7).install(15).device_list();
     panel->change_panel([&](EmulatorPanel& p) { std::memcpy(p.modules.data(), modules.data(), modules.size()); });
-    window->readmodules->click();
+    page_of<ModulesPage>(*window).read_devices_button->click();
     ASSERT_TRUE(shows([&] { return nodes().size() == 3; }));
     EXPECT_EQ(nodes(), (QStringList{"Rovan-A", "Tovra-xx", "QX-NET moduł internetowy"}));
     EXPECT_EQ(std::memcmp(&module_table, modules.data(), modules.size()), 0);
     EXPECT_EQ(std::memcmp(&stored_module_table, modules.data(), modules.size()), 0);
     EXPECT_TRUE(picker.questions().empty());   // a device list asks nothing
-    EXPECT_EQ(window->moduleheader->text(), "Rovan-A");
+    EXPECT_EQ(page_of<ModulesPage>(*window).header->text(), "Rovan-A");
     close_link();
 }
 
@@ -133,7 +134,7 @@ TEST_F(ModulesOnTheLink, TablesAreReadOnTheWindowThreadWhileListsAndFramesArrive
     });
     reader.start(1);
     for (int list = 1; list <= 3; ++list) {
-        window->readmodules->click();
+        page_of<ModulesPage>(*window).read_devices_button->click();
         ASSERT_TRUE(shows([&] { return panel->count_of(cmd_read_devices) >= static_cast<std::size_t>(list); }));
     }
     const std::size_t polls = panel->count_of(cmd_status);

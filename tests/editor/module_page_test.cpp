@@ -20,8 +20,8 @@
 
 #include "editor/parts/option_lists.h"
 #include "editor/dialogs/pick_dialog.h"
-#include "editor/shell/window_editor_routines.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/keypad_sheet.h"
 #include "image/config_image.h"
 #include "image/module_catalogue.h"
@@ -91,6 +91,8 @@ struct ModulePageTest : EditorTestWithData {
     }
     ~ModulePageTest() override { window.reset(); }
 
+    ModulesPage& modules() const { return page_of<ModulesPage>(*window); }
+
     void clear_calls()
     {
         io_page.calls.clear();
@@ -101,26 +103,26 @@ struct ModulePageTest : EditorTestWithData {
     QStringList nodes() const
     {
         QStringList texts;
-        for (int i = 0; i < window->listamoduly->topLevelItemCount(); ++i) texts << window->listamoduly->topLevelItem(i)->text(0);
+        for (int i = 0; i < modules().tree->topLevelItemCount(); ++i) texts << modules().tree->topLevelItem(i)->text(0);
         return texts;
     }
     void select_node(const QString& text)
     {
-        const auto found = window->listamoduly->findItems(text, Qt::MatchExactly);
+        const auto found = modules().tree->findItems(text, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1) << text.toStdString();
-        window->listamoduly->setCurrentItem(found.front());
+        modules().tree->setCurrentItem(found.front());
     }
     void add(const QString& name)
     {
         picker->ok_with(name);
-        window->dodajmodul->click();
+        modules().add_button->click();
     }
     void remove(const QString& name)
     {
         select_node(name);
-        window->usunmodul->click();
+        modules().delete_button->click();
     }
-    QWidget* shown_sheet() const { return window->modulytab->currentWidget(); }
+    QWidget* shown_sheet() const { return modules().sheets->currentWidget(); }
     QString path(const char* name) const { return QString::fromStdString((folder.path() / name).string()); }
     // Saves the configuration as it stands and reads it back: the structures become the file's.
     void save_file(const char* name)
@@ -144,22 +146,22 @@ TEST_F(ModulePageTest, StartsWithNoModuleTheIdleSheetAndSeventeenNames)
     EXPECT_EQ(sha256_hex(bytes_of(module_table)), "e5db7cb2672b7e1a5ea8ca4a7630ea78fffde9d2f2bb19431e53e5144af00e56");
     EXPECT_EQ(sha256_hex(bytes_of(stored_module_table)), sha256_hex(bytes_of(module_table)));
     EXPECT_TRUE(nodes().isEmpty());
-    EXPECT_EQ(shown_sheet(), window->emptypage);
-    EXPECT_EQ(window->emptypage->findChild<QLabel*>("emptylabel")->text(), QString::fromUtf8("Brak modułów"));
-    EXPECT_EQ(window->moduleheader->text(), "");
+    EXPECT_EQ(shown_sheet(), modules().empty_sheet);
+    EXPECT_EQ(modules().empty_sheet->findChild<QLabel*>("emptylabel")->text(), QString::fromUtf8("Brak modułów"));
+    EXPECT_EQ(modules().header->text(), "");
     EXPECT_EQ(addable_modules, catalogue_names(1, 17));
     EXPECT_EQ(input_count, 8);
-    EXPECT_NE(dynamic_cast<WindowEditorRoutines*>(&editor_routines()), nullptr);
+    EXPECT_NE(dynamic_cast<ModulesPage*>(&editor_routines()), nullptr);
 
     // Sheets 0..12 bear the names of entries 1, 5, 6, 8, 10, 16, 7, 9, 13, 14, 11, 12, 15.
     const int entries[] = {1, 5, 6, 8, 10, 16, 7, 9, 13, 14, 11, 12, 15};
     for (int sheet = 0; sheet < 13; ++sheet)
-        EXPECT_EQ(window->modulytab->widget(sheet)->windowTitle(), qstr(module_name(entries[sheet]))) << sheet;
-    EXPECT_EQ(window->modulytab->widget(0)->objectName(), "Qmv");
-    EXPECT_EQ(window->modulytab->count(), 14);
+        EXPECT_EQ(modules().sheets->widget(sheet)->windowTitle(), qstr(module_name(entries[sheet]))) << sheet;
+    EXPECT_EQ(modules().sheets->widget(0)->objectName(), "Qmv");
+    EXPECT_EQ(modules().sheets->count(), 14);
 
     window.reset();
-    EXPECT_EQ(dynamic_cast<WindowEditorRoutines*>(&editor_routines()), nullptr);
+    EXPECT_EQ(dynamic_cast<ModulesPage*>(&editor_routines()), nullptr);
 }
 
 // Section DEV (200 bytes at 19297) is the default table; OPT bytes 68 and 69 carry 8 inputs
@@ -192,10 +194,10 @@ TEST_F(ModulePageTest, AddingKeypadTwoShowsItsSheetAndFortyEightInputs)
     EXPECT_EQ(picker->questions()[0].items, catalogue_names(1, 17));
 
     EXPECT_EQ(nodes(), QStringList{keypad_2});
-    EXPECT_EQ(window->listamoduly->currentItem()->text(0), keypad_2);
-    EXPECT_EQ(window->moduleheader->text(), keypad_2);
+    EXPECT_EQ(modules().tree->currentItem()->text(0), keypad_2);
+    EXPECT_EQ(modules().header->text(), keypad_2);
     EXPECT_EQ(shown_sheet()->objectName(), "Qmv");
-    EXPECT_TRUE(page_of<KeypadSheet>(*window).status_grid->isVisibleTo(window->modulytab));
+    EXPECT_TRUE(page_of<KeypadSheet>(*window).status_grid->isVisibleTo(modules().sheets));
     EXPECT_EQ(current_keypad, 1);
     EXPECT_EQ(input_count, 48);
     EXPECT_EQ(bytes_of(module_table)[23], 0x01);
@@ -211,7 +213,7 @@ TEST_F(ModulePageTest, AddingKeypadTwoShowsItsSheetAndFortyEightInputs)
 
     remove(keypad_2);
     EXPECT_TRUE(nodes().isEmpty());
-    EXPECT_EQ(shown_sheet(), window->emptypage);
+    EXPECT_EQ(shown_sheet(), modules().empty_sheet);
     EXPECT_EQ(addable_modules.back(), keypad_2);
     EXPECT_EQ(addable_modules.size(), 17);
     EXPECT_EQ(input_count, 8);
@@ -221,18 +223,18 @@ TEST_F(ModulePageTest, AddingKeypadTwoShowsItsSheetAndFortyEightInputs)
 
 TEST_F(ModulePageTest, PopupMenuAddsAndDeletesToo)
 {
-    EXPECT_EQ(window->menudevices->actions(), (QList<QAction*>{window->Dodaj1, window->Usu1}));
-    EXPECT_EQ(window->Dodaj1->text(), "Dodaj");
-    EXPECT_EQ(window->Usu1->text(), QString::fromUtf8("Usuń"));
+    EXPECT_EQ(modules().tree_menu->actions(), (QList<QAction*>{modules().add_action, modules().delete_action}));
+    EXPECT_EQ(modules().add_action->text(), "Dodaj");
+    EXPECT_EQ(modules().delete_action->text(), QString::fromUtf8("Usuń"));
     picker->ok_with(tovra);
-    window->Dodaj1->trigger();
+    modules().add_action->trigger();
     EXPECT_EQ(nodes(), QStringList{tovra});
     EXPECT_EQ(shown_sheet()->objectName(), "tovrapage");
     EXPECT_EQ(input_count, 8);   // the power supply occupies no input
-    window->Usu1->trigger();
+    modules().delete_action->trigger();
     EXPECT_TRUE(nodes().isEmpty());
-    EXPECT_EQ(shown_sheet(), window->emptypage);
-    window->Usu1->trigger();     // nothing selected: nothing happens
+    EXPECT_EQ(shown_sheet(), modules().empty_sheet);
+    modules().delete_action->trigger();     // nothing selected: nothing happens
     EXPECT_EQ(addable_modules.size(), 17);
 }
 
@@ -243,10 +245,10 @@ TEST_F(ModulePageTest, DeletingANodeShowsItsNeighbour)
     add(keypad_1);
     select_node(rovan);
     ASSERT_EQ(shown_sheet()->objectName(), "rovanpage");
-    window->usunmodul->click();
+    modules().delete_button->click();
     EXPECT_EQ(nodes(), (QStringList{tovra, keypad_1}));
-    EXPECT_EQ(window->moduleheader->text(), window->listamoduly->currentItem()->text(0));
-    EXPECT_EQ(shown_sheet()->windowTitle(), window->listamoduly->currentItem()->text(0));
+    EXPECT_EQ(modules().header->text(), modules().tree->currentItem()->text(0));
+    EXPECT_EQ(shown_sheet()->windowTitle(), modules().tree->currentItem()->text(0));
     EXPECT_EQ(addable_modules.back(), rovan);
     EXPECT_EQ(module_table.entries[5].flags & 1, 0);
 }
@@ -256,15 +258,15 @@ TEST_F(ModulePageTest, OnlyAPickMadeAndAcceptedInTheDialogIsAdded)
 {
     // Click "Tovra-xx", Cancel; then OK with nothing chosen.
     picker->cancel_after_click(tovra).ok_with_none();
-    window->dodajmodul->click();
+    modules().add_button->click();
     EXPECT_EQ(picked_module_name, tovra.toStdString());   // the click sets it, as the dialog's own handler
-    window->dodajmodul->click();
+    modules().add_button->click();
     EXPECT_TRUE(nodes().isEmpty());
     EXPECT_EQ(module_table.entries[7].flags & 1, 0);
 
     // A keyboard choice and OK adds.
     picker->add({{}, 2, true});
-    window->dodajmodul->click();
+    modules().add_button->click();
     const QString chosen = picker->questions().back().chosen;
     EXPECT_FALSE(chosen.isEmpty());
     EXPECT_EQ(nodes(), QStringList{chosen});
@@ -273,21 +275,21 @@ TEST_F(ModulePageTest, OnlyAPickMadeAndAcceptedInTheDialogIsAdded)
 // The real dialog in its own modal loop: a double click accepts, the close box cancels.
 TEST_F(ModulePageTest, TheAddDialogAcceptsADoubleClickAndItsCloseBoxCancels)
 {
-    window->run_pick_dialog = [](PickDialog& pick) { return pick.exec() == QDialog::Accepted; };
-    QTimer::singleShot(0, window->dialog, [this] { window->dialog->close(); });
-    window->dodajmodul->click();
+    modules().run_pick_dialog = [](PickDialog& pick) { return pick.exec() == QDialog::Accepted; };
+    QTimer::singleShot(0, modules().add_dialog, [this] { modules().add_dialog->close(); });
+    modules().add_button->click();
     EXPECT_TRUE(nodes().isEmpty());
 
-    QTimer::singleShot(0, window->dialog, [this] {
-        QListWidget* list = window->dialog->list;
+    QTimer::singleShot(0, modules().add_dialog, [this] {
+        QListWidget* list = modules().add_dialog->list;
         const QList<QListWidgetItem*> found = list->findItems(rovan, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         const QPoint at = list->visualItemRect(found.front()).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
-        if (window->dialog->isVisible()) window->dialog->reject();
+        if (modules().add_dialog->isVisible()) modules().add_dialog->reject();
     });
-    window->dodajmodul->click();
+    modules().add_button->click();
     EXPECT_EQ(nodes(), QStringList{rovan});
 }
 
@@ -300,10 +302,10 @@ TEST_F(ModulePageTest, AStaleClickInTheDetectionDialogAddsNoSecondNode)
     EXPECT_EQ(picked_module_name, tovra.toStdString());
 
     picker->ok_with_none();
-    window->dodajmodul->click();
+    modules().add_button->click();
     EXPECT_EQ(nodes(), QStringList{tovra});
     picker->ok_with(rovan);
-    window->dodajmodul->click();
+    modules().add_button->click();
     EXPECT_EQ(nodes(), (QStringList{tovra, rovan}));
 }
 
@@ -326,14 +328,14 @@ TEST_F(ModulePageTest, ShowingAPageStoresTheKeypadShownBeforeOnlyWhenItChanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        window->modulytab->setCurrentIndex(MainWindow::power_supply_sheet);
+        modules().sheets->setCurrentIndex(ModulesPage::power_supply_sheet);
         shown_module_caption = c.last.toStdString();
         current_keypad = 3;
         keypad_page.calls.clear();
-        window->show_module_page(c.caption.toStdString());
+        modules().show_module_page(c.caption.toStdString());
         EXPECT_EQ(keypad_page.calls, c.calls);
         EXPECT_EQ(shown_sheet()->objectName(), c.sheet ? QString::fromLatin1(c.sheet) : QStringLiteral("tovrapage"));
-        EXPECT_EQ(window->moduleheader->text(), c.caption);
+        EXPECT_EQ(modules().header->text(), c.caption);
         EXPECT_EQ(current_keypad, c.keypad);
         EXPECT_EQ(shown_module_caption, c.caption.toStdString());
     }
@@ -349,7 +351,7 @@ TEST_F(ModulePageTest, ATreeNodeChosenByTheUserShowsItsPage)
     EXPECT_EQ(keypad_page.calls, HookCalls{"GridToLCD 0"});
     select_node(keypad_1);
     EXPECT_EQ(shown_sheet()->objectName(), "Qmv");
-    EXPECT_EQ(window->moduleheader->text(), keypad_1);
+    EXPECT_EQ(modules().header->text(), keypad_1);
 }
 
 // "Nowy" resets the ranges but keeps what is installed, and does not rebuild the tree.
@@ -377,7 +379,7 @@ TEST_F(ModulePageTest, ALoadedFileDecidesTreeAddListAndSheets)
     read_file("rovan.tvq");
     EXPECT_EQ(nodes(), QStringList{rovan});
     EXPECT_EQ(shown_sheet()->objectName(), "rovanpage");
-    EXPECT_EQ(window->moduleheader->text(), rovan);
+    EXPECT_EQ(modules().header->text(), rovan);
     EXPECT_FALSE(addable_modules.contains(rovan));
     EXPECT_TRUE(addable_modules.contains(keypad_1));   // installed before, not in the file: offered again
     EXPECT_EQ(addable_modules.size(), 16);
@@ -398,7 +400,7 @@ TEST_F(ModulePageTest, ALoadedFileDecidesTreeAddListAndSheets)
     add(tovra);
     read_file("none.tvq");
     EXPECT_TRUE(nodes().isEmpty());
-    EXPECT_EQ(shown_sheet(), window->emptypage);
+    EXPECT_EQ(shown_sheet(), modules().empty_sheet);
     EXPECT_EQ(addable_modules.size(), 17);
 }
 
@@ -536,7 +538,7 @@ TEST_F(ModulePageTest, TheKeyboardReachesEachSheetBetweenThePageCommandsAndTheTr
     ASSERT_GE(commands, 0);
     for (const char* name : {"Qmv", "kv4page", "zantopage"}) {
         SCOPED_TRACE(name);
-        const QWidget* sheet = window->modulytab->findChild<QWidget*>(QLatin1String(name));
+        const QWidget* sheet = modules().sheets->findChild<QWidget*>(QLatin1String(name));
         ASSERT_TRUE(sheet);
         QList<int> places;
         for (int i = 0; i < order.size(); ++i)
@@ -562,10 +564,10 @@ TEST_F(ModulePageTest, StatusGridsLiveOnTheirSheets)
         SCOPED_TRACE(p.control);
         auto* control = window->findChild<QWidget*>(QString::fromLatin1(p.control));
         ASSERT_NE(control, nullptr);
-        auto* sheet = window->modulytab->findChild<QWidget*>(QString::fromLatin1(p.sheet), Qt::FindDirectChildrenOnly);
+        auto* sheet = modules().sheets->findChild<QWidget*>(QString::fromLatin1(p.sheet), Qt::FindDirectChildrenOnly);
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->isAncestorOf(control));
-        window->modulytab->setCurrentWidget(sheet);
+        modules().sheets->setCurrentWidget(sheet);
         // A control on a tab of its sheet shows with its tab.
         for (auto* tabs : sheet->findChildren<QTabWidget*>())
             for (int t = 0; t < tabs->count(); ++t)
@@ -586,7 +588,7 @@ TEST_F(ModulePageTest, TamperCombosAreStoredAndShownByTheHub)
         auto* combo = window->findChild<QComboBox*>(qstr(std::string(t.name)));
         ASSERT_NE(combo, nullptr);
         // On its module's sheet; the hub's sheet shows it in its status panel.
-        const auto* sheet = window->modulytab->findChild<QWidget*>(sheet_of_entry.at(t.entry), Qt::FindDirectChildrenOnly);
+        const auto* sheet = modules().sheets->findChild<QWidget*>(sheet_of_entry.at(t.entry), Qt::FindDirectChildrenOnly);
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(sheet->isAncestorOf(combo));
         EXPECT_EQ(combo->count(), t.no_alarm_item ? 5 : 4);

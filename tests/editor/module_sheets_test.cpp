@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/io_nodes_sheet.h"
 #include "editor/sheets/radio_receiver_sheet.h"
 #include "panel/command_queue.h"
@@ -276,7 +277,7 @@ TEST_F(ModuleSheets, TheFrameSetsTheTicksOnlyUntilTheUserHasThemOrTheLinkChanges
 
     // After "readmodules" the next frame sets them again (the cable link's open and close: on the
     // link, module_sheets_link_test.cpp).
-    window->readmodules->click();
+    page_of<ModulesPage>(*window).read_devices_button->click();
     EXPECT_FALSE(io_node_view_loaded);
     frame(StatusState::io_nodes);
     EXPECT_TRUE(nodes().node_grid->checked(8, 1));

@@ -30,6 +30,7 @@
 #include "editor/shell/program_start.h"
 #include "editor/pages/online_page.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/net_module_sheet.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -607,15 +608,15 @@ TEST_F(SensorPages, DamagedRecordsShowTheirNearestValueAndKeepBytesWithoutAChoic
 
 TEST_F(SensorPages, InstalledInternetModuleShowsItsSheetAndTheEmailGroup)
 {
-    EXPECT_FALSE(net_sheet().send_mail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
+    EXPECT_FALSE(net_sheet().send_mail->isVisibleTo(page_of<ModulesPage>(w()).sheets->widget(ModulesPage::net_module_sheet)));
     EXPECT_NE(w().findChild<QComboBox*>("qxnetstrefatamper"), nullptr);
     EXPECT_EQ(w().findChildren<QComboBox*>("qxnetstrefatamper").size(), 1);
 
     put_text(net_module_settings.ssid, "biuro");
     smtp_settings.via_net_module = 1;
     stored_module_table.entries[15].flags = 1;
-    w().rebuild_module_tree();
-    EXPECT_TRUE(net_sheet().send_mail->isVisibleTo(w().modulytab->widget(MainWindow::net_module_sheet)));
+    page_of<ModulesPage>(w()).rebuild_module_tree();
+    EXPECT_TRUE(net_sheet().send_mail->isVisibleTo(page_of<ModulesPage>(w()).sheets->widget(ModulesPage::net_module_sheet)));
     EXPECT_EQ(net_sheet().ssid->text(), "biuro");
     EXPECT_TRUE(net_sheet().send_mail->isChecked());
 }
@@ -627,7 +628,7 @@ TEST_F(SensorPages, PassphraseIsMaskedRevealedOnRequestAndNeverReported)
     EXPECT_FALSE(net_sheet().reveal_passphrase->isChecked());
     EXPECT_NE(net_sheet().reveal_passphrase->focusPolicy() & Qt::TabFocus, 0);
     show_page(net_sheet().reveal_passphrase);
-    w().modulytab->setCurrentIndex(MainWindow::net_module_sheet);
+    page_of<ModulesPage>(w()).sheets->setCurrentIndex(ModulesPage::net_module_sheet);
     QCoreApplication::processEvents();
     net_sheet().reveal_passphrase->click();
     EXPECT_EQ(net_sheet().passphrase->echoMode(), QLineEdit::Normal);

@@ -22,6 +22,7 @@
 #include "editor/pages/events_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/io_nodes_sheet.h"
 #include "image/module_catalogue.h"
 #include "editor/sheets/wireless_hub_sheet.h"
@@ -280,7 +281,7 @@ TEST_F(WindowLayout, HubSheetKeepsTheRulesInEveryStateOfTheHub)
     const State states[] = {{"start", 0}, {"missing", 1}, {"reports", 2}};
     std::vector<std::pair<QString, LayoutFault>> seen;
     main_window_instance->pager_pages->setCurrentWidget(main_window_instance->findChild<QWidget*>(QStringLiteral("modulypage_scroll")));
-    main_window_instance->modulytab->setCurrentIndex(MainWindow::wireless_hub_sheet);
+    page_of<ModulesPage>(*main_window_instance).sheets->setCurrentIndex(ModulesPage::wireless_hub_sheet);
     const QSize opened = main_window_instance->size();
     for (const State& state : states) {
         for (const LanguageChoice& language : languages) {

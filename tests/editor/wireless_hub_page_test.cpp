@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -436,7 +437,7 @@ TEST_F(WirelessHubPage, ColourBoxRecolorsTheClickedLineOnly)
 
 TEST_F(WirelessHubPage, SheetHoldsEachControlOnceAndMovedPircommlost)
 {
-    QWidget* host = window->modulytab->widget(MainWindow::wireless_hub_sheet);
+    QWidget* host = page_of<ModulesPage>(*window).sheets->widget(ModulesPage::wireless_hub_sheet);
     EXPECT_EQ(host->objectName(), "wisppage");
     for (const char* name : {"qxtable", "qxeditgroup", "sensorid", "qx_comm", "qx_funa", "qx_fune", "qx_smsc2", "add_id_e",
                              "pilotygrid", "qx_pilot_nr", "rssigraph", "draw_enable", "colorbox", "qxstat", "qx_sendmask",

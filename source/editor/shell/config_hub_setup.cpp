@@ -14,7 +14,6 @@
 #include "settings/hub_steps.h"
 #include "settings/info_text.h"
 #include "settings/net_module.h"
-#include "settings/tamper_zones.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/report.h"
 #include "platform/texts.h"
@@ -27,35 +26,11 @@ void MainWindow::make_config_hub()
     register_logic_page(hub);
     hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
     hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
-    hub.set_show(ShowSlot::tamper_zones, [this] { show_tamper_zones(); });
-    hub.set_store(StoreSlot::tamper_zones, [this] { store_tamper_zones(); });
     hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
     hub.set_store(StoreSlot::event_options, [this] { store_event_options(); });
     hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
     hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
-    register_module_routines(hub);
     hub.install();
-}
-
-// A combo whose module sheet does not exist yet is skipped: its byte stays as it is.
-void MainWindow::show_tamper_zones()
-{
-    for (const TamperZoneCombo& t : tamper_zone_combos) {
-        auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
-        if (!combo) continue;
-        const int index = stored_module_table.entries[t.entry].tamper_zone;
-        const QSignalBlocker blocker(combo);
-        combo->setCurrentIndex(index < combo->count() ? index : -1);
-    }
-}
-
-void MainWindow::store_tamper_zones()
-{
-    for (const TamperZoneCombo& t : tamper_zone_combos) {
-        auto* combo = findChild<QComboBox*>(qstr(std::string(t.name)));
-        if (!combo || combo->currentIndex() < 0) continue;   // no choice keeps the byte
-        stored_module_table.entries[t.entry].tamper_zone = static_cast<std::uint8_t>(combo->currentIndex());
-    }
 }
 
 void MainWindow::new_configuration()

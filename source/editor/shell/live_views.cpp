@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/shell/main_window.h"
+#include "editor/pages/modules_page.h"
 #include "editor/sheets/io_nodes_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "panel/status_views.h"
@@ -13,9 +14,9 @@
 void MainWindow::install_live_views()
 {
     live_views = std::make_unique<QtStatusViews>(this);
-    live_views->set_hub_view(wireless_hub_sheet_);
+    live_views->set_hub_view(modules_page_->wireless_hub_sheet_widget());
     install_status_views(live_views.get());
-    install_io_node_sheet(io_nodes_sheet_);
+    install_io_node_sheet(modules_page_->io_nodes_sheet_widget());
 }
 
 void MainWindow::attach_live_input_grid(LiveIoGrid* grid)

@@ -34,20 +34,18 @@
 #include "editor/pages/io_pages_hook.h"
 #include "editor/pages/outputs_page.h"
 #include "editor/parts/page_layout.h"
-#include "editor/dialogs/pick_dialog.h"
 #include "editor/pages/analog_input_page.h"
 #include "editor/pages/events_page.h"
 #include "editor/pages/online_page.h"
 #include "editor/pages/temperature_page.h"
 #include "editor/pages/thermostats_page.h"
 #include "editor/pages/timers_page.h"
-#include "editor/sheets/io_nodes_sheet.h"
-#include "editor/sheets/keypad_sheet.h"
-#include "editor/sheets/radio_receiver_sheet.h"
+#include "editor/pages/modules_page.h"
+#include "editor/sheets/photo_sheet.h"
+#include "editor/sheets/wireless_hub_sheet.h"
 #include "editor/pages/options_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/pages/zones_page.h"
-#include "editor/shell/window_editor_routines.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
 #include "settings/config_hub.h"
@@ -148,7 +146,6 @@ MainWindow::~MainWindow()
     if (&remote_window() == static_cast<RemoteWindow*>(this)) install_remote_window(nullptr);
     if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
     if (&status_views() == live_views.get()) install_status_views(nullptr);
-    if (&editor_routines() == editor_routines_.get()) install_editor_routines(nullptr);
     install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
 }
@@ -181,7 +178,6 @@ void MainWindow::build_controls()
     zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
     adopt_page(strefypage, zones_page_);
     connect(zones_page_, &ZonesPage::zone_name_shown, online_page_, &OnlinePage::show_zone_name);
-    build_module_sheets();
     // Counters and communication options side by side, the event bar below them.
     auto* comm_top = new QHBoxLayout;
     page_layout(commpage)->addLayout(comm_top);
@@ -204,18 +200,19 @@ void MainWindow::build_controls()
     online_page_->leave_dial_text_to_analog_page();
     thermostats_page_ = new ThermostatsPage(*config_hub);
     replace_pager_page(termostatypage, thermostats_page_);
-    build_command_controls();
     // After the basic pages: the general options' check box shown beside the nodes it is about.
-    io_nodes_sheet_->show_beside_nodes(findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")));
-    // The sheets are made with the module page's hosts, before the page's commands: taken off and
-    // put back at their places, so that the keyboard reaches them after those commands.
-    for (QWidget* sheet : std::initializer_list<QWidget*>{keypad_sheet_, radio_receiver_sheet_, io_nodes_sheet_}) {
-        const int index = modulytab->indexOf(sheet);
-        modulytab->removeWidget(sheet);
-        sheet->setParent(nullptr);
-        modulytab->insertWidget(index, sheet);
-    }
-    build_module_page();
+    modules_page_ = new ModulesPage(*config_hub, findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")),
+                                    modulypage->parentWidget());
+    adopt_page(modulypage, modules_page_);
+    modules_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
+        show_task_status(status, clear_after);
+    };
+    // The general options shown on the wireless hub and photo sheets.
+    pircommlost = modules_page_->wireless_hub_sheet_widget()->comm_loss;
+    pircommlost_buttons = modules_page_->wireless_hub_sheet_widget()->comm_loss_buttons;
+    pic_q = modules_page_->photo_sheet_widget()->picture_quality;
+    det_level = modules_page_->photo_sheet_widget()->motion_level;
+    peloqwrite_channels_buttons = modules_page_->photo_sheet_widget()->recorded_channels_buttons;
     build_status_bar();
     build_timers();
     build_about_box();

@@ -27,19 +27,16 @@
 class DualList;
 class EventsPage;
 class KeypadPageHook;
-class KeypadSheet;
 class CircularProgress;
 class ConfigHub;
 class InputIpBox;
-class IoNodesSheet;
 class LiveIoGrid;
 class LogicPage;
+class ModulesPage;
 class InputsPage;
 class IoPagesHook;
 class OutputsPage;
 class NetModulePageHook;
-class NetModuleSheet;
-class PhotoSheet;
 class NotificationGrids;
 class OnlinePage;
 class QtStatusViews;
@@ -49,14 +46,12 @@ class SimCardPage;
 class ZonesPage;
 struct ServerConnection;
 class QPixmap;
-class RadioReceiverSheet;
 class RoundShape;
 class SignalGraph;
 class TimersPage;
 class TemperaturePage;
 class AnalogInputPage;
 class ThermostatsPage;
-class WirelessHubSheet;
 class QAction;
 class QActionGroup;
 class QBoxLayout;
@@ -85,10 +80,6 @@ class QStatusBar;
 class QTabWidget;
 class QTimeEdit;
 class QTableWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
-class PickDialog;
-class WindowEditorRoutines;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -174,6 +165,7 @@ public:
     QWidget* lppage = nullptr;
     EventsPage* events_page_ = nullptr;
     OnlinePage* online_page_ = nullptr;
+    ModulesPage* modules_page_ = nullptr;   // on modulypage
 
     // Page "LogicProcessor": the logic wizard and the script text, on lppage.
     LogicPage* logic_page = nullptr;
@@ -206,31 +198,6 @@ public:
     // LiveInputsWindow and LiveOutputsWindow hand over their grids as they are made and destroyed.
     void attach_live_input_grid(LiveIoGrid* grid);
     void attach_live_output_grid(LiveIoGrid* grid);
-    // The module page: its toolbar, the module tree, the header and the sheets of modulytab.
-    QToolBar* bar_moduly = nullptr;
-    QToolButton* identyfikuj = nullptr;
-    QToolButton* readmodules = nullptr;
-    QToolButton* dodajmodul = nullptr;
-    QToolButton* usunmodul = nullptr;
-    QTreeWidget* listamoduly = nullptr;
-    QMenu* menudevices = nullptr;
-    QAction* Dodaj1 = nullptr;
-    QAction* Usu1 = nullptr;
-    QLabel* moduleheader = nullptr;
-    QStackedWidget* modulytab = nullptr;
-    QWidget* emptypage = nullptr;
-    static constexpr int keypad_sheet = 0;     // sheets of modulytab
-    static constexpr int photo_sheet = 3;
-    static constexpr int radio_receiver_sheet = 4;
-    static constexpr int intercom_sheet = 5;
-    static constexpr int power_supply_sheet = 6;
-    static constexpr int plc_hub_sheet = 7;
-    static constexpr int net_module_sheet = 12;
-    static constexpr int idle_sheet = 13;
-    PickDialog* dialog = nullptr;          // "Dodaj moduł"
-    PickDialog* readedmodules = nullptr;   // the modules the panel detected
-    // Runs a pick dialog and tells whether it was accepted. Tests answer here by script.
-    std::function<bool(PickDialog&)> run_pick_dialog;
 
 
     // Page "Timery": tabs "Timer1".."Timer4", each a mode group and a grid of switch points.
@@ -311,25 +278,6 @@ public:
     void RunCommTask();
     void StopCommTask();
     void refresh_port_names();
-
-    // Panel commands: each queues its command.
-    void identyfikujClick();
-    void readmodulesClick();
-
-    // The module page's routines and handlers.
-    void load_module_names();
-    void AddModule();
-    void DeleteModule();
-    void refresh_module_pages();
-    void show_module_page(const std::string& caption);
-    void rebuild_module_tree();
-    void pick_detected_modules();
-    void Dodaj1Click();
-    void dodajmodulClick();
-    void Usu1Click();
-    void usunmodulClick();
-    void listamodulyChange(QTreeWidgetItem* current);
-    void dialogClickItem(const QString& item);
 
     // The controls the panel link drives (CommWindow).
     std::string port_name() const override;
@@ -443,8 +391,6 @@ public:
     void env_akufailstart_buttonClick();
     void env_akufailend_buttonClick();
 
-    // Sheet "Moduł radiowy Wsip" of modulytab: the wireless hub's sheet.
-    static constexpr int wireless_hub_sheet = 2;
 
 
 signals:
@@ -462,16 +408,7 @@ private:
     void build_top_panel(QWidget* host);
     void build_pager(QWidget* host);
     void install_live_views();
-    void build_command_controls();
-    void build_module_sheets();
-    void build_module_page();
-    void build_module_tree();
-    void build_tamper_zone_combos();
     void install_io_pages();
-    void show_idle_module_sheet();
-    void register_module_routines(ConfigHub& hub);
-    void install_module_routines();
-    void build_module_commands();
     void build_status_bar();
     void build_timers();
     void build_about_box();
@@ -480,8 +417,6 @@ private:
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
-    void show_tamper_zones();
-    void store_tamper_zones();
     void show_event_options();
     void store_event_options();
     void show_battery_and_mains();
@@ -524,22 +459,15 @@ private:
 
     HookHandle panel_identity_view_;   // board_identity_edit and the two version labels
     std::optional<std::pair<std::uint8_t, std::uint8_t>> shown_versions_;   // software, hardware
-    std::unique_ptr<WindowEditorRoutines> editor_routines_;   // installed while the window lives
     InputsPage* inputs_page_ = nullptr;
     OutputsPage* outputs_page_ = nullptr;
     std::unique_ptr<IoPagesHook> io_pages_;   // installed while the window lives, unless a test's page is
-    WirelessHubSheet* wireless_hub_sheet_ = nullptr;   // the live views' WirelessHubView
-    NetModuleSheet* net_module_sheet_ = nullptr;       // the module routines' NetModulePageHook
-    PhotoSheet* photo_sheet_ = nullptr;                // shows the pictures the panel sends
     bool close_in_progress_ = false;   // a close request while one is handled does nothing
     bool cable_lamp_phase_ = false;
     bool remote_lamp_phase_ = false;
 
     void build_counter_grid(QWidget* page, QBoxLayout* row);
     void build_notification_openers();
-    KeypadSheet* keypad_sheet_ = nullptr;                  // sheets of modulytab
-    RadioReceiverSheet* radio_receiver_sheet_ = nullptr;
-    IoNodesSheet* io_nodes_sheet_ = nullptr;
     void build_event_openers();
     QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
     void fill_sms_centre_combo();

@@ -8,8 +8,7 @@
 
 #include "panel/com_ports.h"
 #include "editor/shell/main_window.h"
-#include "editor/sheets/keypad_sheet.h"
-#include "editor/sheets/net_module_sheet.h"
+#include "editor/pages/modules_page.h"
 #include "editor/parts/option_lists.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
@@ -41,12 +40,10 @@ void MainWindow::FormCreate()
     create_bridge_objects();
     make_web_update({});
     start_updated_program = [](const std::filesystem::path& program) { return start_program(program, {}); };
-    load_module_names();
+    modules_page_->load_module_names();
     install_live_views();
-    install_module_routines();
+    modules_page_->install_hooks();
     install_io_pages();
-    keypad_sheet_->install_page_hook();
-    net_module_sheet_->install_page_hook();
     config_hub->start_new_configuration();
     init_simulator_grids();
     tick_active_language();

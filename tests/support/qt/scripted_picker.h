@@ -1,4 +1,4 @@
-// scripted_picker.h - answers the main window's pick dialogs from a script, as a user would:
+// scripted_picker.h - answers the module page's pick dialogs from a script, as a user would:
 // each answer shows the dialog, clicks items (each click runs the dialog's click signal), may
 // choose one with the keyboard, then presses the accept or the reject button. Every question is
 // recorded: the dialog's name, caption and items. An empty script rejects. Header-only, for the
@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "editor/shell/main_window.h"
 #include "editor/dialogs/pick_dialog.h"
+#include "editor/pages/modules_page.h"
 
 class ScriptedPicker {
 public:
@@ -29,9 +29,10 @@ public:
         QString chosen;   // the dialog's chosen item when it was answered
     };
 
-    explicit ScriptedPicker(MainWindow& window)
+    // Answers the pick dialogs of the one module page inside `window`.
+    explicit ScriptedPicker(QWidget& window)
     {
-        window.run_pick_dialog = [this](PickDialog& dialog) { return answer(dialog); };
+        window.findChild<ModulesPage*>()->run_pick_dialog = [this](PickDialog& dialog) { return answer(dialog); };
     }
 
     ScriptedPicker& ok_with(const QString& item) { return add({{item}, 0, true}); }
