@@ -1,4 +1,4 @@
-// tokno_basic_binders.cpp - MainWindow, the binders of the counter and general options
+// general_options.cpp - MainWindow, the binders of the counter and general options
 // sections: each show routine puts its structure on the page with the controls' signals blocked,
 // each store routine ends the grid editing it needs and writes the page back, byte by byte,
 // leaving every byte it does not own as it is. The general options span the options page, the

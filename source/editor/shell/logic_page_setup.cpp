@@ -1,7 +1,7 @@
-// tokno_logic.cpp - MainWindow and the logic page: the page is made on lppage and its three routines
+// logic_page_setup.cpp - MainWindow and the logic page: the page is made on lppage and its three routines
 // fill the configuration hub's logic slots (new configuration, show after a load, collect before
 // a pack); the main window lends it its file dialog, the collect of the schedule timers and
-// virt_timers, whose tick counts the logic timers down and shows the simulation's time.
+// virtual_timers_timer, whose tick counts the logic timers down and shows the simulation's time.
 // Window thread only.
 #include <QBoxLayout>
 #include <QTimer>
