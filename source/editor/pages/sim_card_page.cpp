@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,7 @@ SettingsGrid* value_grid(QWidget* parent, const char* name, int rows, int headin
     grid->setColumnWidth(1, value_column_width);
     grid->horizontalHeader()->setStretchLastSection(true);
     set_row_keys(grid, heading_rows, numbered_keys(key_of(grid) + QLatin1Char('.'), heading_rows, rows - heading_rows));
+    if (heading_rows > 0) set_cell_key(grid, 0, 0, key_of(grid) + QStringLiteral(".0"));   // what the grid holds
     show_all_rows(grid);
     return grid;
 }
@@ -141,7 +143,13 @@ void SimCardPage::build_number_controls()
     mms_center_combo = named(new QComboBox(mmsgroup), "mms_center_combo");
     mms->addWidget(mms_active);
     mms->addWidget(smswhenfailmms);
-    mms->addWidget(mms_center_combo);
+    auto* centre = new QHBoxLayout;
+    auto* centre_label = named(new QLabel(mmsgroup), "mms_center_combo_label");
+    set_text_key(centre_label, QStringLiteral("Tokno.mms_center_combo"));
+    centre_label->setBuddy(mms_center_combo);
+    centre->addWidget(centre_label);
+    centre->addWidget(mms_center_combo, 1);
+    mms->addLayout(centre);
     connect(mms_active, &QCheckBox::clicked, this, &SimCardPage::mms_activeClick);
     column->addWidget(mmsgroup);
 
