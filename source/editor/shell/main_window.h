@@ -63,8 +63,6 @@ class QActionGroup;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
-class QToolBox;
-struct CommSettings;
 struct GprsSettings;
 struct SmtpSettings;
 class QCloseEvent;
