@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "editor/pages/comm_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/editor_fixture.h"
 #include "editor/pages/options_page.h"
@@ -153,6 +154,10 @@ struct BasicPagesTest : EditorTestWithData {
         window = start_main_window();
         hub = std::make_unique<ConfigHub>(std::move(steps));
         window->register_basic_sections(*hub);
+        // Only the counters of the comm page: its other slots are not these pages' sections.
+        CommPage& comm = page_of<CommPage>(*window);
+        hub->set_show(ShowSlot::counter_settings, [&comm] { comm.counter_settings_to_form(counter_settings); });
+        hub->set_store(StoreSlot::counter_settings, [&comm] { comm.counter_settings_from_form(counter_settings); });
         page_of<ZonesPage>(*window).register_with(*hub);
         page_of<OptionsPage>(*window).register_with(*hub);
     }
@@ -252,7 +257,7 @@ TEST_F(BasicPagesTest, NewConfigurationShowsTheDefaultsAndKeepsZonesAndNames)
     EXPECT_EQ(page_of<OptionsPage>(*window).out_start->value(), 1);
     EXPECT_EQ(page_of<OptionsPage>(*window).out_end->value(), 8);
     EXPECT_EQ(page_of<OptionsPage>(*window).czasygrid->cell(1, 0), "20");
-    EXPECT_EQ(window->licznikigrid->cell(1, 3), "100");
+    EXPECT_EQ(page_of<CommPage>(*window).licznikigrid->cell(1, 3), "100");
     EXPECT_EQ(window->pic_q->value(), 40);
     EXPECT_EQ(window->det_level->value(), 1);
     EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(2, 1), "");
@@ -299,8 +304,8 @@ TEST_F(BasicPagesTest, GridNumbersAreClampedToTheirFieldsAndBadTextKeepsTheValue
     hub->show_config();
     page_of<OptionsPage>(*window).czasygrid->set_cell(1, 0, "70000");   // a 16-bit field
     page_of<OptionsPage>(*window).czasygrid->set_cell(1, 1, "abc");
-    window->licznikigrid->set_cell(1, 0, "300");   // a byte
-    window->licznikigrid->set_cell(1, 1, "-1");
+    page_of<CommPage>(*window).licznikigrid->set_cell(1, 0, "300");   // a byte
+    page_of<CommPage>(*window).licznikigrid->set_cell(1, 1, "-1");
     page_of<ZonesPage>(*window).strefygrid->set_cell(2, 1, "-1");     // a signed field
     page_of<ZonesPage>(*window).strefygrid->set_cell(3, 1, " 45 ");
     reporter.clear();
@@ -418,7 +423,7 @@ TEST_F(BasicPagesTest, GridsAnswerTheirEditors)
         {"e-mail address", zones.telefony, 3, 8, CellEditor::Kind::text, 0, 0, 30},
         {"zone name", zones.strefygrid, 1, 1, CellEditor::Kind::text, 0, 0, 20},
         {"exit time", zones.strefygrid, 3, 4, CellEditor::Kind::spin, 0, 600, 0},
-        {"daily counter", window->licznikigrid, 1, 4, CellEditor::Kind::spin, 0, 100, 0},
+        {"daily counter", page_of<CommPage>(*window).licznikigrid, 1, 4, CellEditor::Kind::spin, 0, 100, 0},
         {"SMS wait", options.czasygrid, 1, 2, CellEditor::Kind::spin, 10, 30, 0},
         {"MMS wait", options.czasygrid, 1, 3, CellEditor::Kind::spin, 30, 120, 0},
     };
@@ -426,7 +431,7 @@ TEST_F(BasicPagesTest, GridsAnswerTheirEditors)
         SCOPED_TRACE(c.name);
         const CellEditor e = c.grid == zones.telefony ? zones.telefonyGetEditorType(c.column, c.row)
                            : c.grid == zones.strefygrid ? zones.strefygridGetEditorType(c.column, c.row)
-                           : c.grid == window->licznikigrid ? window->licznikigridGetEditorType(c.column, c.row)
+                           : c.grid == page_of<CommPage>(*window).licznikigrid ? page_of<CommPage>(*window).licznikigridGetEditorType(c.column, c.row)
                                                             : options.czasygridGetEditorType(c.column, c.row);
         EXPECT_EQ(e.kind, c.kind);
         if (c.kind == CellEditor::Kind::spin) {

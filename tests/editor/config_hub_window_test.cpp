@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/pages/comm_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/pages/zones_page.h"
 #include "image/config_hooks.h"
@@ -59,14 +60,14 @@ struct HubWindowTest : EditorTestWithData {
 
 TEST_F(HubWindowTest, StartUpShowsDefaultsMasked)
 {
-    EXPECT_EQ(window->commpassword->text(), "408263");
-    EXPECT_EQ(window->servicepassword->text(), "907K");
-    EXPECT_EQ(window->tcpippassword->text(), "0001020304050607");
-    for (QLineEdit* secret : {window->commpassword, window->servicepassword, window->tcpippassword, page_of<SimCardPage>(*window).pinedit})
+    EXPECT_EQ(page_of<CommPage>(*window).commpassword->text(), "408263");
+    EXPECT_EQ(page_of<CommPage>(*window).servicepassword->text(), "907K");
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), "0001020304050607");
+    for (QLineEdit* secret : {page_of<CommPage>(*window).commpassword, page_of<CommPage>(*window).servicepassword, page_of<CommPage>(*window).tcpippassword, page_of<SimCardPage>(*window).pinedit})
         EXPECT_EQ(secret->echoMode(), QLineEdit::Password) << secret->objectName().toStdString();
-    EXPECT_EQ(window->commoptions->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(window->commoptions->item(1)->checkState(), Qt::Checked);
-    EXPECT_EQ(window->commoptions->item(2)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(page_of<CommPage>(*window).commoptions->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(page_of<CommPage>(*window).commoptions->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(page_of<CommPage>(*window).commoptions->item(2)->checkState(), Qt::Unchecked);
 
     for (int row = 0; row < 3; ++row) EXPECT_EQ(page_of<SimCardPage>(*window).apngrid->cell(1, row), "");
     EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 7), "60");
@@ -77,12 +78,12 @@ TEST_F(HubWindowTest, StartUpShowsDefaultsMasked)
     EXPECT_TRUE(page_of<SimCardPage>(*window).smtpgrid->is_password_cell(1, 4));
     EXPECT_TRUE(page_of<SimCardPage>(*window).apngrid->is_password_cell(1, 2));
 
-    QTest::mouseClick(window->commreveal, Qt::LeftButton);
-    EXPECT_EQ(window->tcpippassword->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(page_of<CommPage>(*window).commreveal, Qt::LeftButton);
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->echoMode(), QLineEdit::Normal);
     QTest::keyClick(page_of<SimCardPage>(*window).simreveal, Qt::Key_Space);
     EXPECT_EQ(page_of<SimCardPage>(*window).pinedit->echoMode(), QLineEdit::Normal);
     EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->passwords_revealed());
-    EXPECT_EQ(window->tcpippassword->text(), "0001020304050607");   // text() is never masked
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), "0001020304050607");   // text() is never masked
 }
 
 TEST_F(HubWindowTest, PackRightAfterStartUpGivesThePinnedBytes)
@@ -90,8 +91,8 @@ TEST_F(HubWindowTest, PackRightAfterStartUpGivesThePinnedBytes)
     QComboBox* tamper = find<QComboBox>("qxstrefatamper");
     ASSERT_NE(tamper, nullptr);
     tamper->setCurrentIndex(4);   // "Brak alarmu"
-    QTest::mouseClick(window->event_alarmsend_s[0], Qt::LeftButton);
-    QTest::mouseClick(window->event_alarmsend_s[2], Qt::LeftButton);
+    QTest::mouseClick(page_of<CommPage>(*window).event_alarmsend_s[0], Qt::LeftButton);
+    QTest::mouseClick(page_of<CommPage>(*window).event_alarmsend_s[2], Qt::LeftButton);
 
     ASSERT_EQ(pack_config_image(), 52412);
 
@@ -137,7 +138,7 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
     gprs_settings.protocol = 1;
     show_config();
     ASSERT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
-    ASSERT_EQ(window->commpassword->text(), "ABCDEF");
+    ASSERT_EQ(page_of<CommPage>(*window).commpassword->text(), "ABCDEF");
 
     keys.add(second_key_bytes);
     window->new_action->trigger();
@@ -145,11 +146,11 @@ TEST_F(HubWindowTest, NowyKeepsServerMemoOptionsAndPinButResetsTheRest)
     EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 1), "smtp.example.pl");
     EXPECT_EQ(page_of<SimCardPage>(*window).smtpgrid->cell(1, 2), "587");
     EXPECT_EQ(page_of<ZonesPage>(*window).infomemo->toPlainText(), "Obiekt\nul. Polna 1");
-    EXPECT_TRUE(window->envarm_add_id->isChecked());
-    EXPECT_FALSE(window->env_tamper_add_id->isChecked());
+    EXPECT_TRUE(page_of<CommPage>(*window).envarm_add_id->isChecked());
+    EXPECT_FALSE(page_of<CommPage>(*window).env_tamper_add_id->isChecked());
     EXPECT_EQ(page_of<SimCardPage>(*window).pinedit->text(), "4321");
-    EXPECT_EQ(window->commpassword->text(), "408263");
-    EXPECT_EQ(window->tcpippassword->text(), "DEADBEEF01234567");
+    EXPECT_EQ(page_of<CommPage>(*window).commpassword->text(), "408263");
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), "DEADBEEF01234567");
     EXPECT_EQ(page_of<SimCardPage>(*window).apngrid->cell(1, 0), "");
     EXPECT_EQ(page_of<SimCardPage>(*window).gprssettings->cell(1, 7), "60");
     EXPECT_TRUE(page_of<SimCardPage>(*window).gprssettings->checked(1, 9));

@@ -14,6 +14,7 @@
 
 #include "image/cipher.h"
 #include "image/config_image.h"
+#include "editor/pages/comm_page.h"
 #include "editor/shell/main_window.h"
 #include "editor/parts/option_lists.h"
 #include "editor/dialogs/notification_editor.h"
@@ -389,14 +390,14 @@ TEST_F(OpenerTest, EventButtonsSitOnTheirPanelsAndEntriesSevenToNineHaveNone)
     };
     for (const auto& [panel, button] : panels) {
         SCOPED_TRACE(button);
-        auto* host = window->lowaku->findChild<QWidget*>(panel);
+        auto* host = page_of<CommPage>(*window).lowaku->findChild<QWidget*>(panel);
         ASSERT_NE(host, nullptr);
         EXPECT_NE(host->findChild<QPushButton*>(button), nullptr);
     }
-    EXPECT_EQ(window->lowaku->findChildren<QPushButton*>().size(), static_cast<qsizetype>(std::size(panels)));
+    EXPECT_EQ(page_of<CommPage>(*window).lowaku->findChildren<QPushButton*>().size(), static_cast<qsizetype>(std::size(panels)));
 
     std::memset(event_notifications, 0, sizeof event_notifications);
-    for (QPushButton* b : window->lowaku->findChildren<QPushButton*>()) {
+    for (QPushButton* b : page_of<CommPage>(*window).lowaku->findChildren<QPushButton*>()) {
         act_in_editor(editor, [](NotificationEditor& e) {
             click_cell(*e.inputs_sendgrid_viol, 1, 1);
             e.BitBtn1->click();
@@ -416,13 +417,13 @@ TEST_F(OpenerTest, CaptionsFollowTheActiveLanguage)
     open_tick_and_ok("kempowiadomienie", "Kemo-1 notification");
     open_tick_and_ok("evt_disarm_button", "Notification for: Disarming");
     EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("kempowiadomienie"))->text(), "Notification");
-    EXPECT_EQ(window->evt_disarm_button->text(), "Disarming");
+    EXPECT_EQ(page_of<CommPage>(*window).evt_disarm_button->text(), "Disarming");
     act_in_editor(editor, [](NotificationEditor& e) {   // the editor follows the language menu too
         EXPECT_EQ(e.windowTitle(), "Notification editor");
         EXPECT_EQ(e.inputs_sendgrid_viol->cell(0, 1), "SMS to:");
         e.BitBtn2->click();
     });
-    window->evt_disarm_button->click();
+    page_of<CommPage>(*window).evt_disarm_button->click();
 }
 
 // The configuration image inside a settings file, deciphered.
@@ -455,7 +456,7 @@ TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
         e.inputs_sendseq_viol->set_cell(2, 2, "CH4");
         e.BitBtn1->click();
     });
-    window->evt_disarm_button->click();
+    page_of<CommPage>(*window).evt_disarm_button->click();
     act_in_editor(editor, [](NotificationEditor& e) {
         click_cell(*e.inputs_sendgrid_viol, 2, 1);
         e.BitBtn2->click();
@@ -505,7 +506,7 @@ TEST_F(OpenerTest, EventAndIntercomNotificationsTravelThroughASettingsFile)
         }
         e.BitBtn2->click();
     });
-    window->evt_disarm_button->click();
+    page_of<CommPage>(*window).evt_disarm_button->click();
 }
 
 } // namespace

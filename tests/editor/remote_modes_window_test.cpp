@@ -15,6 +15,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "editor/pages/comm_page.h"
 #include "editor/dialogs/input_ip_box.h"
 #include "editor_fixture.h"
 #include "link/link_kind.h"
@@ -84,8 +85,8 @@ struct RemoteModesTest : EditorTestWithData {
     {
         window = start_main_window();
         window->board_identity_edit->setText("0102030405060708");
-        window->servicepassword->setText("907K");
-        window->tcpippassword->setText(typed_key);
+        page_of<CommPage>(*window).servicepassword->setText("907K");
+        page_of<CommPage>(*window).tcpippassword->setText(typed_key);
     }
     void choose(int mode) { window->connection_mode->setCurrentIndex(mode); }
     void press() { window->remote_link_button->click(); }
@@ -121,16 +122,16 @@ TEST_F(RemoteModesTest, TheModeChoiceTheKeyButtonAndThePortStartAsShipped)
     EXPECT_FALSE(modes->isEditable());
     EXPECT_EQ(modes->toolTip(), "Wybór metody połączenia zdalnego z centralą");
     EXPECT_EQ(modes->parentWidget(), static_cast<QWidget*>(window->main_toolbar));
-    EXPECT_EQ(window->generate->text(), "Generuj");
-    EXPECT_EQ(window->tcp_port->value(), 8081);
-    EXPECT_EQ(window->tcp_port->minimum(), 1);
-    EXPECT_EQ(window->tcp_port->maximum(), 65535);
+    EXPECT_EQ(page_of<CommPage>(*window).generate->text(), "Generuj");
+    EXPECT_EQ(page_of<CommPage>(*window).tcp_port->value(), 8081);
+    EXPECT_EQ(page_of<CommPage>(*window).tcp_port->minimum(), 1);
+    EXPECT_EQ(page_of<CommPage>(*window).tcp_port->maximum(), 65535);
     EXPECT_EQ(window->input_ip_box->windowTitle(), "Adres IP");
     EXPECT_EQ(window->input_ip_box->address->maxLength(), 15);
 
     window->english_action->trigger();
     EXPECT_EQ(modes->itemText(1), "TCP/IP local server");
-    EXPECT_EQ(window->generate->text(), "Generate");
+    EXPECT_EQ(page_of<CommPage>(*window).generate->text(), "Generate");
 }
 
 TEST_F(RemoteModesTest, GenerateMakesAKeyOrKeepsTheOldOne)
@@ -138,15 +139,15 @@ TEST_F(RemoteModesTest, GenerateMakesAKeyOrKeepsTheOldOne)
     start_window();
     {
         ScriptedRandomSource random({1, 2, 3, 4, 5, 6, 7, 8});
-        window->generate->click();
+        page_of<CommPage>(*window).generate->click();
         EXPECT_EQ(std::string(comm_settings.tcp_key, 17), std::string("0102030405060708\0", 17));
-        EXPECT_EQ(window->tcpippassword->text(), "0102030405060708");
+        EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), "0102030405060708");
     }
     ScriptedRandomSource failing;
     failing.fail_from_now_on();
-    window->generate->click();
+    page_of<CommPage>(*window).generate->click();
     EXPECT_EQ(std::string(comm_settings.tcp_key, 16), "0102030405060708");
-    EXPECT_EQ(window->tcpippassword->text(), "0102030405060708");
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), "0102030405060708");
     EXPECT_EQ(reporter.error_beeps(), 1);
     ASSERT_EQ(reporter.boxes().size(), 1u);
     EXPECT_EQ(reporter.boxes()[0].text, text("TcpKey.failed"));
@@ -279,7 +280,7 @@ TEST_F(RemoteModesTest, APressDuringAServerLinkStopsListeningWhateverTheChoice)
 {
     start_window();
     const int port = free_loopback_port();
-    window->tcp_port->setValue(port);
+    page_of<CommPage>(*window).tcp_port->setValue(port);
     choose(mode_listen);
     press();
     ASSERT_TRUE(bridge_server_listening());

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "editor/pages/comm_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "image/config_hooks.h"
 #include "image/config_image.h"
@@ -171,13 +172,13 @@ TEST_F(PagesTest, PinStoredOnlyWithFourCharacters)
 
 TEST_F(PagesTest, FailingKeySourceOnNowyKeepsTheKeyAndSaysSo)
 {
-    const QString key = window->tcpippassword->text();
+    const QString key = page_of<CommPage>(*window).tcpippassword->text();
     ASSERT_EQ(key, "1032547698BADCFE");
     keys.fail_from_now_on();
     reporter.clear();
     window->new_action->trigger();
-    EXPECT_EQ(window->tcpippassword->text(), key);
-    EXPECT_EQ(window->commpassword->text(), "408263");
+    EXPECT_EQ(page_of<CommPage>(*window).tcpippassword->text(), key);
+    EXPECT_EQ(page_of<CommPage>(*window).commpassword->text(), "408263");
     ASSERT_EQ(reporter.boxes().size(), 1u);
     EXPECT_EQ(reporter.boxes()[0].icon, BoxIcon::error);
     EXPECT_EQ(keys.requests(), 2);   // one at start-up, one for "Nowy"; nothing else was asked

@@ -1,7 +1,6 @@
 // config_hub_setup.cpp - MainWindow and the configuration hub: the hub is made with the window and filled
 // with this window's routines; the values that only the pages hold (SIM PIN, information memo,
-// tamper zones, event options, battery test and mains delay) are shown and stored here or in
-// their page's file. Window thread only.
+// tamper zones) are shown and stored here or by their page. Window thread only.
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -24,12 +23,6 @@ void MainWindow::make_config_hub()
     ConfigHub& hub = *config_hub;
     register_basic_sections(hub);
     register_logic_page(hub);
-    hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
-    hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
-    hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
-    hub.set_store(StoreSlot::event_options, [this] { store_event_options(); });
-    hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
-    hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
     hub.install();
 }
 

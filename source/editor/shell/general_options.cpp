@@ -1,7 +1,6 @@
-// general_options.cpp - MainWindow, the binders of the counter and general options
-// sections: each show routine puts its structure on the page with the controls' signals blocked,
-// each store routine ends the grid editing it needs and writes the page back, byte by byte,
-// leaving every byte it does not own as it is. The general options span the options page, the
+// general_options.cpp - MainWindow, the binders of the general options section: the show routine
+// puts the structure on the pages with the controls' signals blocked, the store routine writes the
+// pages back, byte by byte, leaving every byte it does not own as it is. The general options span the options page, the
 // SIM card page and two module sheets. Also the hub registration. Window thread only.
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,23 +30,6 @@
 #include "image/section_structures.h"
 #include "image/text_field.h"
 #include "platform/texts.h"
-
-void MainWindow::counter_settings_to_form(const CounterSettings& counters)
-{
-    const int values[] = {counters.sms, counters.mms, counters.calls, counters.email, counters.dial_queues};
-    for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
-        licznikigrid->set_cell(1, row, QString::number(values[row]));
-}
-
-void MainWindow::counter_settings_from_form(CounterSettings& counters)
-{
-    licznikigrid->end_editing();
-    counters.sms = grid_cell_field(0, 1, *licznikigrid, counters.sms);
-    counters.mms = grid_cell_field(1, 1, *licznikigrid, counters.mms);
-    counters.calls = grid_cell_field(2, 1, *licznikigrid, counters.calls);
-    counters.email = grid_cell_field(3, 1, *licznikigrid, counters.email);
-    counters.dial_queues = grid_cell_field(4, 1, *licznikigrid, counters.dial_queues);
-}
 
 void MainWindow::general_options_to_form(const GeneralOptions& options)
 {
@@ -89,8 +71,6 @@ void MainWindow::register_basic_sections(ConfigHub& hub)
 {
     hub.set_show(ShowSlot::general_options, [this] { general_options_to_form(general_options); });
     hub.set_store(StoreSlot::general_options, [this] { general_options_from_form(general_options); });
-    hub.set_show(ShowSlot::counter_settings, [this] { counter_settings_to_form(counter_settings); });
-    hub.set_store(StoreSlot::counter_settings, [this] { counter_settings_from_form(counter_settings); });
 }
 
 void MainWindow::load_mms_centres() { sim_card_page_->load_mms_centres(); }

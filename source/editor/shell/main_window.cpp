@@ -43,6 +43,7 @@
 #include "editor/pages/modules_page.h"
 #include "editor/sheets/photo_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
+#include "editor/pages/comm_page.h"
 #include "editor/pages/options_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/pages/zones_page.h"
@@ -178,18 +179,13 @@ void MainWindow::build_controls()
     zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
     adopt_page(strefypage, zones_page_);
     connect(zones_page_, &ZonesPage::zone_name_shown, online_page_, &OnlinePage::show_zone_name);
-    // Counters and communication options side by side, the event bar below them.
-    auto* comm_top = new QHBoxLayout;
-    page_layout(commpage)->addLayout(comm_top);
-    build_counter_grid(commpage, comm_top);
+    comm_page_ = new CommPage(*config_hub, commpage->parentWidget());
+    adopt_page(commpage, comm_page_);
     options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
     adopt_page(optionspage, options_page_);
-    build_comm_options(commpage, comm_top);
-    build_event_bar(commpage);
     build_logic_page();
     timers_page_ = new TimersPage(*config_hub);
     replace_pager_page(timerypage, timers_page_);
-    build_notification_openers();
     temperature_page_ = new TemperaturePage(*config_hub);
     replace_pager_page(temppage, temperature_page_);
     analog_input_page_ = new AnalogInputPage(*config_hub);

@@ -28,6 +28,7 @@ class DualList;
 class EventsPage;
 class KeypadPageHook;
 class CircularProgress;
+class CommPage;
 class ConfigHub;
 class InputIpBox;
 class LiveIoGrid;
@@ -57,8 +58,6 @@ class QActionGroup;
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
-class QToolBox;
-struct CommSettings;
 struct GprsSettings;
 struct SmtpSettings;
 class QCloseEvent;
@@ -170,26 +169,6 @@ public:
     // Page "LogicProcessor": the logic wizard and the script text, on lppage.
     LogicPage* logic_page = nullptr;
 
-    // Page "Komunikacja,testy,liczniki": group "Opcje komunikacji" and the event bar.
-    QGroupBox* commgroup = nullptr;
-    QListWidget* commoptions = nullptr;
-    QLineEdit* commpassword = nullptr;
-    QLineEdit* servicepassword = nullptr;
-    QLineEdit* tcpippassword = nullptr;
-    QCheckBox* commreveal = nullptr;   // shows the three secrets in the clear while ticked
-    QToolBox* lowaku = nullptr;
-    QCheckBox* envalarm_add_s = nullptr;
-    QCheckBox* envalarm_onlyone_s = nullptr;
-    std::array<QCheckBox*, 4> event_alarmsend_s{};   // event_alarmsend_s1..s4
-    QCheckBox* envarm_add_s = nullptr;
-    QCheckBox* envarm_add_id = nullptr;
-    std::array<QCheckBox*, 4> event_send_s{};        // event_send_s1..s4
-    QCheckBox* env_inptfail_add_s = nullptr;
-    QCheckBox* env_tamper_add_id = nullptr;
-    QCheckBox* env_tamper_add_sid = nullptr;
-    QSpinBox* noac_delay = nullptr;
-    QCheckBox* env_akutest = nullptr;
-
     // Keeps pages and structures in step; made with the window, lives as long as it.
     std::unique_ptr<ConfigHub> config_hub;
 
@@ -221,8 +200,6 @@ public:
     // The wireless hub sheet's lost-detector choice, stored with the general options.
     QGroupBox* pircommlost = nullptr;
     QButtonGroup* pircommlost_buttons = nullptr;
-    // Page "Komunikacja,testy,liczniki".
-    SettingsGrid* licznikigrid = nullptr;
     // Photo and intercom panels, on their sheets of modulytab.
     QSpinBox* pic_q = nullptr;
     QSpinBox* det_level = nullptr;
@@ -267,10 +244,6 @@ public:
     void status_clear_tick();
     void progress_tick();
     void virtual_timers_tick();
-
-    // Binders and grid queries of the communication, e-mail server and GPRS sections.
-    void comm_settings_to_form(const CommSettings& comm);
-    void comm_settings_from_form(CommSettings& comm);
 
     // Opens the cable link, or closes it (and its port when close_port) when it is open.
     void opencomm(bool close_port);
@@ -318,14 +291,10 @@ public:
     void open_web_update_progress();
     void show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected);
 
-    // Remote connection (toolbar): the mode choice beside remoteconnect; on page
-    // "Komunikacja,testy,liczniki" the TCP/IP key's "Generuj" and the listen port; the address
-    // dialog of the LAN mode.
+    // Remote connection (toolbar): the mode choice beside remoteconnect; the address dialog of
+    // the LAN mode. The keys and the listen port come from the comm page.
     QComboBox* connection_mode = nullptr;
-    QPushButton* generate = nullptr;
-    QSpinBox* tcp_port = nullptr;
     InputIpBox* input_ip_box = nullptr;
-    void generateClick();
     void set_mode_choice_enabled(bool enabled) override;
     void show_status_line(const std::string& text) override;
 
@@ -343,8 +312,6 @@ public:
     std::string board_identity() const override;
 
     // Binders of the basic settings sections.
-    void counter_settings_to_form(const CounterSettings& counter);
-    void counter_settings_from_form(CounterSettings& counter);
     void general_options_to_form(const GeneralOptions& options);
     void general_options_from_form(GeneralOptions& options);
     void MMSToGrid();
@@ -356,40 +323,6 @@ public:
     void register_logic_page(ConfigHub& hub);
     // Page "LogicProcessor", tab "Symulator": its grids at start-up.
     void init_simulator_grids();
-
-    // Handlers of the basic settings pages.
-    CellEditor licznikigridGetEditorType(int column, int row);
-
-    // Notification openers: each opens the notification editor on one block.
-    // The start and end buttons of the event bar's panels (entries 0..6 of event_notifications).
-    QPushButton* evt_alarm_button = nullptr;
-    QPushButton* evt_alarmend_button = nullptr;
-    QPushButton* evt_arm_button = nullptr;
-    QPushButton* evt_disarm_button = nullptr;
-    QPushButton* evt_lowdcstart_button = nullptr;
-    QPushButton* evt_lowdcend_button = nullptr;
-    QPushButton* failstart = nullptr;
-    QPushButton* failend = nullptr;
-    QPushButton* evnt_tamperstart_button = nullptr;
-    QPushButton* evnt_tamperend_button = nullptr;
-    QPushButton* evt_dclost_button = nullptr;
-    QPushButton* env_dcrestore_button = nullptr;
-    QPushButton* env_akufailstart_button = nullptr;
-    QPushButton* env_akufailend_button = nullptr;
-    void evt_alarm_buttonClick();
-    void evt_alarmend_buttonClick();
-    void evt_arm_buttonClick();
-    void evt_disarm_buttonClick();
-    void evt_lowdcstart_buttonClick();
-    void evt_lowdcend_buttonClick();
-    void failstartClick();
-    void failendClick();
-    void evnt_tamperstart_buttonClick();
-    void evnt_tamperend_buttonClick();
-    void evt_dclost_buttonClick();
-    void env_dcrestore_buttonClick();
-    void env_akufailstart_buttonClick();
-    void env_akufailend_buttonClick();
 
 
 
@@ -412,15 +345,9 @@ private:
     void build_status_bar();
     void build_timers();
     void build_about_box();
-    void build_comm_options(QWidget* page, QBoxLayout* row);
-    void build_event_bar(QWidget* page);
     void make_config_hub();
 
     // Values only the pages hold between a show and the next collect.
-    void show_event_options();
-    void store_event_options();
-    void show_battery_and_mains();
-    void store_battery_and_mains();
     QToolButton* add_tool_button(const char* name, int standard_icon);
     QAction* add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)());
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
@@ -466,16 +393,13 @@ private:
     bool cable_lamp_phase_ = false;
     bool remote_lamp_phase_ = false;
 
-    void build_counter_grid(QWidget* page, QBoxLayout* row);
-    void build_notification_openers();
-    void build_event_openers();
-    QPushButton* add_opener(QWidget* parent, const char* name, void (MainWindow::*handler)());
     void fill_sms_centre_combo();
 
 
     SimCardPage* sim_card_page_ = nullptr;   // on telefonypage
     ZonesPage* zones_page_ = nullptr;        // on strefypage
     OptionsPage* options_page_ = nullptr;    // on optionspage
+    CommPage* comm_page_ = nullptr;          // on commpage
 };
 
 extern MainWindow* main_window_instance;

@@ -1,19 +1,16 @@
-// remote_link.cpp - the main window's side of the remote links: the button remoteconnect and
-// "Generuj", thin over the engine's routines; the bridge objects made at start-up and ended with
-// the workers; the bridge server's thin event handlers; and the controls the remote links drive
-// (MainWindow as RemoteWindow). Window thread only, except the event handlers, which run on the
-// server's connection thread and hand every window change to the window thread inside the
-// engine's events.
+// remote_link.cpp - the main window's side of the remote links: the button remoteconnect, thin
+// over the engine's routines (the keys and the listen port come from the comm page); the bridge
+// objects made at start-up and ended with the workers; the bridge server's thin event handlers;
+// and the controls the remote links drive (MainWindow as RemoteWindow). Window thread only,
+// except the event handlers, which run on the server's connection thread and hand every window
+// change to the window thread inside the engine's events.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QToolButton>
 
-#include <cstring>
-
 #include "editor/shell/main_window.h"
+#include "editor/pages/comm_page.h"
 #include "image/section_structures.h"
 #include "link/link_state.h"
 #include "platform/code_page.h"
@@ -24,7 +21,6 @@
 #include "remote/bridge_client.h"
 #include "remote/bridge_server.h"
 #include "remote/remote_session.h"
-#include "settings/tcp_key.h"
 
 namespace {
 constexpr int board_identity_characters = 16;
@@ -35,22 +31,10 @@ void MainWindow::remoteconnectClick()
     RemoteClick click;
     click.chosen_mode = connection_mode->currentIndex();
     click.board_identity = board_identity();
-    click.service_code = servicepassword->text().toStdString();
-    click.tcp_key = tcpippassword->text().toStdString();
-    click.tcp_port = tcp_port->value();
+    click.service_code = comm_page_->service_code();
+    click.tcp_key = comm_page_->tcp_key();
+    click.tcp_port = comm_page_->listen_port();
     remote_connect_click(click);
-}
-
-// A new key into comm_settings and the page; when no random bytes can be had, nothing changes.
-void MainWindow::generateClick()
-{
-    if (!generate_tcp_key(comm_settings.tcp_key)) {
-        error_beep();
-        message_box(text("TcpKey.failed"), text("IDS_4"), BoxIcon::error);
-        return;
-    }
-    const QSignalBlocker quiet(tcpippassword);
-    tcpippassword->setText(QString::fromLatin1(comm_settings.tcp_key, static_cast<int>(::strnlen(comm_settings.tcp_key, sizeof comm_settings.tcp_key))));
 }
 
 // Start-up step 10: the client, and the server, which does not listen yet.
@@ -58,7 +42,7 @@ void MainWindow::create_bridge_objects()
 {
     reset_remote_session();
     const RemoteSettings settings = read_remote_settings(program_settings());
-    if (settings.panel_default_port > 0) tcp_port->setValue(settings.panel_default_port);
+    comm_page_->show_default_listen_port(settings.panel_default_port);
     bridge_client = std::make_unique<TCPBridgeClient>(settings, remote_timings());
     BridgeServerEvents events;
     events.on_connect = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerConnect(s, c); };

@@ -1,12 +1,16 @@
-// tokno_comm_page.cpp - MainWindow, page "Komunikacja,testy,liczniki": the group "Opcje komunikacji"
-// with the COMM binders, and the event bar lowaku with the option controls that only the page
-// holds between a show and the next collect. Window thread only.
+// comm_page.cpp - CommPage: the counter grid, the group "Opcje komunikacji" with the COMM binders,
+// and the event bar lowaku with the option controls that only the page holds between a show and
+// the next collect, and its notification openers. Window thread only. Captions under
+// "Tokno.<control>" (list items and grid captions "Tokno.<control>.<k>").
+#include "editor/pages/comm_page.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -14,19 +18,27 @@
 #include <QSpinBox>
 #include <QToolBox>
 #include <QVBoxLayout>
+#include <cstring>
 
-#include "image/config_image.h"
-#include "editor/shell/main_window.h"
+#include "editor/dialogs/notification_editor.h"
+#include "editor/parts/form_controls.h"
 #include "editor/parts/page_layout.h"
-#include "views/settings_grid.h"
-#include "platform/qt/qt_platform.h"
+#include "image/config_image.h"
 #include "image/section_structures.h"
 #include "image/text_field.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/report.h"
 #include "platform/texts.h"
+#include "settings/config_hub.h"
+#include "settings/notification_block.h"
+#include "settings/tcp_key.h"
 #include "views/control_texts.h"
 #include "views/page_fit.h"
 
 namespace {
+
+constexpr int counter_maximum = 100;
+constexpr int licznikigrid_rows = 5;
 
 constexpr int comm_password_length = 6;
 constexpr int service_password_length = 4;
@@ -88,11 +100,58 @@ void show_flag(QCheckBox* box, bool on)
     box->setChecked(on);
 }
 
+// "Notification for: " and the button's caption in the active language.
+void edit_event(const QPushButton* button, NotificationBlock& block)
+{
+    if (sendreqwindow) sendreqwindow->edit_notification(qstr(text("IDS_709")) + button->text(), block);
+}
+
 } // namespace
 
-void MainWindow::build_comm_options(QWidget* page, QBoxLayout* row)
+CommPage::CommPage(ConfigHub& hub, QWidget* parent) : QWidget(parent)
 {
-    commgroup = new QGroupBox(page);
+    // Counters and communication options side by side, the event bar below them.
+    auto* top = new QHBoxLayout;
+    page_layout(this)->addLayout(top);
+    build_counter_grid(top);
+    build_comm_options(top);
+    build_event_bar();
+    build_event_openers();
+    register_with(hub);
+}
+
+void CommPage::register_with(ConfigHub& hub)
+{
+    hub.set_show(ShowSlot::counter_settings, [this] { counter_settings_to_form(counter_settings); });
+    hub.set_store(StoreSlot::counter_settings, [this] { counter_settings_from_form(counter_settings); });
+    hub.set_show(ShowSlot::comm_settings, [this] { comm_settings_to_form(comm_settings); });
+    hub.set_store(StoreSlot::comm_settings, [this] { comm_settings_from_form(comm_settings); });
+    hub.set_show(ShowSlot::event_options, [this] { show_event_options(); });
+    hub.set_store(StoreSlot::event_options, [this] { store_event_options(); });
+    hub.set_show(ShowSlot::battery_and_mains, [this] { show_battery_and_mains(); });
+    hub.set_store(StoreSlot::battery_and_mains, [this] { store_battery_and_mains(); });
+}
+
+void CommPage::build_counter_grid(QBoxLayout* row)
+{
+    licznikigrid = form_grid(this, "licznikigrid", 2, licznikigrid_rows);
+    licznikigrid->set_fixed(1, 0);
+    licznikigrid->horizontalHeader()->hide();
+    licznikigrid->setColumnWidth(0, 220);
+    set_row_keys(licznikigrid, 0, numbered_keys(QStringLiteral("Tokno.licznikigrid."), 0, licznikigrid_rows));
+    licznikigrid->set_editor_query([this](int c, int r) { return licznikigridGetEditorType(c, r); });
+    row->addWidget(licznikigrid, 0, Qt::AlignTop);
+}
+
+CellEditor CommPage::licznikigridGetEditorType(int column, int)
+{
+    if (column == 1) return CellEditor::spin(0, counter_maximum, 1);
+    return CellEditor::none();
+}
+
+void CommPage::build_comm_options(QBoxLayout* row)
+{
+    commgroup = new QGroupBox(this);
     commgroup->setObjectName(QStringLiteral("commgroup"));
     set_text_key(commgroup, key_of(commgroup));
     auto* form = new QFormLayout(commgroup);
@@ -125,7 +184,7 @@ void MainWindow::build_comm_options(QWidget* page, QBoxLayout* row)
     generate = new QPushButton(commgroup);
     generate->setObjectName(QStringLiteral("generate"));
     set_text_key(generate, key_of(generate));
-    connect(generate, &QPushButton::clicked, this, &MainWindow::generateClick);
+    connect(generate, &QPushButton::clicked, this, &CommPage::generate_key);
     labelled(commpassword, commpassword, nullptr);
     labelled(servicepassword, servicepassword, nullptr);
     labelled(tcpippassword, tcpippassword, generate);
@@ -146,9 +205,9 @@ void MainWindow::build_comm_options(QWidget* page, QBoxLayout* row)
     row->addWidget(commgroup, 1);
 }
 
-void MainWindow::build_event_bar(QWidget* page)
+void CommPage::build_event_bar()
 {
-    lowaku = new FittedToolBox(page);
+    lowaku = new FittedToolBox(this);
     lowaku->setObjectName(QStringLiteral("lowaku"));
     const auto panel = [this](const char* name) {
         auto* p = new QWidget(lowaku);
@@ -204,10 +263,66 @@ void MainWindow::build_event_bar(QWidget* page)
     QWidget* battery = panel("lowaku_battery");
     env_akutest = option_box(battery, battery->layout(), QStringLiteral("env_akutest"), true);
 
-    page_layout(page)->addWidget(lowaku);
+    page_layout(this)->addWidget(lowaku);
 }
 
-void MainWindow::comm_settings_to_form(const CommSettings& comm)
+// Below each panel's options: the buttons of its entry's start and end blocks.
+void CommPage::build_event_openers()
+{
+    struct Pair {
+        const char* panel;
+        int entry;
+        QPushButton* CommPage::*start;
+        const char* start_name;
+        QPushButton* CommPage::*end;
+        const char* end_name;
+    };
+    const Pair pairs[] = {
+        {"lowaku_alarm", event_alarm, &CommPage::evt_alarm_button, "evt_alarm_button", &CommPage::evt_alarmend_button,
+         "evt_alarmend_button"},
+        {"lowaku_arming", event_arming, &CommPage::evt_arm_button, "evt_arm_button", &CommPage::evt_disarm_button,
+         "evt_disarm_button"},
+        {"lowaku_lowdc", event_low_dc, &CommPage::evt_lowdcstart_button, "evt_lowdcstart_button",
+         &CommPage::evt_lowdcend_button, "evt_lowdcend_button"},
+        {"lowaku_inputfailure", event_input_failure, &CommPage::failstart, "failstart", &CommPage::failend, "failend"},
+        {"lowaku_tamper", event_tamper, &CommPage::evnt_tamperstart_button, "evnt_tamperstart_button",
+         &CommPage::evnt_tamperend_button, "evnt_tamperend_button"},
+        {"lowaku_mains", event_mains, &CommPage::evt_dclost_button, "evt_dclost_button", &CommPage::env_dcrestore_button,
+         "env_dcrestore_button"},
+        {"lowaku_battery", event_battery, &CommPage::env_akufailstart_button, "env_akufailstart_button",
+         &CommPage::env_akufailend_button, "env_akufailend_button"},
+    };
+    const auto opener = [](QWidget* panel, const char* name, NotificationBlock& block) {
+        auto* button = named_and_captioned(new QPushButton(panel), name);
+        connect(button, &QPushButton::clicked, panel, [button, &block] { edit_event(button, block); });
+        page_layout(panel)->addWidget(button);
+        return button;
+    };
+    for (const Pair& p : pairs) {
+        auto* panel = lowaku->findChild<QWidget*>(QString::fromLatin1(p.panel));
+        this->*p.start = opener(panel, p.start_name, event_notifications[p.entry].start);
+        this->*p.end = opener(panel, p.end_name, event_notifications[p.entry].end);
+    }
+}
+
+void CommPage::counter_settings_to_form(const CounterSettings& counters)
+{
+    const int values[] = {counters.sms, counters.mms, counters.calls, counters.email, counters.dial_queues};
+    for (int row = 0; row < static_cast<int>(std::size(values)); ++row)
+        licznikigrid->set_cell(1, row, QString::number(values[row]));
+}
+
+void CommPage::counter_settings_from_form(CounterSettings& counters)
+{
+    licznikigrid->end_editing();
+    counters.sms = grid_cell_field(0, 1, *licznikigrid, counters.sms);
+    counters.mms = grid_cell_field(1, 1, *licznikigrid, counters.mms);
+    counters.calls = grid_cell_field(2, 1, *licznikigrid, counters.calls);
+    counters.email = grid_cell_field(3, 1, *licznikigrid, counters.email);
+    counters.dial_queues = grid_cell_field(4, 1, *licznikigrid, counters.dial_queues);
+}
+
+void CommPage::comm_settings_to_form(const CommSettings& comm)
 {
     const std::pair<QLineEdit*, QString> texts[] = {
         {commpassword, field_qstring(comm.comm_password, comm_password_length)},
@@ -223,7 +338,7 @@ void MainWindow::comm_settings_to_form(const CommSettings& comm)
         commoptions->item(i)->setCheckState((comm.options & comm_option_bits[i]) ? Qt::Checked : Qt::Unchecked);
 }
 
-void MainWindow::comm_settings_from_form(CommSettings& comm)
+void CommPage::comm_settings_from_form(CommSettings& comm)
 {
     text_to_field(commpassword->text().toStdString(), comm.comm_password);
     text_to_field(servicepassword->text().toStdString(), comm.service_password);
@@ -236,7 +351,7 @@ void MainWindow::comm_settings_from_form(CommSettings& comm)
     }
 }
 
-void MainWindow::show_event_options()
+void CommPage::show_event_options()
 {
     const std::uint8_t* alarm = event_options(event_alarm);
     const std::uint8_t* arming = event_options(event_arming);
@@ -251,7 +366,7 @@ void MainWindow::show_event_options()
     show_flag(env_tamper_add_sid, event_options(event_tamper)[option_byte_2] != 0);
 }
 
-void MainWindow::store_event_options()
+void CommPage::store_event_options()
 {
     std::uint8_t* arming = event_options(event_arming);
     arming[option_byte_1] = envarm_add_s->isChecked();
@@ -266,14 +381,14 @@ void MainWindow::store_event_options()
     event_options(event_tamper)[option_byte_2] = env_tamper_add_sid->isChecked();
 }
 
-void MainWindow::show_battery_and_mains()
+void CommPage::show_battery_and_mains()
 {
     show_flag(env_akutest, (general_options.bits_b & opt_battery_test_bit) != 0);
     const QSignalBlocker blocker(noac_delay);
     noac_delay->setValue(general_options.mains_delay);   // above the range: shown as the maximum
 }
 
-void MainWindow::store_battery_and_mains()
+void CommPage::store_battery_and_mains()
 {
     if (env_akutest->isChecked())
         general_options.bits_b |= opt_battery_test_bit;
@@ -281,4 +396,26 @@ void MainWindow::store_battery_and_mains()
         general_options.bits_b &= static_cast<std::uint8_t>(~opt_battery_test_bit);
     noac_delay->interpretText();
     general_options.mains_delay = static_cast<std::uint16_t>(noac_delay->value());
+}
+
+void CommPage::generate_key()
+{
+    if (!generate_tcp_key(comm_settings.tcp_key)) {
+        error_beep();
+        message_box(text("TcpKey.failed"), text("IDS_4"), BoxIcon::error);
+        return;
+    }
+    const QSignalBlocker quiet(tcpippassword);
+    tcpippassword->setText(QString::fromLatin1(comm_settings.tcp_key, static_cast<int>(::strnlen(comm_settings.tcp_key, sizeof comm_settings.tcp_key))));
+}
+
+std::string CommPage::service_code() const { return servicepassword->text().toStdString(); }
+
+std::string CommPage::tcp_key() const { return tcpippassword->text().toStdString(); }
+
+int CommPage::listen_port() const { return tcp_port->value(); }
+
+void CommPage::show_default_listen_port(int port)
+{
+    if (port > 0) tcp_port->setValue(port);
 }
