@@ -132,6 +132,7 @@ void replace_pager_page(QWidget*& placeholder, QWidget* page)
     QWidget* viewport = placeholder->parentWidget();
     auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
     Q_ASSERT(area && area->widget() == placeholder);
+    page->setObjectName(placeholder->objectName());
     delete area->takeWidget();
     area->setWidget(page);
     placeholder = page;

@@ -66,5 +66,6 @@ QSpinBox* integer_spin(QWidget* parent, const char* name, const IntegerRange& ra
 QDoubleSpinBox* decimal_spin(QWidget* parent, const char* name, const SpinRange& range, int decimals);
 
 // Puts `page` into the pager's place of `placeholder` (an empty page made by the pager, which is
-// deleted), so the page class is the widget the pager scrolls; `placeholder` then points to it.
+// deleted), under its name, so the page class is the widget the pager scrolls; `placeholder` then
+// points to it.
 void replace_pager_page(QWidget*& placeholder, QWidget* page);

@@ -1,7 +1,8 @@
 // general_options.cpp - MainWindow, the binders of the general options section: the show routine
 // puts the structure on the pages with the controls' signals blocked, the store routine writes the
-// pages back, byte by byte, leaving every byte it does not own as it is. The general options span the options page, the
-// SIM card page and two module sheets. Also the hub registration. Window thread only.
+// pages back, byte by byte, leaving every byte it does not own as it is. The general options span
+// the options page, the SIM card page and two module sheets. Also the hub registration. Window
+// thread only.
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>

@@ -175,14 +175,14 @@ void MainWindow::build_controls()
     events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
     sim_card_page_ = new SimCardPage(*config_hub, telefonypage->parentWidget());
-    adopt_page(telefonypage, sim_card_page_);
+    replace_pager_page(telefonypage, sim_card_page_);
     zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
-    adopt_page(strefypage, zones_page_);
+    replace_pager_page(strefypage, zones_page_);
     connect(zones_page_, &ZonesPage::zone_name_shown, online_page_, &OnlinePage::show_zone_name);
     comm_page_ = new CommPage(*config_hub, commpage->parentWidget());
-    adopt_page(commpage, comm_page_);
+    replace_pager_page(commpage, comm_page_);
     options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
-    adopt_page(optionspage, options_page_);
+    replace_pager_page(optionspage, options_page_);
     build_logic_page();
     timers_page_ = new TimersPage(*config_hub);
     replace_pager_page(timerypage, timers_page_);
@@ -199,7 +199,7 @@ void MainWindow::build_controls()
     // After the basic pages: the general options' check box shown beside the nodes it is about.
     modules_page_ = new ModulesPage(*config_hub, findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")),
                                     modulypage->parentWidget());
-    adopt_page(modulypage, modules_page_);
+    replace_pager_page(modulypage, modules_page_);
     modules_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
         show_task_status(status, clear_after);
     };
@@ -402,15 +402,6 @@ QWidget* MainWindow::add_page(QWidget* page)
 }
 
 void MainWindow::install_io_pages() { io_pages_->install(); }
-
-// A page class made for `host`'s place in the pager takes it over, under the same name.
-void MainWindow::adopt_page(QWidget*& host, QWidget* page)
-{
-    auto* area = qobject_cast<QScrollArea*>(host->parentWidget()->parentWidget());
-    page->setObjectName(host->objectName());
-    area->setWidget(page);   // the empty host goes
-    host = page;
-}
 
 void MainWindow::build_pager(QWidget* host)
 {

@@ -353,7 +353,6 @@ private:
     QAction* add_language_item(const char* name, int language, void (MainWindow::*handler)());
     QWidget* add_page(const char* name, QWidget* page = nullptr);
     QWidget* add_page(QWidget* page);
-    void adopt_page(QWidget*& host, QWidget* page);
     void bind_board_identity_view();
     void show_versions();
     // The one text routine's run for this program: every window's declared texts, and the
