@@ -16,6 +16,8 @@
 #include "editor/pages/comm_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/editor_fixture.h"
+#include "editor/shell/general_options.h"
+#include "editor/sheets/photo_sheet.h"
 #include "editor/pages/options_page.h"
 #include "editor/pages/zones_page.h"
 #include "settings/basic_settings.h"
@@ -153,7 +155,7 @@ struct BasicPagesTest : EditorTestWithData {
     {
         window = start_main_window();
         hub = std::make_unique<ConfigHub>(std::move(steps));
-        window->register_basic_sections(*hub);
+        window->general_options_form->register_with(*hub);
         // Only the counters of the comm page: its other slots are not these pages' sections.
         CommPage& comm = page_of<CommPage>(*window);
         hub->set_show(ShowSlot::counter_settings, [&comm] { comm.counter_settings_to_form(counter_settings); });
@@ -258,8 +260,8 @@ TEST_F(BasicPagesTest, NewConfigurationShowsTheDefaultsAndKeepsZonesAndNames)
     EXPECT_EQ(page_of<OptionsPage>(*window).out_end->value(), 8);
     EXPECT_EQ(page_of<OptionsPage>(*window).czasygrid->cell(1, 0), "20");
     EXPECT_EQ(page_of<CommPage>(*window).licznikigrid->cell(1, 3), "100");
-    EXPECT_EQ(window->pic_q->value(), 40);
-    EXPECT_EQ(window->det_level->value(), 1);
+    EXPECT_EQ(page_of<PhotoSheet>(*window).picture_quality->value(), 40);
+    EXPECT_EQ(page_of<PhotoSheet>(*window).motion_level->value(), 1);
     EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(2, 1), "");
     EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(3, 8), "");
     EXPECT_EQ(page_of<ZonesPage>(*window).telefony->cell(1, 1), "Osoba 0");
@@ -360,13 +362,13 @@ TEST_F(BasicPagesTest, OptionControlsReachTheirBits)
     for (const Case& c : cases) {
         SCOPED_TRACE("options_new item " + std::to_string(c.item));
         GeneralOptions options = general_options;
-        window->general_options_to_form(options);
+        window->general_options_form->to_form(options);
         for (int k = 0; k < page_of<OptionsPage>(*window).options_new->count(); ++k) page_of<OptionsPage>(*window).options_new->item(k)->setCheckState(Qt::Unchecked);
         for (const char* name : {"no_sim_card", "impulseline", "replysms", "sms_control_active_check", "listtelacess",
                                  "dontconfirmouts", "echo"})
             box(name)->setChecked(false);
         page_of<OptionsPage>(*window).options_new->item(c.item)->setCheckState(Qt::Checked);
-        window->general_options_from_form(options);
+        window->general_options_form->from_form(options);
         EXPECT_EQ(options.bits_a, c.byte13 | 0x02);
         EXPECT_EQ(options.bits_b, c.byte14 | 0x61);
     }
@@ -538,13 +540,13 @@ TEST_F(BasicPagesTest, OnlyTheSmsCentreComboCopiesItsNumber)
 
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48602951111");
-    window->general_options_to_form(general_options);
+    window->general_options_form->to_form(general_options);
     EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);
     put_text(general_options.sms_centre, "+48999");
-    window->general_options_to_form(general_options);
+    window->general_options_form->to_form(general_options);
     EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 1);   // no match leaves the choice
     put_text(general_options.sms_centre, "");
-    window->general_options_to_form(general_options);
+    window->general_options_form->to_form(general_options);
     EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), -1);
 }
 
@@ -557,7 +559,7 @@ TEST_F(BasicPagesTest, LongSmsCentreFileIsNeverReadPastItsTable)
     page_of<SimCardPage>(*window).centrum_combo->setCurrentIndex(3);
     general_options = GeneralOptions{};
     put_text(general_options.sms_centre, "+48000000000");
-    window->general_options_to_form(general_options);
+    window->general_options_form->to_form(general_options);
     EXPECT_EQ(page_of<SimCardPage>(*window).centrum_combo->currentIndex(), 3);
 }
 

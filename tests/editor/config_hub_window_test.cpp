@@ -18,6 +18,8 @@
 #include "image/config_hooks.h"
 #include "image/config_image.h"
 #include "editor_fixture.h"
+#include "editor/pages/modules_page.h"
+#include "editor/parts/tamper_zone_combo.h"
 #include "settings/hub_steps.h"
 #include "support/configuration_state.h"
 #include "support/image_builder.h"
@@ -177,7 +179,7 @@ TEST_F(HubWindowTest, ShowCollectPackTwiceIsStable)
         {"protocol 2, digits", 2, {'1', '2', '3', '4'}},
         {"protocol 5 kept", 5, {'7', '7', 0, 0}},
     };
-    QComboBox* tamper = make_tamper_zone_combo(window->modulypage, "qxnetstrefatamper", true);
+    QComboBox* tamper = make_tamper_zone_combo(&page_of<ModulesPage>(*window), "qxnetstrefatamper", true);
     ASSERT_NE(tamper, nullptr);
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.name);

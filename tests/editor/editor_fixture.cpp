@@ -4,6 +4,7 @@
 #include <QListWidget>
 
 #include "logic/logic_model.h"
+#include "logic/window/logic_page.h"
 #include "logic/logic_vocabulary.h"
 
 LogicPage* show_logic_page(MainWindow& window)
@@ -11,7 +12,7 @@ LogicPage* show_logic_page(MainWindow& window)
     window.show();
     const QList<QListWidgetItem*> item = window.pager_list->findItems(QStringLiteral("LogicProcessor"), Qt::MatchExactly);
     window.pager_list->setCurrentItem(item.value(0));
-    return window.logic_page;
+    return &page_of<LogicPage>(window);
 }
 
 void reset_logic_editor()

@@ -25,6 +25,7 @@
 #include "editor/dialogs/live_inputs_window.h"
 #include "editor/dialogs/live_outputs_window.h"
 #include "editor_fixture.h"
+#include "panel/comm_window.h"
 #include "views/analog_gauge.h"
 #include "views/live_grid.h"
 #include "views/round_shape.h"
@@ -82,7 +83,7 @@ struct LiveViews : EditorTestWithData {
         inputs = std::make_unique<LiveInputsWindow>();
         outputs = std::make_unique<LiveOutputsWindow>();
         link = std::make_unique<FakePanelLink>(journal);
-        task = std::make_unique<Komunikacja>(*link, *window, CommTimings{});
+        task = std::make_unique<Komunikacja>(*link, comm_window(), CommTimings{});
     }
     void TearDown() override
     {

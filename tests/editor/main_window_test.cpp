@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <map>
 
+#include "editor/pages/sim_card_page.h"
 #include "editor/parts/option_lists.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
@@ -71,7 +72,7 @@ TEST_F(MainWindowStart, WithoutConfigIniStartsInPolishWithItsCaption)
     EXPECT_EQ(window->windowTitle(), "LumexaGSMManager v1.8");
     EXPECT_EQ(program_version, 18);
     EXPECT_EQ(window->pager_list->item(0)->text(), "Ustawienia karty SIM");
-    EXPECT_EQ(shown_page(*window), window->telefonypage);
+    EXPECT_EQ(shown_page(*window), &page_of<SimCardPage>(*window));
     EXPECT_TRUE(reporter.boxes().empty());
     EXPECT_EQ(sms_centres.items.size(), 4u);
 }

@@ -20,6 +20,7 @@
 #include "panel/command_queue.h"
 #include "views/circular_progress.h"
 #include "editor_fixture.h"
+#include "panel/comm_window.h"
 #include "link/link_kind.h"
 #include "panel/panel_status.h"
 #include "image/settings_file.h"
@@ -220,22 +221,22 @@ TEST_F(CommandControls, PictureIsDecodedAndShown)
 {
     auto* picture = control<QLabel>("mmspic");
     const QByteArray jpeg = tiny_jpeg();
-    EXPECT_EQ(window->show_picture(as_span(jpeg)), std::nullopt);
+    EXPECT_EQ(comm_window().show_picture(as_span(jpeg)), std::nullopt);
     ASSERT_FALSE(picture->pixmap().isNull());
     // Scaled to the control with its proportions kept: twice as wide as high.
     EXPECT_EQ(picture->pixmap().width(), 2 * picture->pixmap().height());
 
     const QByteArray not_jpeg("GIF89a not a picture");
-    const auto error = window->show_picture(as_span(not_jpeg));
+    const auto error = comm_window().show_picture(as_span(not_jpeg));
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->empty());
 
     auto* progress = control<CircularProgress>("jpegprogress");
     EXPECT_FALSE(progress->isVisibleTo(window.get()));
-    window->show_picture_progress(true);
+    comm_window().show_picture_progress(true);
     EXPECT_TRUE(progress->isEnabled());
     EXPECT_TRUE(progress->running());
-    window->show_picture_progress(false);
+    comm_window().show_picture_progress(false);
     EXPECT_FALSE(progress->isEnabled());
     EXPECT_FALSE(progress->running());
 }
@@ -243,7 +244,7 @@ TEST_F(CommandControls, PictureIsDecodedAndShown)
 TEST_F(CommandControls, RequestTextsComeFromTheirControls)
 {
     control<QLineEdit>("smsonline")->setText(QStringLiteral("Test ąę"));
-    EXPECT_EQ(window->request_texts().test_sms, "Test ąę");
+    EXPECT_EQ(comm_window().request_texts().test_sms, "Test ąę");
 }
 
 TEST_F(CommandControls, PhotoAndIntercomPanelsSitOnTheirModuleSheetsOnce)

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "editor_fixture.h"
+#include "remote/remote_window.h"
 #include "link/link_kind.h"
 #include "link/link_state.h"
 #include "panel/comm_task.h"

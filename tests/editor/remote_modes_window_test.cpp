@@ -18,6 +18,7 @@
 #include "editor/pages/comm_page.h"
 #include "editor/dialogs/input_ip_box.h"
 #include "editor_fixture.h"
+#include "remote/remote_window.h"
 #include "link/link_kind.h"
 #include "link/link_state.h"
 #include "panel/comm_task.h"

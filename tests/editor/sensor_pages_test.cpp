@@ -30,6 +30,7 @@
 #include "editor/shell/program_start.h"
 #include "editor/pages/online_page.h"
 #include "editor_fixture.h"
+#include "panel/status_views.h"
 #include "editor/pages/modules_page.h"
 #include "editor/sheets/net_module_sheet.h"
 #include "image/config_hooks.h"
@@ -347,7 +348,7 @@ TEST_F(SensorPages, GaugeFollowsTheScalingOptionAfterShowAndCollect)   // F2
     collect_config();
     StatusFrame frame = quiet();
     put(frame, 108, {0x88, 0x13, 0x00, 0x00});   // raw 5000 mV
-    w().live_views->ShowMainStatus(frame);
+    status_views().ShowMainStatus(frame);
     EXPECT_EQ(page_of<OnlinePage>(w()).gauge->minimum(), 0.0);
     EXPECT_EQ(page_of<OnlinePage>(w()).gauge->maximum(), 10000.0);
     EXPECT_EQ(page_of<OnlinePage>(w()).gauge->dial_text(), "mV");

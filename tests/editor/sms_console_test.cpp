@@ -27,6 +27,7 @@
 #include "editor/dialogs/sms_console.h"
 #include "editor/pages/online_page.h"
 #include "editor_fixture.h"
+#include "panel/comm_window.h"
 #include "panel/command_queue.h"
 #include "panel/comm_task.h"
 #include "panel/panel_commands.h"
@@ -272,7 +273,7 @@ TEST_F(SmsConsole, WithoutAConsoleTheTaskReadsNothingAndItsRepliesGoNowhere)
     EXPECT_TRUE(sms_console_input().isEmpty());
     append_sms_console_line(QStringLiteral("dropped"));
     window->sms_console_action->trigger();   // nothing to show, nothing breaks
-    EXPECT_TRUE(window->request_texts().console_text.empty());
+    EXPECT_TRUE(comm_window().request_texts().console_text.empty());
 }
 
 TEST_F(SmsConsole, RepliesAreAppendedAsPlainTextAndScrolledToTheEnd)

@@ -1,6 +1,6 @@
 // cable_link.cpp - the main window's side of the panel link: the thin handlers that hand over to
-// the link's engine code, and the controls that the link drives (MainWindow as CommWindow).
-// Window thread only.
+// the link's engine code, and the shell's controls that the link drives (LinkControls as
+// CommWindow). Window thread only.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +15,7 @@
 #include "panel/comm_session.h"
 #include "panel/comm_task.h"
 #include "panel/command_queue.h"
+#include "editor/shell/link_controls.h"
 #include "editor/shell/main_window.h"
 #include "link/link_state.h"
 #include "link/link_kind.h"
@@ -100,94 +101,99 @@ void MainWindow::close_link_for_exit()
     current_clock().sleep(comm_timings().exit_pause);
 }
 
-std::string MainWindow::port_name() const { return port_combo->currentText().toStdString(); }
-
-void MainWindow::set_port_names(const std::vector<std::string>& names)
+LinkControls::LinkControls(MainWindow& window, EventsPage& events, OnlinePage& online, ModulesPage& modules)
+    : window_(window), events_(events), online_(online), modules_(modules)
 {
-    const QSignalBlocker quiet(port_combo);
-    const QString typed = port_combo->currentText();
-    port_combo->clear();
-    for (const std::string& name : names) port_combo->addItem(qstr(name));
-    port_combo->setCurrentText(typed);
 }
 
-void MainWindow::set_port_text(const std::string& name)
+std::string LinkControls::port_name() const { return window_.port_combo->currentText().toStdString(); }
+
+void LinkControls::set_port_names(const std::vector<std::string>& names)
 {
-    const QSignalBlocker quiet(port_combo);
-    port_combo->setCurrentText(qstr(name));
+    const QSignalBlocker quiet(window_.port_combo);
+    const QString typed = window_.port_combo->currentText();
+    window_.port_combo->clear();
+    for (const std::string& name : names) window_.port_combo->addItem(qstr(name));
+    window_.port_combo->setCurrentText(typed);
 }
 
-void MainWindow::show_cable_link_open()
+void LinkControls::set_port_text(const std::string& name)
 {
-    port_combo->setEnabled(false);
-    set_button_image(cable_link_button, image_cable_open);
-    read_panel_action->setEnabled(true);
-    write_panel_action->setEnabled(true);
-    remote_link_button->setEnabled(false);
+    const QSignalBlocker quiet(window_.port_combo);
+    window_.port_combo->setCurrentText(qstr(name));
 }
 
-void MainWindow::show_cable_link_closed()
+void LinkControls::show_cable_link_open()
 {
-    set_button_image(cable_link_button, image_cable_closed);
-    write_panel_button->setEnabled(false);
-    read_panel_button->setEnabled(false);
-    cable_lamp_green->hide();
-    cable_lamp_blue->hide();
-    read_panel_action->setEnabled(false);
-    write_panel_action->setEnabled(false);
-    port_combo->setEnabled(true);
-    remote_link_button->setEnabled(true);
+    window_.port_combo->setEnabled(false);
+    set_button_image(window_.cable_link_button, image_cable_open);
+    window_.read_panel_action->setEnabled(true);
+    window_.write_panel_action->setEnabled(true);
+    window_.remote_link_button->setEnabled(false);
 }
 
-void MainWindow::set_cable_menu_caption(const std::string& caption) { cable_link_action->setText(qstr(caption)); }
-
-void MainWindow::show_link_identified()
+void LinkControls::show_cable_link_closed()
 {
-    blink_timer->start();
-    write_panel_button->setEnabled(true);
-    read_panel_button->setEnabled(true);
+    set_button_image(window_.cable_link_button, image_cable_closed);
+    window_.write_panel_button->setEnabled(false);
+    window_.read_panel_button->setEnabled(false);
+    window_.cable_lamp_green->hide();
+    window_.cable_lamp_blue->hide();
+    window_.read_panel_action->setEnabled(false);
+    window_.write_panel_action->setEnabled(false);
+    window_.port_combo->setEnabled(true);
+    window_.remote_link_button->setEnabled(true);
 }
 
-void MainWindow::show_link_lost()
+void LinkControls::set_cable_menu_caption(const std::string& caption) { window_.cable_link_action->setText(qstr(caption)); }
+
+void LinkControls::show_link_identified()
 {
-    blink_timer->stop();
-    write_panel_button->setEnabled(false);
-    read_panel_button->setEnabled(false);
-    remote_lamp_waves->hide();
-    remote_lamp_still->hide();
-    progress_bar->hide();
+    window_.blink_timer->start();
+    window_.write_panel_button->setEnabled(true);
+    window_.read_panel_button->setEnabled(true);
 }
 
-void MainWindow::show_remote_link_stopped()
+void LinkControls::show_link_lost()
 {
-    write_panel_button->setEnabled(false);
-    read_panel_button->setEnabled(false);
-    remote_lamp_waves->hide();
-    remote_lamp_still->hide();
+    window_.blink_timer->stop();
+    window_.write_panel_button->setEnabled(false);
+    window_.read_panel_button->setEnabled(false);
+    window_.remote_lamp_waves->hide();
+    window_.remote_lamp_still->hide();
+    window_.progress_bar->hide();
 }
 
-void MainWindow::show_remote_gave_up() { set_button_image(remote_link_button, image_remote_idle); }
-
-void MainWindow::set_remote_button_image(int image) { set_button_image(remote_link_button, image); }
-
-void MainWindow::stop_link_indicator() { blink_timer->stop(); }
-
-void MainWindow::show_progress(ProgressColour colour)
+void LinkControls::show_remote_link_stopped()
 {
-    progress_bar->setStyleSheet(progress_style(colour));
-    progress_bar->setValue(0);
-    progress_bar->show();
-    progress_timer->start();
+    window_.write_panel_button->setEnabled(false);
+    window_.read_panel_button->setEnabled(false);
+    window_.remote_lamp_waves->hide();
+    window_.remote_lamp_still->hide();
 }
 
-void MainWindow::hide_progress()
+void LinkControls::show_remote_gave_up() { set_button_image(window_.remote_link_button, image_remote_idle); }
+
+void LinkControls::set_remote_button_image(int image) { set_button_image(window_.remote_link_button, image); }
+
+void LinkControls::stop_link_indicator() { window_.blink_timer->stop(); }
+
+void LinkControls::show_progress(ProgressColour colour)
 {
-    progress_timer->stop();
-    progress_bar->hide();
+    window_.progress_bar->setStyleSheet(progress_style(colour));
+    window_.progress_bar->setValue(0);
+    window_.progress_bar->show();
+    window_.progress_timer->start();
 }
 
-void MainWindow::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
+void LinkControls::hide_progress()
+{
+    window_.progress_timer->stop();
+    window_.progress_bar->hide();
+}
+
+void LinkControls::show_task_status(const std::string& text, std::chrono::milliseconds clear_after)
 {
     set_status(text);
-    status_clear_timer->start(static_cast<int>(clear_after.count()));
+    window_.status_clear_timer->start(static_cast<int>(clear_after.count()));
 }

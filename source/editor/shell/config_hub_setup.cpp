@@ -1,28 +1,19 @@
-// config_hub_setup.cpp - MainWindow and the configuration hub: the hub is made with the window and filled
-// with this window's routines; the values that only the pages hold (SIM PIN, information memo,
-// tamper zones) are shown and stored here or by their page. Window thread only.
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QPlainTextEdit>
-#include <QSignalBlocker>
-
+// config_hub_setup.cpp - MainWindow and the configuration hub: the hub is made with the window, its
+// pages register their own slots as they are built, and the general options and the logic page
+// are put into theirs here. Window thread only.
+#include "editor/shell/general_options.h"
 #include "editor/shell/main_window.h"
-#include "editor/parts/page_layout.h"
-#include "settings/config_hub.h"
-#include "settings/gprs_settings.h"
-#include "settings/hub_steps.h"
-#include "settings/info_text.h"
-#include "settings/net_module.h"
-#include "platform/qt/qt_platform.h"
+#include "logic/window/logic_page.h"
 #include "platform/report.h"
-#include "platform/texts.h"
-#include "views/control_texts.h"
+#include "settings/config_hub.h"
 
 void MainWindow::make_config_hub()
 {
     ConfigHub& hub = *config_hub;
-    register_basic_sections(hub);
-    register_logic_page(hub);
+    general_options_form->register_with(hub);
+    hub.set_defaults(DefaultsSlot::logic_editor, [this] { logic_page_->init_logic_editor(); });
+    hub.set_show(ShowSlot::logic_config, [this] { logic_page_->show_logic_config(); });
+    hub.set_store(StoreSlot::logic_script, [this] { logic_page_->compile_logic_script(); });
     hub.install();
 }
 

@@ -13,18 +13,18 @@
 
 void MainWindow::install_live_views()
 {
-    live_views = std::make_unique<QtStatusViews>(this);
-    live_views->set_hub_view(modules_page_->wireless_hub_sheet_widget());
-    install_status_views(live_views.get());
+    live_views_ = std::make_unique<QtStatusViews>(this);
+    live_views_->set_hub_view(modules_page_->wireless_hub_sheet_widget());
+    install_status_views(live_views_.get());
     install_io_node_sheet(modules_page_->io_nodes_sheet_widget());
 }
 
 void MainWindow::attach_live_input_grid(LiveIoGrid* grid)
 {
-    if (live_views) live_views->set_input_grid(grid);
+    if (live_views_) live_views_->set_input_grid(grid);
 }
 
 void MainWindow::attach_live_output_grid(LiveIoGrid* grid)
 {
-    if (live_views) live_views->set_output_grid(grid);
+    if (live_views_) live_views_->set_output_grid(grid);
 }

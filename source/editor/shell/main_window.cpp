@@ -47,6 +47,8 @@
 #include "editor/pages/options_page.h"
 #include "editor/pages/sim_card_page.h"
 #include "editor/pages/zones_page.h"
+#include "editor/shell/general_options.h"
+#include "editor/shell/link_controls.h"
 #include "link/comm.h"
 #include "logic/interpreter_task.h"
 #include "settings/config_hub.h"
@@ -130,8 +132,9 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // Made before the controls: a page registers its own slots as it is built.
     config_hub = std::make_unique<ConfigHub>(configuration_engine_steps());
     build_controls();
-    install_comm_window(this);
-    install_remote_window(this);
+    link_controls_ = std::make_unique<LinkControls>(*this, *events_page_, *online_page_, *modules_page_);
+    install_comm_window(link_controls_.get());
+    install_remote_window(link_controls_.get());
     input_ip_box = new InputIpBox(this);
     install_address_prompt(input_ip_box);
     make_config_hub();
@@ -144,10 +147,10 @@ MainWindow::~MainWindow()
     install_simulator_ticker(nullptr);
     bridge_server.reset();
     bridge_client.reset();
-    if (&remote_window() == static_cast<RemoteWindow*>(this)) install_remote_window(nullptr);
+    if (&remote_window() == static_cast<RemoteWindow*>(link_controls_.get())) install_remote_window(nullptr);
     if (&address_prompt() == static_cast<AddressPrompt*>(input_ip_box)) install_address_prompt(nullptr);
-    if (&status_views() == live_views.get()) install_status_views(nullptr);
-    install_comm_window(nullptr);
+    if (&status_views() == live_views_.get()) install_status_views(nullptr);
+    if (&comm_window() == static_cast<CommWindow*>(link_controls_.get())) install_comm_window(nullptr);
     if (main_window_instance == this) main_window_instance = nullptr;
 }
 
@@ -166,52 +169,58 @@ void MainWindow::build_controls()
     build_top_panel(central);
     build_pager(central);
     setCentralWidget(central);
-    // What the shell lends the online and event pages.
-    online_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
-    online_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
-        show_task_status(status, clear_after);
+    build_pages();
+    build_status_bar();
+    build_timers();
+    build_about_box();
+}
+
+QWidget* MainWindow::pager_place(const char* name) const
+{
+    return pager_pages->findChild<QWidget*>(QLatin1String(name));
+}
+
+// The pages that take a place of the pager made by build_pager, and what the shell lends them.
+// Each is made in its place's scroll area and then put in the place's stead.
+void MainWindow::build_pages()
+{
+    const auto put_in_place = [this](const char* name, auto make_page) {
+        QWidget* place = pager_place(name);
+        auto* page = make_page(place->parentWidget());
+        replace_pager_page(place, page);
+        return page;
     };
+    const auto show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
+        link_controls_->show_task_status(status, clear_after);
+    };
+    online_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
+    online_page_->show_task_status = show_task_status;
     connect(online_page_, &OnlinePage::sms_console_requested, this, &MainWindow::open_sms_console);
     events_page_->run_file_dialog = [this](const FileDialogRequest& request) { return run_file_dialog(request); };
     bind_board_identity_view();
-    sim_card_page_ = new SimCardPage(*config_hub, telefonypage->parentWidget());
-    replace_pager_page(telefonypage, sim_card_page_);
-    zones_page_ = new ZonesPage(*config_hub, strefypage->parentWidget());
-    replace_pager_page(strefypage, zones_page_);
+    ConfigHub& hub = *config_hub;
+    sim_card_page_ = put_in_place("telefonypage", [&](QWidget* parent) { return new SimCardPage(hub, parent); });
+    zones_page_ = put_in_place("strefypage", [&](QWidget* parent) { return new ZonesPage(hub, parent); });
     connect(zones_page_, &ZonesPage::zone_name_shown, online_page_, &OnlinePage::show_zone_name);
-    comm_page_ = new CommPage(*config_hub, commpage->parentWidget());
-    replace_pager_page(commpage, comm_page_);
-    options_page_ = new OptionsPage(*config_hub, optionspage->parentWidget());
-    replace_pager_page(optionspage, options_page_);
+    comm_page_ = put_in_place("commpage", [&](QWidget* parent) { return new CommPage(hub, parent); });
+    options_page_ = put_in_place("optionspage", [&](QWidget* parent) { return new OptionsPage(hub, parent); });
     build_logic_page();
-    timers_page_ = new TimersPage(*config_hub);
-    replace_pager_page(timerypage, timers_page_);
-    temperature_page_ = new TemperaturePage(*config_hub);
-    replace_pager_page(temppage, temperature_page_);
-    analog_input_page_ = new AnalogInputPage(*config_hub);
-    replace_pager_page(analogpage, analog_input_page_);
+    timers_page_ = put_in_place("timerypage", [&](QWidget*) { return new TimersPage(hub); });
+    temperature_page_ = put_in_place("temppage", [&](QWidget*) { return new TemperaturePage(hub); });
+    analog_input_page_ = put_in_place("analogpage", [&](QWidget*) { return new AnalogInputPage(hub); });
     connect(analog_input_page_, &AnalogInputPage::gauge_changed, online_page_, &OnlinePage::show_analog_gauge);
     connect(analog_input_page_, &AnalogInputPage::row_caption_changed, online_page_,
             &OnlinePage::show_analog_row_caption);
     online_page_->leave_dial_text_to_analog_page();
-    thermostats_page_ = new ThermostatsPage(*config_hub);
-    replace_pager_page(termostatypage, thermostats_page_);
+    thermostats_page_ = put_in_place("termostatypage", [&](QWidget*) { return new ThermostatsPage(hub); });
     // After the basic pages: the general options' check box shown beside the nodes it is about.
-    modules_page_ = new ModulesPage(*config_hub, findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")),
-                                    modulypage->parentWidget());
-    replace_pager_page(modulypage, modules_page_);
-    modules_page_->show_task_status = [this](const std::string& status, std::chrono::milliseconds clear_after) {
-        show_task_status(status, clear_after);
-    };
-    // The general options shown on the wireless hub and photo sheets.
-    pircommlost = modules_page_->wireless_hub_sheet_widget()->comm_loss;
-    pircommlost_buttons = modules_page_->wireless_hub_sheet_widget()->comm_loss_buttons;
-    pic_q = modules_page_->photo_sheet_widget()->picture_quality;
-    det_level = modules_page_->photo_sheet_widget()->motion_level;
-    peloqwrite_channels_buttons = modules_page_->photo_sheet_widget()->recorded_channels_buttons;
-    build_status_bar();
-    build_timers();
-    build_about_box();
+    modules_page_ = put_in_place("modulypage", [&](QWidget* parent) {
+        return new ModulesPage(hub, findChild<QCheckBox*>(QStringLiteral("plc_nofailnode")), parent);
+    });
+    modules_page_->show_task_status = show_task_status;
+    general_options_form = std::make_unique<GeneralOptionsForm>(*this, *options_page_, *sim_card_page_,
+                                                                *modules_page_->wireless_hub_sheet_widget(),
+                                                                *modules_page_->photo_sheet_widget());
 }
 
 QAction* MainWindow::add_menu_item(QMenu* menu, const char* name, void (MainWindow::*handler)())
@@ -401,8 +410,6 @@ QWidget* MainWindow::add_page(QWidget* page)
     return page;
 }
 
-void MainWindow::install_io_pages() { io_pages_->install(); }
-
 void MainWindow::build_pager(QWidget* host)
 {
     pager = new QWidget(host);
@@ -421,21 +428,21 @@ void MainWindow::build_pager(QWidget* host)
     row->addWidget(pager_list);
     row->addWidget(pager_pages, 1);
 
-    telefonypage = add_page("telefonypage");
-    strefypage = add_page("strefypage");
-    modulypage = add_page("modulypage");
+    add_page("telefonypage");
+    add_page("strefypage");
+    add_page("modulypage");
     inputs_page_ = new InputsPage(*config_hub, pager_pages);
     add_page(inputs_page_);
     outputs_page_ = new OutputsPage(*config_hub, pager_pages);
     add_page(outputs_page_);
     io_pages_ = std::make_unique<IoPagesHook>(*inputs_page_, *outputs_page_, *config_hub);
-    timerypage = add_page("timerypage");
-    commpage = add_page("commpage");
-    optionspage = add_page("optionspage");
-    analogpage = add_page("analogpage");
-    temppage = add_page("temppage");
-    termostatypage = add_page("termostatypage");
-    lppage = add_page("lppage");
+    add_page("timerypage");
+    add_page("commpage");
+    add_page("optionspage");
+    add_page("analogpage");
+    add_page("temppage");
+    add_page("termostatypage");
+    add_page("lppage");
     events_page_ = new EventsPage;
     add_page("eventspage", events_page_);
     online_page_ = new OnlinePage;

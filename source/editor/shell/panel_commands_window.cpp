@@ -1,13 +1,14 @@
 // panel_commands_window.cpp - the shell's panel commands of the toolbar and menu, and what the
-// commands hand back to the window (request texts, pictures, event list), forwarded to the pages
-// that show them. Window thread only; the handlers only queue, so the window never waits for the
-// panel.
+// commands hand back to the window (request texts, pictures, event list), which LinkControls
+// forwards to the pages that show them. Window thread only; the handlers only queue, so the window
+// never waits for the panel.
 #include <QLineEdit>
 
 #include "editor/dialogs/sms_console.h"
 #include "editor/pages/events_page.h"
 #include "editor/pages/modules_page.h"
 #include "editor/pages/online_page.h"
+#include "editor/shell/link_controls.h"
 #include "editor/shell/main_window.h"
 #include "editor/sheets/photo_sheet.h"
 #include "editor/sheets/wireless_hub_sheet.h"
@@ -29,26 +30,26 @@ void MainWindow::module_writeClick()
     queue_command(cmd_write_config, 0);
 }
 
-PanelRequestTexts MainWindow::request_texts() const
+PanelRequestTexts LinkControls::request_texts() const
 {
     PanelRequestTexts texts;
     // The password edit belongs to the communication page, which may not be built.
-    if (const auto* password = findChild<QLineEdit*>(QStringLiteral("commpassword")))
+    if (const auto* password = window_.findChild<QLineEdit*>(QStringLiteral("commpassword")))
         texts.password = password->text().toStdString();
-    texts.test_sms = online_page_->test_sms_text().toStdString();
+    texts.test_sms = online_.test_sms_text().toStdString();
     texts.console_text = sms_console_input().toStdString();
     return texts;
 }
 
-void MainWindow::show_events() { events_page_->ShowEvents(); }
+void LinkControls::show_events() { events_.ShowEvents(); }
 
-void MainWindow::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
+void LinkControls::append_sms_reply(const std::string& line) { append_sms_console_line(qstr(line)); }
 
-void MainWindow::show_picture_progress(bool running) { modules_page_->photo_sheet_widget()->show_picture_progress(running); }
+void LinkControls::show_picture_progress(bool running) { modules_.photo_sheet_widget()->show_picture_progress(running); }
 
-std::optional<std::string> MainWindow::show_picture(std::span<const std::uint8_t> jpeg)
+std::optional<std::string> LinkControls::show_picture(std::span<const std::uint8_t> jpeg)
 {
-    return modules_page_->photo_sheet_widget()->show_picture(jpeg);
+    return modules_.photo_sheet_widget()->show_picture(jpeg);
 }
 
-void MainWindow::send_hub_settings() { modules_page_->wireless_hub_sheet_widget()->send_hub_settings(); }
+void LinkControls::send_hub_settings() { modules_.wireless_hub_sheet_widget()->send_hub_settings(); }

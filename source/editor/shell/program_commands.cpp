@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "editor/dialogs/message_window.h"
+#include "editor/shell/link_controls.h"
 #include "editor/shell/main_window.h"
 #include "remote/remote_session.h"
 #include "platform/qt/qt_platform.h"
@@ -134,9 +135,9 @@ void MainWindow::start_firmware_updater()
     stop_all_workers();
     if (link_running) {
         if (remote)
-            show_remote_link_stopped();
+            link_controls_->show_remote_link_stopped();
         else
-            show_cable_link_closed();
+            link_controls_->show_cable_link_closed();
     }
     current_clock().sleep(comm_timings().updater_pause);
     if (start_program(updater, {}) != StartResult::started) {

@@ -1,14 +1,14 @@
 // remote_link.cpp - the main window's side of the remote links: the button remoteconnect, thin
 // over the engine's routines (the keys and the listen port come from the comm page); the bridge
-// objects made at start-up and ended with the workers; the bridge server's thin event handlers;
-// and the controls the remote links drive (MainWindow as RemoteWindow). Window thread only,
-// except the event handlers, which run on the server's connection thread and hand every window
-// change to the window thread inside the engine's events.
+// objects made at start-up and ended with the workers; and the shell's controls the remote links
+// drive (LinkControls as RemoteWindow). Window thread only; the bridge server's events run on its
+// connection threads and hand every window change to the window thread.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "editor/shell/link_controls.h"
 #include "editor/shell/main_window.h"
 #include "editor/pages/comm_page.h"
 #include "image/section_structures.h"
@@ -30,7 +30,7 @@ void MainWindow::remoteconnectClick()
 {
     RemoteClick click;
     click.chosen_mode = connection_mode->currentIndex();
-    click.board_identity = board_identity();
+    click.board_identity = link_controls_->board_identity();
     click.service_code = comm_page_->service_code();
     click.tcp_key = comm_page_->tcp_key();
     click.tcp_port = comm_page_->listen_port();
@@ -45,53 +45,38 @@ void MainWindow::create_bridge_objects()
     comm_page_->show_default_listen_port(settings.panel_default_port);
     bridge_client = std::make_unique<TCPBridgeClient>(settings, remote_timings());
     BridgeServerEvents events;
-    events.on_connect = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerConnect(s, c); };
-    events.on_execute = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerExecute(s, c); };
-    events.on_disconnect = [this](TCPBridgeServer& s, ServerConnection& c) { tcpServerDisconnect(s, c); };
+    events.on_connect = bridge_server_connect_event;
+    events.on_execute = bridge_server_execute_event;
+    events.on_disconnect = bridge_server_disconnect_event;
     bridge_server = std::make_unique<TCPBridgeServer>(settings, remote_timings(), std::move(events));
 }
 
-void MainWindow::tcpServerConnect(TCPBridgeServer& server, ServerConnection& connection)
+void LinkControls::set_cable_button_enabled(bool enabled) { window_.cable_link_button->setEnabled(enabled); }
+
+bool LinkControls::cable_button_enabled() const { return window_.cable_link_button->isEnabled(); }
+
+void LinkControls::set_mode_choice_enabled(bool enabled) { window_.connection_mode->setEnabled(enabled); }
+
+void LinkControls::show_status_line(const std::string& text) { window_.show_status_text(qstr(text)); }
+
+void LinkControls::hide_remote_indicators()
 {
-    bridge_server_connect_event(server, connection);
+    window_.remote_lamp_waves->hide();
+    window_.remote_lamp_still->hide();
 }
 
-void MainWindow::tcpServerExecute(TCPBridgeServer& server, ServerConnection& connection)
+void LinkControls::start_remote_task() { window_.RunCommTask(); }
+
+void LinkControls::end_remote_task() { window_.StopCommTask(); }
+
+std::string LinkControls::board_identity() const
 {
-    bridge_server_execute_event(server, connection);
-}
-
-void MainWindow::tcpServerDisconnect(TCPBridgeServer& server, ServerConnection& connection)
-{
-    bridge_server_disconnect_event(server, connection);
-}
-
-void MainWindow::set_cable_button_enabled(bool enabled) { cable_link_button->setEnabled(enabled); }
-
-bool MainWindow::cable_button_enabled() const { return cable_link_button->isEnabled(); }
-
-void MainWindow::set_mode_choice_enabled(bool enabled) { connection_mode->setEnabled(enabled); }
-
-void MainWindow::show_status_line(const std::string& text) { show_status_text(qstr(text)); }
-
-void MainWindow::hide_remote_indicators()
-{
-    remote_lamp_waves->hide();
-    remote_lamp_still->hide();
-}
-
-void MainWindow::start_remote_task() { RunCommTask(); }
-
-void MainWindow::end_remote_task() { StopCommTask(); }
-
-std::string MainWindow::board_identity() const
-{
-    return to_code_page(board_identity_edit->text().left(board_identity_characters).toStdString()).bytes;
+    return to_code_page(window_.board_identity_edit->text().left(board_identity_characters).toStdString()).bytes;
 }
 
 // A link that the task gave up ends as the button would end it: a server link by a listen
 // stop, a client link by the close of its mode.
-void MainWindow::remote_link_given_up()
+void LinkControls::remote_link_given_up()
 {
     if (link_state().remote_link_server)
         bridge_listen_stop();

@@ -9,6 +9,9 @@
 #include "panel/com_ports.h"
 #include "editor/shell/main_window.h"
 #include "editor/pages/modules_page.h"
+#include "editor/pages/io_pages_hook.h"
+#include "editor/pages/sim_card_page.h"
+#include "logic/window/logic_page.h"
 #include "editor/parts/option_lists.h"
 #include "settings/config_hub.h"
 #include "platform/qt/qt_platform.h"
@@ -28,24 +31,24 @@ void MainWindow::FormCreate()
 {
     program_version = current_program_version;
     open_settings_ini();
-    set_active_language(settings_ini->value(language_key, int{language_polish}).toInt());
+    set_active_language(settings_ini_->value(language_key, int{language_polish}).toInt());
     load_texts();
     setWindowTitle(QStringLiteral("LumexaGSMManager v") + qstr(version_text(program_version)));
     read_sms_centre_table();
-    load_mms_centres();
+    sim_card_page_->load_mms_centres();
     create_option_lists();
     create_status_lists();
     fill_option_lists();
-    fill_sms_centre_combo();
+    sim_card_page_->fill_sms_centre_combo();
     create_bridge_objects();
     make_web_update({});
     start_updated_program = [](const std::filesystem::path& program) { return start_program(program, {}); };
     modules_page_->load_module_names();
     install_live_views();
     modules_page_->install_hooks();
-    install_io_pages();
+    io_pages_->install();
     config_hub->start_new_configuration();
-    init_simulator_grids();
+    logic_page_->init_simulator_grids();
     tick_active_language();
     apply_texts();
     init_comm_errors();
@@ -54,7 +57,7 @@ void MainWindow::FormCreate()
 void MainWindow::open_settings_ini()
 {
     const std::filesystem::path path = program_folder() / "config.ini";
-    settings_ini = std::make_unique<QSettings>(QString::fromStdString(path.string()), QSettings::IniFormat);
+    settings_ini_ = std::make_unique<QSettings>(QString::fromStdString(path.string()), QSettings::IniFormat);
 }
 
 void MainWindow::load_texts()
@@ -98,16 +101,16 @@ void MainWindow::FormClose(QCloseEvent* event)
     stop_remote_session_for_exit();   // no link starts while the link closes
     close_link_for_exit();
     stop_all_workers();
-    settings_ini.reset();
+    settings_ini_.reset();
     event->accept();
     emit program_end();
 }
 
 bool MainWindow::store_language()
 {
-    settings_ini->setValue(language_key, active_language());
-    settings_ini->sync();
-    return settings_ini->status() == QSettings::NoError;
+    settings_ini_->setValue(language_key, active_language());
+    settings_ini_->sync();
+    return settings_ini_->status() == QSettings::NoError;
 }
 
 void MainWindow::choose_language(int language, QAction* item)
