@@ -18,6 +18,7 @@
 
 #include "editor/shell/main_window.h"
 #include "editor_fixture.h"
+#include "editor/shell/web_update_window.h"
 #include "platform/process_start.h"
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
@@ -84,8 +85,8 @@ struct WebUpdateMenu : EditorTestWithData {
         fs::current_path(away.path());
         server.emplace(certificates->server);
         window = start_main_window();
-        window->make_web_update({certificates->trusted_ca});
-        window->start_updated_program = [this](const fs::path& program) {
+        window->web_update_window->make_web_update({certificates->trusted_ca});
+        window->web_update_window->start_updated_program = [this](const fs::path& program) {
             started.push_back(program);
             return StartResult::started;
         };
@@ -355,7 +356,7 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         {"rename failing during the apply",
          [&](WebUpdateMenu& t) {
              t.offer_texts_and_program();
-             t.window->web_update->set_file_calls(&failing_rename);
+             t.window->web_update_window->web_update->set_file_calls(&failing_rename);
          },
          [] { return fill_text(text("WebUpdate.apply_failed"), {"data/lang_strings.sil"}); }},
     };
@@ -366,7 +367,7 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         use_address(server->url(control_path).toStdString());
         web_update_limits().file_bytes = saved_limits.file_bytes;
         web_update_limits().transfer_timeout = fed_transfer_timeout;
-        window->web_update->set_file_calls(nullptr);
+        window->web_update_window->web_update->set_file_calls(nullptr);
         row.stage(*this);
         const FolderSnapshot before = snapshot(folder.path());
         reporter.answer_next(true);
@@ -391,7 +392,7 @@ TEST_F(WebUpdateMenu, EveryFailureSaysWhyAndChangesNothing)
         EXPECT_TRUE(started.empty());
         EXPECT_EQ(ends->count(), 0);
         EXPECT_TRUE(window->update_check_action->isEnabled());
-        EXPECT_EQ(window->web_update_progress, nullptr);
+        EXPECT_EQ(window->web_update_window->progress_window, nullptr);
         other.reset();
         silent.reset();
     }
@@ -401,10 +402,10 @@ TEST_F(WebUpdateMenu, CancelDuringTheDownloadAppliesNothing)
 {
     const FolderSnapshot before = snapshot(folder.path());
     ASSERT_TRUE(start_a_download_that_waits());
-    ASSERT_NE(window->web_update_progress, nullptr);
-    EXPECT_TRUE(window->web_update_progress->isVisible());
-    EXPECT_EQ(window->web_update_progress->windowModality(), Qt::WindowModal);
-    QPushButton* cancel = window->web_update_progress->findChild<QPushButton*>();
+    ASSERT_NE(window->web_update_window->progress_window, nullptr);
+    EXPECT_TRUE(window->web_update_window->progress_window->isVisible());
+    EXPECT_EQ(window->web_update_window->progress_window->windowModality(), Qt::WindowModal);
+    QPushButton* cancel = window->web_update_window->progress_window->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), "Anuluj");
     const auto start = std::chrono::steady_clock::now();
@@ -434,7 +435,7 @@ TEST_F(WebUpdateMenu, AConfirmedCloseDuringTheDownloadRemovesTheStaging)
 TEST_F(WebUpdateMenu, TheRestartThatFailsKeepsTheProgramOpenAndSaysSo)
 {
     offer({{"data/lang_strings.sil", "new texts"}});
-    window->start_updated_program = [](const fs::path&) { return StartResult::failed; };
+    window->web_update_window->start_updated_program = [](const fs::path&) { return StartResult::failed; };
     reporter.answer_next(true);
     window->update_check_action->trigger();
     ASSERT_TRUE(QTest::qWaitFor([this] { return reporter.boxes().size() == 2; }, box_wait_ms));

@@ -22,6 +22,7 @@
 #include "editor/pages/events_page.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "editor/shell/web_update_window.h"
 #include "editor/pages/modules_page.h"
 #include "editor/sheets/io_nodes_sheet.h"
 #include "image/module_catalogue.h"
@@ -337,15 +338,15 @@ TEST_F(WindowLayout, WebUpdateProgressAndBoxesFitAndSpeakTheLanguage)
         (main_window_instance->*language.choose)();
         {
             const QString folder = QLatin1String(language.name) + QStringLiteral("/default");
-            main_window_instance->open_web_update_progress();
-            main_window_instance->show_web_update_progress(QStringLiteral("data/lang_strings.sil"), 1, 2, 123456, 409600);
-            settle_layout(main_window_instance->web_update_progress);
-            check_window(main_window_instance->web_update_progress, folder + QStringLiteral(" length"), folder, QStringLiteral("web_update_progress"));
-            main_window_instance->show_web_update_progress(QStringLiteral("LumexaGSMManager"), 2, 2, 5000000, -1);
-            settle_layout(main_window_instance->web_update_progress);
-            check_window(main_window_instance->web_update_progress, folder + QStringLiteral(" busy"), folder, QStringLiteral("web_update_progress-busy"));
-            delete main_window_instance->web_update_progress;
-            main_window_instance->web_update_progress = nullptr;
+            main_window_instance->web_update_window->open_progress_window();
+            main_window_instance->web_update_window->show_progress(QStringLiteral("data/lang_strings.sil"), 1, 2, 123456, 409600);
+            settle_layout(main_window_instance->web_update_window->progress_window);
+            check_window(main_window_instance->web_update_window->progress_window, folder + QStringLiteral(" length"), folder, QStringLiteral("web_update_progress"));
+            main_window_instance->web_update_window->show_progress(QStringLiteral("LumexaGSMManager"), 2, 2, 5000000, -1);
+            settle_layout(main_window_instance->web_update_window->progress_window);
+            check_window(main_window_instance->web_update_window->progress_window, folder + QStringLiteral(" busy"), folder, QStringLiteral("web_update_progress-busy"));
+            delete main_window_instance->web_update_window->progress_window;
+            main_window_instance->web_update_window->progress_window = nullptr;
 
             struct Box { const char* name; std::string text; std::string caption; BoxIcon icon; bool question; };
             const Box boxes[] = {

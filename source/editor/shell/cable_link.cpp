@@ -21,7 +21,7 @@
 #include "link/link_kind.h"
 #include "logic/interpreter_task.h"
 #include "platform/qt/qt_platform.h"
-#include "platform/qt/web_update.h"
+#include "editor/shell/web_update_window.h"
 #include "platform/report.h"
 #include "platform/texts.h"
 #include "remote/bridge_client.h"
@@ -71,7 +71,7 @@ void MainWindow::refresh_port_names() { list_com_ports(true); }
 
 void MainWindow::stop_all_workers()
 {
-    if (web_update) web_update->stop();   // a transfer ends; its staging folder goes
+    if (web_update_window) web_update_window->stop();   // a transfer ends; its staging folder goes
     // The remote-link thread first, so it starts no link after this.
     stop_remote_session_for_exit();
     if (comm_task) stop_comm_task(true);

@@ -3,16 +3,13 @@
 // and close sequence. The pages own their controls; the links reach the window through
 // LinkControls, the general options through GeneralOptionsForm. Window thread only.
 #pragma once
-#include <QList>
 #include <QMainWindow>
 #include <QString>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "image/config_hooks.h"
-#include "platform/process_start.h"
 #include "views/file_dialog.h"
 
 class AnalogInputPage;
@@ -41,9 +38,7 @@ class QMenu;
 class QMenuBar;
 class QPixmap;
 class QProgressBar;
-class QProgressDialog;
 class QSettings;
-class QSslCertificate;
 class QStackedWidget;
 class QStatusBar;
 class QTimer;
@@ -54,11 +49,8 @@ class SimCardPage;
 class TemperaturePage;
 class ThermostatsPage;
 class TimersPage;
-class WebUpdate;
+class WebUpdateWindow;
 class ZonesPage;
-struct UpdateCheck;
-struct UpdateRecovery;
-struct UpdateRun;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -169,17 +161,8 @@ public:
     // safe to call more than once.
     void stop_all_workers();
 
-    // Web update (menu "Sprawdź aktualizację"): the component, made at start-up and kept for the
-    // run, and the progress window while an update runs.
-    WebUpdate* web_update = nullptr;
-    QProgressDialog* web_update_progress = nullptr;
-    // Makes the component anew; the program trusts the system's certificates only, tests add
-    // their test CA.
-    void make_web_update(const QList<QSslCertificate>& extra_ca_certificates);
-    // Starts the installed program after an update (no shell); tests record the start instead.
-    std::function<StartResult(const std::filesystem::path&)> start_updated_program;
-    void open_web_update_progress();
-    void show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected);
+    // The web update of the menu item "Sprawdź aktualizację", made at start-up.
+    WebUpdateWindow* web_update_window = nullptr;
 
 signals:
     // The program should end: after a confirmed close or the hand-over to the updater.
@@ -224,12 +207,6 @@ private:
     void create_bridge_objects();
     void tick_active_language();
 
-    void web_update_checked(const UpdateCheck& check);
-    void run_web_update();
-    void web_update_finished(const UpdateRun& run);
-    void restart_after_update();
-    std::filesystem::path folder_before_update_;   // the current folder, put back after a failed update
-
     void choose_language(int language, QAction* item);
     bool store_language();
 
@@ -267,7 +244,3 @@ private:
 };
 
 extern MainWindow* main_window_instance;
-
-// Once the main window shows: the box that says how the start-up dealt with an interrupted
-// update (nothing when there was none).
-void report_update_recovery(const UpdateRecovery& recovery);

@@ -11,6 +11,7 @@
 #include "platform/file_version.h"
 #include "editor/dialogs/message_window.h"
 #include "editor/shell/main_window.h"
+#include "editor/shell/web_update_window.h"
 #include "editor/dialogs/input_allocation_window.h"
 #include "editor/dialogs/output_allocation_window.h"
 #include "editor/dialogs/live_inputs_window.h"

@@ -8,6 +8,7 @@
 
 #include "panel/com_ports.h"
 #include "editor/shell/main_window.h"
+#include "editor/shell/web_update_window.h"
 #include "editor/pages/modules_page.h"
 #include "editor/pages/io_pages_hook.h"
 #include "editor/pages/sim_card_page.h"
@@ -41,8 +42,14 @@ void MainWindow::FormCreate()
     fill_option_lists();
     sim_card_page_->fill_sms_centre_combo();
     create_bridge_objects();
-    make_web_update({});
-    start_updated_program = [](const std::filesystem::path& program) { return start_program(program, {}); };
+    web_update_window = new WebUpdateWindow(*this, *update_check_action);
+    web_update_window->make_web_update({});
+    web_update_window->start_updated_program = [](const std::filesystem::path& program) { return start_program(program, {}); };
+    web_update_window->prepare_restart = [this] {
+        store_language();
+        stop_all_workers();
+    };
+    connect(web_update_window, &WebUpdateWindow::restarted, this, &MainWindow::program_end);
     modules_page_->load_module_names();
     install_live_views();
     modules_page_->install_hooks();

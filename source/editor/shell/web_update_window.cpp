@@ -1,14 +1,13 @@
-// web_update_window.cpp - the main window's web update ("Sprawdź aktualizację"): the check and
-// its three outcomes, the question, the progress window of the update, the boxes that say why
-// an update failed, the restart into the new version, and the box about an update that the
-// start-up finished or undid. Window thread only; the transfers run in WebUpdate, so the window
-// keeps handling messages and never waits.
+// web_update_window.cpp - the shell's web update: the check and its three outcomes, the question,
+// the progress window of the update, the boxes that say why an update failed, the restart into
+// the new version, and the box about an update that the start-up finished or undid.
 #include <QAction>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <system_error>
 
 #include "editor/shell/main_window.h"
+#include "editor/shell/web_update_window.h"
 #include "platform/file_version.h"
 #include "platform/program_folder.h"
 #include "platform/program_settings.h"
@@ -104,24 +103,36 @@ FileVersion running_version() { return parse_version(program_file_version).value
 
 } // namespace
 
-void MainWindow::make_web_update(const QList<QSslCertificate>& extra_ca_certificates)
+WebUpdateWindow::WebUpdateWindow(QWidget& window, QAction& check_action)
+    : QObject(&window), window_(window), check_action_(check_action)
+{
+}
+
+void WebUpdateWindow::make_web_update(const QList<QSslCertificate>& extra_ca_certificates)
 {
     delete web_update;
     web_update = new WebUpdate(this, extra_ca_certificates);
 }
 
-void MainWindow::check_for_update()
+void WebUpdateWindow::stop()
+{
+    if (web_update) web_update->stop();
+}
+
+void MainWindow::check_for_update() { web_update_window->check_for_update(); }
+
+void WebUpdateWindow::check_for_update()
 {
     if (web_update->busy()) return;
-    update_check_action->setEnabled(false);
+    check_action_.setEnabled(false);
     set_busy_cursor(true);
     // Each check logs to its own file, also after an update that logged to update_log_name.
     web_update->set_log_file(program_folder() / check_log_name);
-    connect(web_update, &WebUpdate::checked, this, &MainWindow::web_update_checked, Qt::SingleShotConnection);
+    connect(web_update, &WebUpdate::checked, this, &WebUpdateWindow::checked, Qt::SingleShotConnection);
     web_update->check(program_settings().web_update_address, running_version());
 }
 
-void MainWindow::web_update_checked(const UpdateCheck& check)
+void WebUpdateWindow::checked(const UpdateCheck& check)
 {
     set_busy_cursor(false);
     switch (check.result) {
@@ -132,69 +143,69 @@ void MainWindow::web_update_checked(const UpdateCheck& check)
         message_box(failure_text(check.failure), text("IDS_4"), BoxIcon::error);
         break;
     case UpdateCheck::Result::newer:
-        if (ask_yes_no(text("IDS_729") + check.version + text("IDS_730"), text("IDS_731"))) return run_web_update();
+        if (ask_yes_no(text("IDS_729") + check.version + text("IDS_730"), text("IDS_731"))) return run_update();
         break;
     }
-    update_check_action->setEnabled(true);
+    check_action_.setEnabled(true);
 }
 
 // The update runs with the program's folder as the current folder; a failure puts the previous
 // one back, so later relative names do not move.
-void MainWindow::run_web_update()
+void WebUpdateWindow::run_update()
 {
     std::error_code ec;
     folder_before_update_ = std::filesystem::current_path(ec);
     std::filesystem::current_path(program_folder(), ec);
     web_update->set_log_file(program_folder() / update_log_name);
-    open_web_update_progress();
-    connect(web_update, &WebUpdate::progress, this, &MainWindow::show_web_update_progress);
-    connect(web_update, &WebUpdate::finished, this, &MainWindow::web_update_finished, Qt::SingleShotConnection);
+    open_progress_window();
+    connect(web_update, &WebUpdate::progress, this, &WebUpdateWindow::show_progress);
+    connect(web_update, &WebUpdate::finished, this, &WebUpdateWindow::finished, Qt::SingleShotConnection);
     web_update->run_update();
 }
 
-void MainWindow::open_web_update_progress()
+void WebUpdateWindow::open_progress_window()
 {
-    delete web_update_progress;
-    web_update_progress = new QProgressDialog(this);
-    web_update_progress->setObjectName(QStringLiteral("web_update_progress"));
-    web_update_progress->setWindowModality(Qt::WindowModal);
-    web_update_progress->setWindowTitle(qstr(text("WebUpdate.progress.caption")));
-    web_update_progress->setCancelButtonText(qstr(text("WebUpdate.progress.cancel")));
-    web_update_progress->setAutoClose(false);
-    web_update_progress->setAutoReset(false);
-    web_update_progress->setMinimumDuration(0);
-    web_update_progress->setMinimumWidth(480);
-    web_update_progress->setLabelText(qstr(text("WebUpdate.progress.start")));
-    web_update_progress->setRange(0, 0);
-    connect(web_update_progress, &QProgressDialog::canceled, web_update, &WebUpdate::cancel);
-    web_update_progress->show();
+    delete progress_window;
+    progress_window = new QProgressDialog(&window_);
+    progress_window->setObjectName(QStringLiteral("progress_window"));
+    progress_window->setWindowModality(Qt::WindowModal);
+    progress_window->setWindowTitle(qstr(text("WebUpdate.progress.caption")));
+    progress_window->setCancelButtonText(qstr(text("WebUpdate.progress.cancel")));
+    progress_window->setAutoClose(false);
+    progress_window->setAutoReset(false);
+    progress_window->setMinimumDuration(0);
+    progress_window->setMinimumWidth(480);
+    progress_window->setLabelText(qstr(text("WebUpdate.progress.start")));
+    progress_window->setRange(0, 0);
+    connect(progress_window, &QProgressDialog::canceled, web_update, &WebUpdate::cancel);
+    progress_window->show();
 }
 
-void MainWindow::show_web_update_progress(const QString& file, int number, int count, qint64 received, qint64 expected)
+void WebUpdateWindow::show_progress(const QString& file, int number, int count, qint64 received, qint64 expected)
 {
-    if (!web_update_progress) return;
+    if (!progress_window) return;
     const std::string name = file.toStdString();
     const std::string k = std::to_string(number);
     const std::string n = std::to_string(count);
     if (expected > 0) {
-        web_update_progress->setLabelText(qstr(fill_text(text("WebUpdate.progress"),
+        progress_window->setLabelText(qstr(fill_text(text("WebUpdate.progress"),
                                                          {name, k, n, std::to_string(received), std::to_string(expected)})));
-        web_update_progress->setRange(0, 1000);
-        web_update_progress->setValue(static_cast<int>(std::min<qint64>(1000, received * 1000 / expected)));
+        progress_window->setRange(0, 1000);
+        progress_window->setValue(static_cast<int>(std::min<qint64>(1000, received * 1000 / expected)));
     } else {
         // No length from the server: a busy bar and the bytes so far.
-        web_update_progress->setLabelText(qstr(fill_text(text("WebUpdate.progress.unknown"), {name, k, n, std::to_string(received)})));
-        web_update_progress->setRange(0, 0);
+        progress_window->setLabelText(qstr(fill_text(text("WebUpdate.progress.unknown"), {name, k, n, std::to_string(received)})));
+        progress_window->setRange(0, 0);
     }
 }
 
-void MainWindow::web_update_finished(const UpdateRun& run)
+void WebUpdateWindow::finished(const UpdateRun& run)
 {
-    disconnect(web_update, &WebUpdate::progress, this, &MainWindow::show_web_update_progress);
-    if (web_update_progress) {
-        web_update_progress->hide();
-        web_update_progress->deleteLater();
-        web_update_progress = nullptr;
+    disconnect(web_update, &WebUpdate::progress, this, &WebUpdateWindow::show_progress);
+    if (progress_window) {
+        progress_window->hide();
+        progress_window->deleteLater();
+        progress_window = nullptr;
     }
     if (run.result == UpdateRun::Result::applied) {
         message_box(fill_text(text("WebUpdate.installed"), {run.version}), text("IDS_381"), BoxIcon::information);
@@ -208,23 +219,22 @@ void MainWindow::web_update_finished(const UpdateRun& run)
     message_box(shown, text("IDS_4"), BoxIcon::error);
     std::error_code ec;
     std::filesystem::current_path(folder_before_update_, ec);
-    update_check_action->setEnabled(true);
+    check_action_.setEnabled(true);
 }
 
 // As a confirmed close, without its question: the language is stored and every worker stopped
 // (so the serial port is free), then the new program starts in the program's folder, no shell.
-void MainWindow::restart_after_update()
+void WebUpdateWindow::restart_after_update()
 {
-    store_language();
-    stop_all_workers();
+    prepare_restart();
     if (start_updated_program(program_file()) == StartResult::started) {
-        emit program_end();
+        emit restarted();
         return;
     }
     message_box(text("WebUpdate.restart_failed"), text("IDS_4"), BoxIcon::error);
     std::error_code ec;
     std::filesystem::current_path(folder_before_update_, ec);
-    update_check_action->setEnabled(true);
+    check_action_.setEnabled(true);
 }
 
 void report_update_recovery(const UpdateRecovery& recovery)
