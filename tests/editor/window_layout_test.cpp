@@ -46,6 +46,7 @@
 #include "platform/qt/qt_platform.h"
 #include "platform/text_fill.h"
 #include "settings/allocation_rows.h"
+#include "settings/keypad_rules.h"
 #include "settings/module_table_rules.h"
 #include "support/event_fixtures.h"
 #include "support/event_journal.h"
@@ -325,6 +326,7 @@ private:
         read_ = true;
         kept_ = module_table;
         kept_stored_ = stored_module_table;
+        kept_keypad_ = current_keypad;
         accept_device_list(device_list_with_every_sheet());
         task_.ApplyDeviceList();
         task_.ShowModuleVersions();
@@ -348,6 +350,7 @@ private:
         stored_module_table = kept_stored_;
         task_.ApplyDeviceList();
         task_.ShowModuleVersions();
+        current_keypad = kept_keypad_;
     }
 
     Komunikacja& task_;
@@ -356,6 +359,7 @@ private:
     bool read_ = false;
     ModuleTable kept_{};
     ModuleTable kept_stored_{};
+    int kept_keypad_ = 0;
 };
 
 struct WindowLayout : EditorTestWithData {
