@@ -11,15 +11,24 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
+#include <array>
 #include <map>
 #include <set>
 
 #include "editor/dialogs/input_allocation_window.h"
+#include "editor/dialogs/live_inputs_window.h"
+#include "editor/dialogs/live_outputs_window.h"
 #include "editor/dialogs/output_allocation_window.h"
+#include "editor/dialogs/pick_dialog.h"
 #include "editor/pages/events_page.h"
+#include "editor/pages/inputs_page.h"
+#include "editor/pages/outputs_page.h"
+#include "editor/parts/option_lists.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
 #include "editor/shell/web_update_window.h"
@@ -29,15 +38,24 @@
 #include "editor/sheets/wireless_hub_sheet.h"
 #include "logic/interpreter_task.h"
 #include "logic/window/logic_page.h"
+#include "panel/comm_task.h"
 #include "panel/event_log.h"
+#include "panel/panel_commands.h"
+#include "panel/status_views.h"
+#include "platform/code_page.h"
+#include "platform/program_settings.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/text_fill.h"
 #include "settings/allocation_rows.h"
+#include "settings/keypad_rules.h"
 #include "settings/module_table_rules.h"
 #include "support/event_fixtures.h"
+#include "support/event_journal.h"
+#include "support/fake_panel_link.h"
 #include "support/fake_serial_ports.h"
 #include "support/hub_blocks.h"
 #include "support/live_view_frames.h"
+#include "support/module_table_builder.h"
 #include "support/status_states.h"
 #include "support/qt/layout_check.h"
 #include "support/qt/settle_until.h"
@@ -179,9 +197,176 @@ void fill_allocation_windows()
     stored_module_table = kept_stored;
 }
 
+// The shipped LumexaGSMManager.ini beside the program, read by the start-up's own step before the
+// windows are made, so the pages show its passwords and ports as a real start does; the settings
+// before are put back afterwards.
+class ShippedSettingsBesideProgram {
+public:
+    explicit ShippedSettingsBesideProgram(const TempProgramFolder& folder)
+    {
+        folder.write("LumexaGSMManager.ini", read_file_bytes(source_dir() / "data" / "LumexaGSMManager.ini"));
+        install_settings_beside_program();
+    }
+    ~ShippedSettingsBesideProgram()
+    {
+        install_program_settings(kept_);
+        set_code_page(kept_.code_page);
+    }
+    ShippedSettingsBesideProgram(const ShippedSettingsBesideProgram&) = delete;
+    ShippedSettingsBesideProgram& operator=(const ShippedSettingsBesideProgram&) = delete;
+
+private:
+    const ProgramSettings kept_ = program_settings();
+};
+
+// The slots of the modules that have a sheet: keypad 1 for the keypads' sheet, then one module of
+// every other sheet.
+constexpr int slots_with_a_sheet[] = {1, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+// The device list of a panel with those modules, their ranges as the tables hold them, each at
+// version 1.6 on hardware 1.0.
+std::array<std::uint8_t, module_list_size> device_list_with_every_sheet()
+{
+    ModuleTableBuilder list(stored_module_table);
+    for (const int slot : slots_with_a_sheet) list.install(slot).byte(slot, 9, 16).byte(slot, 10, 10);
+    return list.device_list();
+}
+
+// A panel that answers, without a line: its window-thread steps run on the task as its replies
+// would run them.
+struct AnsweringPanel {
+    EventJournal journal;
+    FakePanelLink link{journal};
+    Komunikacja task{link, *main_window_instance, CommTimings{}};
+};
+
+// One status frame with lit and faulty inputs, line values and temperatures, outputs on and the
+// modules connected: the bytes in which each of those states departs from the quiet one.
+StatusFrame answering_frame()
+{
+    const StatusFrame quiet = live_view_frames::quiet();
+    StatusFrame frame = quiet;
+    for (const StatusFrame& state : {live_view_frames::inputs_mixed(), live_view_frames::outputs_on(),
+                                     live_view_frames::modules_online()})
+        for (std::size_t at = 0; at < frame.bytes.size(); ++at)
+            if (state.bytes[at] != quiet.bytes[at]) frame.bytes[at] = state.bytes[at];
+    return frame;
+}
+
+// The live input and output windows as their pages' buttons open them, then a frame through the
+// task's window-thread call, so every live view shows what the panel reports; the windows are
+// left to the tour to show.
+void fill_live_views(Komunikacja& task)
+{
+    for (QPushButton* open : {page_of<InputsPage>(*main_window_instance).live_view_button,
+                              page_of<OutputsPage>(*main_window_instance).live_view_button})
+        open->click();
+    online->hide();
+    winouts->hide();
+    task.show_status_frame(answering_frame());
+}
+
+ModulesPage& modules_page() { return page_of<ModulesPage>(*main_window_instance); }
+
+// The module names in the display's language, as a run started in it fetches them: the sheets'
+// captions and the list of addable modules anew.
+void fetch_module_names_anew()
+{
+    addable_modules.clear();
+    modules_page().load_module_names();
+}
+
+// Both module choosers as a user meets them: "Dodaj" opened on a tree without modules, and a
+// detection of the panel's modules offered; both are cancelled, so nothing is added or taken over.
+void fill_module_choosers()
+{
+    ModulesPage& page = modules_page();
+    const auto kept_run = page.run_pick_dialog;
+    page.run_pick_dialog = [](PickDialog&) { return false; };
+    page.AddModule();
+    ModuleTableBuilder detection;
+    for (const int slot : slots_with_a_sheet) detection.detect(slot);
+    detected_modules = detection.device_list();
+    page.pick_detected_modules();
+    detected_modules = {};
+    page.run_pick_dialog = kept_run;
+}
+
+// The module page as a device-list read of a panel with a module of every sheet leaves it, while
+// a module's sheet is drawn: the tree lists the modules and has the sheet's module chosen, as a
+// click on it shows the sheet. The idle sheet is drawn beside an empty tree, as the program shows
+// it. The tables are put back when the tour leaves the page or the idle sheet shows, so no other
+// page is drawn with them.
+class ModuleSheetsAsRead {
+public:
+    explicit ModuleSheetsAsRead(Komunikacja& task) : task_(task)
+    {
+        QObject::connect(modules_page().sheets, &QStackedWidget::currentChanged, &context_, [this](int sheet) { show(sheet); });
+        QObject::connect(main_window_instance->pager_pages, &QStackedWidget::currentChanged, &context_, [this] { put_back(); });
+    }
+    ~ModuleSheetsAsRead() { put_back(); }
+    ModuleSheetsAsRead(const ModuleSheetsAsRead&) = delete;
+    ModuleSheetsAsRead& operator=(const ModuleSheetsAsRead&) = delete;
+
+private:
+    void show(int sheet)
+    {
+        if (choosing_) return;   // the sheets that the tree's own choice shows on the way
+        choosing_ = true;
+        if (sheet == ModulesPage::idle_sheet) {
+            put_back();
+        } else {
+            read();
+            choose(sheet);
+        }
+        choosing_ = false;
+    }
+    void read()
+    {
+        if (read_) return;
+        read_ = true;
+        kept_ = module_table;
+        kept_stored_ = stored_module_table;
+        kept_keypad_ = current_keypad;
+        accept_device_list(device_list_with_every_sheet());
+        task_.ApplyDeviceList();
+        task_.ShowModuleVersions();
+    }
+    void choose(int sheet)
+    {
+        ModulesPage& page = modules_page();
+        const QString caption = sheet == ModulesPage::keypad_sheet ? qstr(module_name(slots_with_a_sheet[0]))
+                                                                   : page.sheets->widget(sheet)->windowTitle();
+        const QList<QTreeWidgetItem*> found = page.tree->findItems(caption, Qt::MatchExactly);
+        EXPECT_FALSE(found.isEmpty()) << "no module of sheet " << caption.toStdString() << " in the tree";
+        if (!found.isEmpty()) page.tree->setCurrentItem(found.front());
+        EXPECT_EQ(page.sheets->currentIndex(), sheet) << caption.toStdString();
+        page.sheets->setCurrentIndex(sheet);
+    }
+    void put_back()
+    {
+        if (!read_) return;
+        read_ = false;
+        module_table = kept_;
+        stored_module_table = kept_stored_;
+        task_.ApplyDeviceList();
+        task_.ShowModuleVersions();
+        current_keypad = kept_keypad_;
+    }
+
+    Komunikacja& task_;
+    QObject context_;
+    bool choosing_ = false;
+    bool read_ = false;
+    ModuleTable kept_{};
+    ModuleTable kept_stored_{};
+    int kept_keypad_ = 0;
+};
+
 struct WindowLayout : EditorTestWithData {
     WindowsWithRecordedBoxes windows{reporter};
     const FakeSerialPorts ports{{{"ttyS0", "/dev/ttyS0", std::nullopt}}};
+    ShippedSettingsBesideProgram settings{folder};
 };
 
 } // namespace
@@ -189,13 +374,19 @@ struct WindowLayout : EditorTestWithData {
 TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
 {
     ProgramWindows program;
+    AnsweringPanel panel;
+    const ModuleSheetsAsRead module_sheets(panel.task);
+    const QStringList kept_addable = addable_modules;
     std::vector<std::pair<QString, LayoutFault>> seen;
     for (const LanguageChoice& language : languages) {
         (main_window_instance->*language.choose)();
+        fetch_module_names_anew();
         fill_event_page();
         fill_hub_sheet();
         fill_io_node_sheet();
         fill_allocation_windows();
+        fill_module_choosers();
+        fill_live_views(panel.task);
         for (const bool small : {false, true}) {
             for (QWidget* window : program_windows()) {
                 const QSize opened = window->size();
@@ -220,6 +411,8 @@ TEST_F(WindowLayout, EveryViewOfEveryWindowFitsAndSpeaksTheLanguage)
             }
         }
     }
+    keep_shown_status_frame(StatusFrame{});
+    addable_modules = kept_addable;
     const std::vector<LayoutFault> faults = once_each(seen);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << describe(faults);
 }

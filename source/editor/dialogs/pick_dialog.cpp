@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "views/control_texts.h"
+#include "views/page_fit.h"
 
 namespace {
 constexpr QSize dialog_size{340, 400};
@@ -27,6 +28,7 @@ void PickDialog::build_controls(Choice choice)
     auto* column = new QVBoxLayout(this);
     list = new QListWidget(this);
     list->setObjectName(objectName() + QStringLiteral("_items"));
+    give_rows_room(list);
     list->setSelectionMode(choice == Choice::single ? QAbstractItemView::SingleSelection
                                                     : QAbstractItemView::MultiSelection);
     connect(list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { emit item_clicked(item->text()); });

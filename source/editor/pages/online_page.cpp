@@ -46,6 +46,7 @@ QListWidget* trouble_list(QWidget* parent, QBoxLayout* column, const char* name)
     auto* list = new QListWidget(parent);
     list->setObjectName(QString::fromLatin1(name));
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    give_rows_room(list);
     // Three lines show at least; the list scrolls for more.
     list->setMinimumHeight(trouble_lines_shown * list->fontMetrics().lineSpacing() + 2 * list->frameWidth() + 4);
     auto* caption = new QLabel(parent);
