@@ -31,6 +31,7 @@
 #include "editor/parts/option_lists.h"
 #include "editor/shell/program_start.h"
 #include "editor_fixture.h"
+#include "panel/comm_window.h"
 #include "editor/shell/web_update_window.h"
 #include "editor/pages/modules_page.h"
 #include "editor/sheets/io_nodes_sheet.h"
@@ -237,7 +238,7 @@ std::array<std::uint8_t, module_list_size> device_list_with_every_sheet()
 struct AnsweringPanel {
     EventJournal journal;
     FakePanelLink link{journal};
-    Komunikacja task{link, *main_window_instance, CommTimings{}};
+    Komunikacja task{link, comm_window(), CommTimings{}};
 };
 
 // One status frame with lit and faulty inputs, line values and temperatures, outputs on and the
