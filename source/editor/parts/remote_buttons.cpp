@@ -20,6 +20,9 @@ RemoteButtonControls make_remote_button(QWidget* parent, const RemoteButtonNames
     c.group = named(new QGroupBox(parent), names.group);
     set_text_key(c.group, QStringLiteral("Tokno.") + names.group);
     auto* form = new QFormLayout(c.group);
+    // Captions above their fields: the group stays narrow enough for two beside each other on a
+    // sheet beside the module tree of a 1024-px screen.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     c.function = named(new QComboBox(c.group), names.function);
     set_item_keys(c.function, numbered_keys(QStringLiteral("Tokno.qx_fun."), 0, function_items));
     c.zone = named(new QComboBox(c.group), names.zone);
