@@ -95,7 +95,7 @@ QWidget* WirelessHubSheet::build_sensor_tab()
     column->addWidget(sensor_grid);
 
     column->addLayout(colour_legend(tab, {{"qxlegend_grey", StandardColour::grey}, {"qxlegend_red", StandardColour::red},
-                                          {"qxlegend_yellow", StandardColour::yellow}}));
+                                          {"qxlegend_yellow", StandardColour::yellow}}, Qt::Vertical));
 
     auto* edits = new QVBoxLayout;   // one below the other: side by side they outgrow the sheet
     sensor_edit_group = named_and_captioned(new QGroupBox(tab), "qxeditgroup");
@@ -148,7 +148,7 @@ QWidget* WirelessHubSheet::build_remote_tab()
     remote_grid->set_editor_query([](int, int) { return CellEditor::none(); });
     remote_grid->set_colour_query([this](int c, int r) { return grid_cell_colours(remote_grid, c, r); });
     remote_grid->horizontalHeader()->setStretchLastSection(true);
-    show_all_rows(remote_grid);
+    show_all_rows(remote_grid, GridWidth::scrolls_sideways);
     column->addWidget(remote_grid);
 
     auto* deletes = new QHBoxLayout;
