@@ -46,7 +46,7 @@ constexpr int lcdoptions_row_height = 24;
 constexpr int lcdstrefy_caption_width = 180;
 constexpr int lcdstrefy_zone_width = 72;
 constexpr int output_mask_columns = 8;
-constexpr int input_mask_columns = 12;
+constexpr int input_mask_columns = 8;   // 48 inputs in six rows: twelve to a row outgrow the sheet
 constexpr int status_rows = 7;
 
 bool keypad_index_valid(int k) { return k >= 0 && k < keypad_count; }
