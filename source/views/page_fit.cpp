@@ -8,6 +8,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -32,10 +33,11 @@ QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page)
 namespace {
 
 // Keeps a grid's height at all its rows and its minimum width at all its columns (a stretched
-// last column at its default width), whenever rows or columns change size or number.
+// last column at its default width), whenever rows or columns change size or number. A grid that
+// scrolls sideways has no such minimum; its height takes in its scroll bar while that shows.
 class GridFit final : public QObject {
 public:
-    explicit GridFit(QTableView* grid) : QObject(grid), grid_(grid)
+    GridFit(QTableView* grid, GridWidth width) : QObject(grid), grid_(grid), width_(width)
     {
         for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()}) {
             connect(header, &QHeaderView::sectionResized, this, &GridFit::fit);
@@ -43,6 +45,9 @@ public:
         }
         connect(grid->model(), &QAbstractItemModel::rowsInserted, this, &GridFit::fit);
         connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, &GridFit::fit);
+        // The bar shows when the columns outgrow the grid; the range says so before it is drawn.
+        if (width_ == GridWidth::scrolls_sideways)
+            connect(grid->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &GridFit::fit);
         fit();
     }
 
@@ -59,12 +64,17 @@ private:
             const int stretched = std::max(columns->minimumSectionSize(), columns->defaultSectionSize());
             width += c == last && columns->stretchLastSection() ? stretched : columns->sectionSize(c);
         }
-        const int height = frame + (columns->isHidden() ? 0 : columns->sizeHint().height()) + rows->length();
-        grid_->setMinimumWidth(width);
+        int height = frame + (columns->isHidden() ? 0 : columns->sizeHint().height()) + rows->length();
+        if (width_ == GridWidth::all_columns) {
+            grid_->setMinimumWidth(width);
+        } else if (grid_->horizontalScrollBar()->maximum() > 0) {
+            height += grid_->horizontalScrollBar()->sizeHint().height();
+        }
         grid_->setFixedHeight(height);
     }
 
     QTableView* grid_;
+    GridWidth width_;
 };
 
 // Rows as tall as a line of the font (accents of capitals included) and, where the row has a
@@ -145,12 +155,18 @@ void show_all_items(QListView* list, int columns)
     new ListFit(list, columns);
 }
 
-void show_all_rows(QTableView* grid)
+void show_all_rows(QTableView* grid, GridWidth width)
 {
-    // The page scrolls instead: a grid never needs its own scroll bars.
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page scrolls instead: a grid needs no scroll bar of its own, but for the sideways one of
+    // a grid that scrolls sideways.
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    new GridFit(grid);
+    if (width == GridWidth::all_columns) {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);   // asks for all its columns
+    }
+    new GridFit(grid, width);
 }
 
 QSize FittedToolBox::minimumSizeHint() const

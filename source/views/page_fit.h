@@ -23,9 +23,15 @@ class QWidget;
 // made as a child of `parent` and named "<page>_scroll".
 QScrollArea* make_scrolled_page(QWidget* parent, QWidget* page);
 
-// The grid is as tall as all its rows and at least as wide as all its columns, as they change;
-// on a small screen the page around it scrolls.
-void show_all_rows(QTableView* grid);
+// How a grid that shows all its rows meets a page narrower than its columns: it keeps them all and
+// the page scrolls sideways, or it scrolls sideways inside itself, so the controls beside and
+// below it stay within the page's width.
+enum class GridWidth { all_columns, scrolls_sideways };
+
+// The grid is as tall as all its rows (and its own sideways scroll bar while that shows) and, with
+// GridWidth::all_columns, at least as wide as all its columns, as they change; on a small screen
+// the page around it scrolls. A grid that scrolls sideways asks for the width of all its columns.
+void show_all_rows(QTableView* grid, GridWidth width = GridWidth::all_columns);
 // The list is as tall as all its items and as wide as the widest; with `columns` above 1 the
 // items stand in rows of that many cells, each as wide as the widest item.
 void show_all_items(QListView* list, int columns = 1);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -156,6 +157,54 @@ TEST_F(LayoutCheck, ScrollContentMayBeLargerThanItsArea)
     area->setWidgetResizable(true);
     column->addWidget(area);
     EXPECT_TRUE(w.geometry().empty()) << describe(check_layout(&w.widget));
+}
+
+// Six buttons in one row are wider than the area's view: those past its right edge are reached
+// only by scrolling sideways. The same buttons in two rows fit; a wide table in the content may
+// scroll inside itself, and its own buttons are not judged.
+TEST_F(LayoutCheck, ButtonsPastTheEdgeOfASidewaysScrollingAreaAreOutOfReach)
+{
+    struct Case { const char* name; int per_row; int table_width; std::set<QString> out_of_reach; };
+    const Case cases[] = {
+        {"one row: the last buttons lie past the edge", 6, 0, {"button4", "button5", "button6"}},
+        {"two rows: every button in reach", 3, 0, {}},
+        {"two rows beside a table wider than the view, its cell button past the edge", 3, 1000, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Window w({600, 300});
+        auto* column = new QVBoxLayout(&w.widget);
+        auto* area = w.add<QScrollArea>("area");
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("content"));
+        auto* column_inside = new QVBoxLayout(content);
+        auto* grid = new QGridLayout;
+        grid->setColumnStretch(6, 1);   // the buttons keep their width beside a wide table
+        column_inside->addLayout(grid);
+        for (int b = 0; b < 6; ++b) {
+            auto* button = new QPushButton(content);
+            button->setObjectName(QStringLiteral("button%1").arg(b + 1));
+            button->setMinimumWidth(150);
+            grid->addWidget(button, b / c.per_row, b % c.per_row);
+        }
+        auto* table = new QTableWidget(2, 12, content);
+        table->setObjectName(QStringLiteral("table"));
+        table->setMinimumWidth(c.table_width);
+        auto* cell_button = new QPushButton(QStringLiteral("x"));
+        cell_button->setObjectName(QStringLiteral("cell_button"));
+        table->setCellWidget(0, 7, cell_button);
+        column_inside->addWidget(table);
+        area->setWidget(content);
+        area->setWidgetResizable(true);
+        column->addWidget(area);
+        std::set<QString> reported;
+        for (const LayoutFault& f : w.geometry())
+            if (f.rule == QLatin1String("out of reach")) reported.insert(f.control.section(QLatin1Char('/'), -1));
+        EXPECT_EQ(reported, c.out_of_reach) << describe(check_layout(&w.widget));
+        if (c.table_width > 0) {
+            EXPECT_TRUE(cell_button->isVisible());   // the view shows it, past the area's edge
+        }
+    }
 }
 
 TEST_F(LayoutCheck, RawKeysEmptyTextsAndPolishUnderEnglish)

@@ -63,6 +63,34 @@ TEST(ShowAllRows, GridIsAsTallAsItsRowsAndFollowsThem)
     EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);   // nothing hidden below
 }
 
+// A grid that scrolls sideways takes the page's width, not its columns', and still shows every
+// row: above its own scroll bar on a narrow page, without one on a page wide enough.
+TEST(ShowAllRows, GridThatScrollsSidewaysKeepsToThePageAndShowsEveryRow)
+{
+    struct Case { const char* name; int page_width; bool scrolls; };
+    const Case cases[] = {{"narrow page: the grid scrolls", 300, true}, {"wide page: all columns shown", 900, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* grid = new QTableWidget(4, 8, &page);
+        for (int k = 0; k < 8; ++k) grid->setColumnWidth(k, 80);
+        show_all_rows(grid, GridWidth::scrolls_sideways);
+        column->addWidget(grid);
+        column->addStretch(1);
+        page.resize(c.page_width, 600);
+        page.show();
+        settle();
+        EXPECT_LE(grid->width(), c.page_width);
+        EXPECT_EQ(grid->horizontalScrollBar()->isVisible(), c.scrolls);
+        EXPECT_EQ(grid->viewport()->height(), grid->verticalHeader()->length());
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);   // nothing hidden below
+        if (!c.scrolls) {
+            EXPECT_GE(grid->viewport()->width(), grid->horizontalHeader()->length());   // every column shown
+        }
+    }
+}
+
 TEST(ShowAllItems, ListIsAsTallAndAsWideAsItsItems)
 {
     QListWidget list;

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include "views/control_texts.h"
 
@@ -34,9 +35,10 @@ QPixmap swatch(const QColor& colour)
     return picture;
 }
 
-QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> entries)
+QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> entries, Qt::Orientation orientation)
 {
-    auto* legend = new QHBoxLayout;
+    const bool one_a_line = orientation == Qt::Vertical;
+    QBoxLayout* legend = one_a_line ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     for (const LegendEntry& e : entries) {
         auto* mark = new QLabel(parent);
         mark->setObjectName(QLatin1String(e.name) + QStringLiteral("_mark"));
@@ -45,10 +47,15 @@ QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> en
         label->setObjectName(QLatin1String(e.name));
         label->setTextFormat(Qt::PlainText);
         set_text_key(label, QStringLiteral("Tokno.") + label->objectName());
-        legend->addWidget(mark);
-        legend->addWidget(label);
-        legend->addSpacing(legend_spacing);
+        QBoxLayout* line = legend;
+        if (one_a_line) legend->addLayout(line = new QHBoxLayout);
+        line->addWidget(mark);
+        line->addWidget(label);
+        if (one_a_line)
+            line->addStretch(1);
+        else
+            line->addSpacing(legend_spacing);
     }
-    legend->addStretch(1);
+    if (!one_a_line) legend->addStretch(1);
     return legend;
 }

@@ -22,5 +22,7 @@ struct LegendEntry {
     const char* name;   // the caption label's object name, captioned under "Tokno.<name>"
     StandardColour colour;
 };
-// A row of swatches, each followed by its caption, then a stretch.
-QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> entries);
+// A row of swatches, each followed by its caption, then a stretch; with Qt::Vertical one swatch
+// and its caption a line, for a page too narrow for the row.
+QBoxLayout* colour_legend(QWidget* parent, std::initializer_list<LegendEntry> entries,
+                          Qt::Orientation orientation = Qt::Horizontal);

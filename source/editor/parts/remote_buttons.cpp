@@ -14,12 +14,22 @@
 #include "settings/tamper_zones.h"
 #include "views/control_texts.h"
 
+namespace {
+constexpr int remote_button_side_margin = 6;
+}
+
 RemoteButtonControls make_remote_button(QWidget* parent, const RemoteButtonNames& names, int function_items)
 {
     RemoteButtonControls c;
     c.group = named(new QGroupBox(parent), names.group);
     set_text_key(c.group, QStringLiteral("Tokno.") + names.group);
     auto* form = new QFormLayout(c.group);
+    // Captions above their fields, and a narrower side margin than the style's: the group stays
+    // narrow enough for two beside each other on a sheet beside the module tree of a 1024-px
+    // screen, in every language.
+    form->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    const QMargins margins = form->contentsMargins();
+    form->setContentsMargins(remote_button_side_margin, margins.top(), remote_button_side_margin, margins.bottom());
     c.function = named(new QComboBox(c.group), names.function);
     set_item_keys(c.function, numbered_keys(QStringLiteral("Tokno.qx_fun."), 0, function_items));
     c.zone = named(new QComboBox(c.group), names.zone);

@@ -116,9 +116,9 @@ IoNodesSheet::IoNodesSheet(ConfigHub& hub, QWidget* parent) : QWidget(parent)
     tamper->addStretch(1);
     side->addLayout(tamper);
     side->addStretch(1);
-    side_ = side;
     top->addLayout(side, 1);
     column->addLayout(top);
+    column_ = column;
 
     node_grid = named(new SettingsGrid(plcgrid_columns, plcgrid_rows, tab), QStringLiteral("plcgrid"));
     node_grid->set_fixed(1, 1);
@@ -154,7 +154,9 @@ IoNodesSheet::~IoNodesSheet()
 void IoNodesSheet::show_beside_nodes(QWidget* control)
 {
     if (!control) return;
-    side_->insertWidget(side_->count() - 1, control);   // above the stretch
+    // Below the edit group and the hub's grid: beside the grid, a long caption lies past the right
+    // edge of a sheet beside the module tree of a 1024-px screen.
+    column_->insertWidget(column_->indexOf(node_grid), control, 0, Qt::AlignLeft);
     setTabOrder(tamper_zone_, control);
 }
 

@@ -28,7 +28,7 @@ public:
     ~IoNodesSheet() override;   // no longer the installed IoNodeSheet
 
     // A control of another page that belongs beside the nodes (the general option
-    // plc_nofailnode): shown below the hub's tamper zone. Nothing for nullptr.
+    // plc_nofailnode): shown above the nodes' grid. Nothing for nullptr.
     void show_beside_nodes(QWidget* control);
 
     // Komunikacja::ShowIoNodes.
@@ -59,5 +59,5 @@ private:
     QTabWidget* tabs_ = nullptr;         // zantotabs: "Moduły"
     QGroupBox* edit_group_ = nullptr;    // ioeditgroup: "Edycja modułów I/O"
     QComboBox* tamper_zone_ = nullptr;   // plcstrefatamper
-    QVBoxLayout* side_ = nullptr;        // the hub's grid and tamper zone
+    QVBoxLayout* column_ = nullptr;      // the tab's column: edits and the hub's grid, the nodes
 };

@@ -46,7 +46,7 @@ constexpr int lcdoptions_row_height = 24;
 constexpr int lcdstrefy_caption_width = 180;
 constexpr int lcdstrefy_zone_width = 72;
 constexpr int output_mask_columns = 8;
-constexpr int input_mask_columns = 12;
+constexpr int input_mask_columns = 8;   // 48 inputs in six rows: twelve to a row outgrow the sheet
 constexpr int status_rows = 7;
 
 bool keypad_index_valid(int k) { return k >= 0 && k < keypad_count; }
@@ -126,7 +126,9 @@ QWidget* KeypadSheet::build_settings_tab()
 {
     auto* tab = named(new QWidget, QStringLiteral("qmvsettingstab"));
     set_text_key(tab, QStringLiteral("Tokno.qmvsettingstab"));
-    auto* row = new QHBoxLayout(tab);
+    // One column: the two grids side by side outgrow a sheet beside the module tree of a 1024-px
+    // screen, and the commands with them.
+    auto* column = new QVBoxLayout(tab);
 
     options_grid = named(new SettingsGrid(2, lcdoptions_rows, tab), QStringLiteral("LCDoptions"));
     options_grid->set_fixed(1, 1);
@@ -138,9 +140,8 @@ QWidget* KeypadSheet::build_settings_tab()
     options_grid->set_editor_query([this](int c, int r) { return options_editor(c, r); });
     options_grid->verticalHeader()->setDefaultSectionSize(lcdoptions_row_height);
     show_all_rows(options_grid);
-    row->addWidget(options_grid, 0, Qt::AlignTop);
+    column->addWidget(options_grid, 0, Qt::AlignLeft);
 
-    auto* column = new QVBoxLayout;
     zone_grid = named(new SettingsGrid(lcdstrefy_columns, lcdstrefy_rows, tab), QStringLiteral("lcdstrefy"));
     zone_grid->set_fixed(1, 1);
     zone_grid->horizontalHeader()->hide();
@@ -177,7 +178,6 @@ QWidget* KeypadSheet::build_settings_tab()
     lower->addStretch(1);
     column->addLayout(lower);
     column->addStretch(1);
-    row->addLayout(column, 1);
     return tab;
 }
 

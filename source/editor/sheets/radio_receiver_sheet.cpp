@@ -78,21 +78,20 @@ QWidget* RadioReceiverSheet::build_settings_tab()
     }
     column->addLayout(groups);
 
-    auto* low_battery = new QGridLayout;
+    // Captions above their controls: beside them, a long caption pushes the controls past the right
+    // edge of a sheet beside the module tree of a 1024-px screen.
     send_to_ = number_check_list(tab, "kv4sendmask", radio_send_items, send_mask_columns);
-    low_battery->addWidget(caption_label(tab, send_to_), 0, 0);
-    low_battery->addWidget(send_to_, 0, 1, Qt::AlignLeft);
+    column->addWidget(caption_label(tab, send_to_));
+    column->addWidget(send_to_, 0, Qt::AlignLeft);
     low_battery_sms = named(new QLineEdit(tab), QStringLiteral("smslowbat"));
     low_battery_sms->setValidator(new TypingLimit(low_battery_sms, low_battery_typing_limit));
-    low_battery->addWidget(caption_label(tab, low_battery_sms), 1, 0);
-    low_battery->addWidget(low_battery_sms, 1, 1);
+    column->addWidget(caption_label(tab, low_battery_sms));
+    column->addWidget(low_battery_sms);
     low_battery_number_ = named_and_captioned(new QCheckBox(tab), "addbutlbat");
-    low_battery->addWidget(low_battery_number_, 2, 1);
+    column->addWidget(low_battery_number_);
     tamper_zone_ = make_tamper_zone_combo(tab, QStringLiteral("kv4strefatamper"), true);
-    low_battery->addWidget(caption_label(tab, tamper_zone_, QStringLiteral("Tokno.tamperzone.caption")), 3, 0);
-    low_battery->addWidget(tamper_zone_, 3, 1, Qt::AlignLeft);
-    low_battery->setColumnStretch(2, 1);
-    column->addLayout(low_battery);
+    column->addWidget(caption_label(tab, tamper_zone_, QStringLiteral("Tokno.tamperzone.caption")));
+    column->addWidget(tamper_zone_, 0, Qt::AlignLeft);
     column->addStretch(1);
     return tab;
 }

@@ -67,10 +67,10 @@ WirelessHubSheet::WirelessHubSheet(ConfigHub& hub, const QString& name, QWidget*
     tabs = named(new QTabWidget(this), QStringLiteral("qxtabs"));
     for (QWidget* tab : {build_sensor_tab(), build_remote_tab(), build_graph_tab()})
         tabs->addTab(tab, QString());
-    auto* row = new QHBoxLayout;
-    row->addWidget(tabs, 1, Qt::AlignTop);
-    row->addWidget(build_status_panel(), 0, Qt::AlignTop);
-    page_layout(this)->addLayout(row);
+    // The status panel below the tabs: beside them it would lie past the right edge of a 1024-px
+    // screen, with the module tree to the left of the sheet.
+    page_layout(this)->addWidget(tabs);
+    page_layout(this)->addWidget(build_status_panel(), 0, Qt::AlignLeft);
 
     hub.set_defaults(DefaultsSlot::wireless_hub, [this] { set_defaults(); });
     hub.set_show(ShowSlot::hub_config, [this] { config_to_form(); });
@@ -91,13 +91,13 @@ QWidget* WirelessHubSheet::build_sensor_tab()
     sensor_grid->set_fixed_query([this](int c, int r) { return qxtable_fixed(state, c, r); });
     sensor_grid->set_editor_query([this](int c, int r) { return sensor_cell_editor(c, r); });
     sensor_grid->set_colour_query([this](int c, int r) { return grid_cell_colours(sensor_grid, c, r); });
-    show_all_rows(sensor_grid);
+    show_all_rows(sensor_grid, GridWidth::scrolls_sideways);   // twelve columns: wider than the sheet
     column->addWidget(sensor_grid);
 
     column->addLayout(colour_legend(tab, {{"qxlegend_grey", StandardColour::grey}, {"qxlegend_red", StandardColour::red},
-                                          {"qxlegend_yellow", StandardColour::yellow}}));
+                                          {"qxlegend_yellow", StandardColour::yellow}}, Qt::Vertical));
 
-    auto* edits = new QHBoxLayout;
+    auto* edits = new QVBoxLayout;   // one below the other: side by side they outgrow the sheet
     sensor_edit_group = named_and_captioned(new QGroupBox(tab), "qxeditgroup");
     auto* edit_row = new QHBoxLayout(sensor_edit_group);
     delete_sensor_button = named_and_captioned(new QPushButton(sensor_edit_group), "delsensoridbutton");
@@ -111,11 +111,10 @@ QWidget* WirelessHubSheet::build_sensor_tab()
     edit_row->addWidget(sensor_number);
     edit_row->addSpacing(12);
     edit_row->addWidget(delete_all_sensors_button);
-    edits->addWidget(sensor_edit_group, 0, Qt::AlignTop);
+    edits->addWidget(sensor_edit_group, 0, Qt::AlignLeft);
     QGroupBox* poll_interval = radio_group(tab, "qx_comm", static_cast<int>(hub_poll_intervals.size()), poll_interval_buttons);
     poll_interval_buttons->button(1)->setChecked(true);   // "60s" in the form
-    edits->addWidget(poll_interval, 0, Qt::AlignTop);
-    edits->addStretch(1);
+    edits->addWidget(poll_interval, 0, Qt::AlignLeft);
     column->addLayout(edits);
     column->addStretch(1);
     return tab;
@@ -127,17 +126,18 @@ QWidget* WirelessHubSheet::build_remote_tab()
     set_text_key(tab, QStringLiteral("Tokno.qxremotetab"));
     auto* column = new QVBoxLayout(tab);
 
-    auto* groups = new QGridLayout;
+    auto* groups = new QGridLayout;   // two buttons to a row, so every one is within the sheet
     for (int b = 0; b < hub_button_count; ++b) {
         RemoteButtonControls& controls = buttons[static_cast<std::size_t>(b)];
         controls = make_remote_button(
             tab, {name_of("qx_button", b), name_of("qx_fun", b), name_of("qx_strefa", b), name_of("qx_sms", b, "1"),
                   name_of("qx_sms", b, "2"), name_of("add_id_", b)},
             hub_function_items);
-        groups->addWidget(controls.group, b / 3, b % 3);
+        groups->addWidget(controls.group, b / 2, b % 2);
     }
     buzzer = named_and_captioned(new QCheckBox(tab), "qx_buzzer");
-    groups->addWidget(buzzer, 1, 2, Qt::AlignTop);
+    groups->addWidget(buzzer, hub_button_count / 2, hub_button_count % 2, Qt::AlignTop);
+    groups->setColumnStretch(2, 1);
     column->addLayout(groups);
 
     remote_grid = hub_grid(tab, "pilotygrid", pilotygrid_columns, 2);
@@ -148,7 +148,7 @@ QWidget* WirelessHubSheet::build_remote_tab()
     remote_grid->set_editor_query([](int, int) { return CellEditor::none(); });
     remote_grid->set_colour_query([this](int c, int r) { return grid_cell_colours(remote_grid, c, r); });
     remote_grid->horizontalHeader()->setStretchLastSection(true);
-    show_all_rows(remote_grid);
+    show_all_rows(remote_grid, GridWidth::scrolls_sideways);
     column->addWidget(remote_grid);
 
     auto* deletes = new QHBoxLayout;

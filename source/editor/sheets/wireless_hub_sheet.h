@@ -1,5 +1,5 @@
 // wireless_hub_sheet.h - WirelessHubSheet, the sheet "Moduł radiowy Wsip" of the module page: the
-// wireless hub's tabs "Czujki", "Piloty" and "Wykres poziomu sygnału" with the status panel beside
+// wireless hub's tabs "Czujki", "Piloty" and "Wykres poziomu sygnału" with the status panel below
 // them, their binders, the hub's status view and the command handlers. Window thread only. The
 // rules live in settings/wireless_hub*.h; this sheet moves cells and queues what the rules build.
 // Only user actions send: every binder and the status view set controls with their signals

@@ -177,6 +177,25 @@ void check_one(QWidget* window, QWidget* w, std::vector<LayoutFault>& faults)
                           QStringLiteral("%1, needs %2").arg(size_text(w->size()), size_text(need))});
 }
 
+// A button is in reach when it lies within the width of every scroll area around it that scrolls
+// sideways, with the area scrolled to its left edge: a user on a narrow screen who sees part of a
+// row of buttons does not look for the rest beyond the edge. A wide table may scroll inside
+// itself: an item view is a control, never entered, so the buttons of its cells are not judged.
+void check_reach(QWidget* window, QAbstractButton* button, std::vector<LayoutFault>& faults)
+{
+    for (QWidget* up = button->parentWidget(); up && up != window; up = up->parentWidget()) {
+        if (!is_scroll_content(up)) continue;
+        const auto* area = qobject_cast<const QScrollArea*>(up->parentWidget()->parentWidget());
+        const int reach = area->viewport()->width();
+        if (up->width() <= reach) continue;
+        const QRect at(button->mapTo(up, QPoint(0, 0)), button->size());
+        if (at.left() >= 0 && at.right() < reach) continue;
+        faults.push_back({window->objectName(), path_of(window, button), QStringLiteral("out of reach"),
+                          QStringLiteral("spans x %1..%2 of %3, whose view shows %4 px of %5 without sideways scrolling")
+                              .arg(at.left()).arg(at.right() + 1).arg(name_of(area)).arg(reach).arg(up->width())});
+    }
+}
+
 // A grid's caption cells (those with a declared key) show their text whole: on the lines the row
 // is tall enough for, no word wider than the column. A cell that spans columns has their width.
 void check_caption_cells(QWidget* window, QTableWidget* grid, std::vector<LayoutFault>& faults)
@@ -356,6 +375,7 @@ std::vector<LayoutFault> check_layout(QWidget* window)
     visit_visible(window, [&](QWidget* w) {
         check_one(window, w, faults);
         check_siblings(window, w, faults);
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) check_reach(window, button, faults);
         if (auto* grid = qobject_cast<QTableWidget*>(w)) check_caption_cells(window, grid, faults);
         if (auto* list = qobject_cast<QListView*>(w)) check_list_rows(window, list, faults);
     });

@@ -3,6 +3,9 @@
 // - a visible control lies inside its parent (a scroll area's content may be larger than the area);
 // - it is not smaller than its minimum size hint (a squashed group, a 2-px spin);
 // - it does not overlap a visible sibling, unless marked with allow_overlap;
+// - a button inside a scroll area that scrolls sideways lies within the area's width at the
+//   area's left edge, so it is reached without scrolling sideways (an item view's own buttons may
+//   scroll with the view);
 // - a label's, button's, check box's or group's text fits it, and so does a grid's caption cell;
 // - no visible text is a raw key, and no control with a declared key shows an empty text;
 // - under a language other than Polish, no text shows its Polish form where the language has
@@ -18,7 +21,7 @@ class QWidget;
 struct LayoutFault {
     QString window;    // object name of the window
     QString control;   // object path inside it, "page/group/control"
-    QString rule;      // "outside", "squashed", "overlap", "text cut", "cell cut", "raw key", "empty", "not translated"
+    QString rule;      // "outside", "squashed", "overlap", "out of reach", "text cut", "cell cut", "raw key", "empty", "not translated"
     QString detail;
 };
 
