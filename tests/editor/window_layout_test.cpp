@@ -251,6 +251,11 @@ StatusFrame answering_frame()
                                      live_view_frames::modules_online()})
         for (std::size_t at = 0; at < frame.bytes.size(); ++at)
             if (state.bytes[at] != quiet.bytes[at]) frame.bytes[at] = state.bytes[at];
+    // Inputs 4 to 8 on sound lines of 2.2 kOhm, as a panel with every input wired reports them.
+    for (std::size_t input = 3; input < 8; ++input) {
+        frame.bytes[220 + 2 * input] = 0x98;
+        frame.bytes[221 + 2 * input] = 0x08;
+    }
     return frame;
 }
 
