@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, LinkFaultTest,
                                            FaultRow{FaultRates{.duplicate = 0.01}, 100},
                                            FaultRow{FaultRates{.delay = 0.001}, 100},
                                            // A pause in mid-block costs the block one more send.
-                                           FaultRow{FaultRates{.late = 1e-4}, 20, 18}),
+                                           FaultRow{FaultRates{.late = 1e-4}, 20, 19}),
                          [](const testing::TestParamInfo<FaultRow>& info) {
                              std::string name = info.param.rates.name();
                              std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');

@@ -1,8 +1,11 @@
 // emulated_line.h - the program's link on the panel emulator in virtual time: a fresh
 // VirtualTimePipe with the emulator on one end and the program's serial path (link_state()) on
-// the other, through a FaultyTransport, and a command stepper on the link layer. One command
-// sequence per line; the emulator is stopped and the serial path emptied when it ends.
+// the other, through a FaultyTransport, and a command stepper on the link layer. The pauses of
+// the faulty line and the sleeps of the thread that makes the line (the program's) are pauses on
+// the program's end, so virtual time moves only while both sides wait. One command sequence per
+// line; the emulator is stopped and the serial path emptied when it ends.
 #pragma once
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -20,7 +23,9 @@ struct EmulatedLine {
     {
         auto [ours, theirs] = VirtualTimePipe::make_pair(clock);
         program_end = ours;
-        line = std::make_shared<FaultyTransport>(program_end, rates, seed);
+        const auto pause = [end = program_end](std::chrono::milliseconds d) { end->pause(d); };
+        line = std::make_shared<FaultyTransport>(program_end, rates, seed, pause);
+        clock.pause_this_thread_with(pause);
         const bool tcp = settings.framing != EmulatorFraming::plain_blocks;
         (tcp ? link_state().bridge_client_connection : link_state().serial_stand_in).fill(line);
         link_state().port_failed = false;
@@ -29,6 +34,7 @@ struct EmulatedLine {
     }
     ~EmulatedLine()
     {
+        clock.pause_this_thread_with({});
         program_end->close();
         emulator.reset();
         link_state().serial_stand_in.clear();

@@ -13,7 +13,22 @@ std::uint32_t FakeClock::tick_ms() { return tick_.fetch_add(step_); }
 void FakeClock::sleep(std::chrono::milliseconds duration)
 {
     slept_ += static_cast<std::uint64_t>(duration.count());
-    advance(duration);
+    std::function<void(std::chrono::milliseconds)> pause;
+    {
+        const std::lock_guard guard(pause_lock_);
+        if (paused_thread_ == std::this_thread::get_id()) pause = pause_;
+    }
+    if (pause)
+        pause(duration);
+    else
+        advance(duration);
+}
+
+void FakeClock::pause_this_thread_with(std::function<void(std::chrono::milliseconds)> pause)
+{
+    const std::lock_guard guard(pause_lock_);
+    paused_thread_ = pause ? std::this_thread::get_id() : std::thread::id{};
+    pause_ = std::move(pause);
 }
 
 void FakeClock::sleep_until_woken(std::chrono::milliseconds duration, std::condition_variable&,

@@ -44,8 +44,11 @@ FaultyTransport::Direction::Direction(const FaultRates& rates, std::uint64_t see
 {
 }
 
-FaultyTransport::FaultyTransport(std::shared_ptr<ByteTransport> inner, const FaultRates& rates, std::uint64_t seed)
-    : inner_(std::move(inner)), rates_(rates), out_(rates, seed * 2 + 1), in_(rates, seed * 2 + 2)
+FaultyTransport::FaultyTransport(std::shared_ptr<ByteTransport> inner, const FaultRates& rates, std::uint64_t seed,
+                                 Pause pause)
+    : inner_(std::move(inner)), rates_(rates),
+      pause_(pause ? std::move(pause) : Pause([](std::chrono::milliseconds d) { current_clock().sleep(d); })),
+      out_(rates, seed * 2 + 1), in_(rates, seed * 2 + 2)
 {
 }
 
@@ -67,11 +70,11 @@ bool FaultyTransport::write_byte(std::uint8_t byte)
     }
     if (out_.delays.next(out_.random)) {
         ++counts_.delayed;
-        current_clock().sleep(rates_.delay_time);
+        pause_(rates_.delay_time);
     }
     if (out_.lates.next(out_.random)) {   // on the way out the writer's pause is the one the peer sees
         ++counts_.late;
-        current_clock().sleep(rates_.delay_time);
+        pause_(rates_.delay_time);
     }
     const std::uint8_t sent = flipped(out_, byte);
     if (!inner_->write_byte(sent)) return false;
@@ -98,7 +101,7 @@ int FaultyTransport::read_byte(std::chrono::milliseconds timeout)
         }
         if (in_.delays.next(in_.random)) {
             ++counts_.delayed;
-            current_clock().sleep(rates_.delay_time);
+            pause_(rates_.delay_time);
         }
         const std::uint8_t byte = flipped(in_, static_cast<std::uint8_t>(got));
         if (in_.duplicates.next(in_.random)) {
@@ -119,11 +122,11 @@ int FaultyTransport::next_arriving(std::chrono::milliseconds timeout)
         late_left_ = rates_.delay_time;
     }
     if (late_left_ > timeout) {
-        current_clock().sleep(timeout);
+        pause_(timeout);
         late_left_ -= timeout;
         return -1;
     }
-    current_clock().sleep(late_left_);
+    pause_(late_left_);
     const int byte = late_byte_;
     late_byte_ = -1;
     return byte;

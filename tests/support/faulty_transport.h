@@ -3,11 +3,13 @@
 // per byte). A delay stalls the side that writes or reads the byte; a late byte is a pause on the
 // line before it: reads that end before it arrives time out, and the bytes behind it wait too.
 // The faults follow one seeded generator per direction, so a seed and the same traffic give the
-// same faults again. Delays and pauses sleep on the Clock (virtual time under a FakeClock). One
-// thread writes and one reads; the counts may be read afterwards.
+// same faults again. Delays and pauses go to the pause function it is given: on a
+// VirtualTimePipe that end's pause, so the peer's time-outs run only while it waits too; by
+// default a sleep on the Clock. One thread writes and one reads; the counts may be read afterwards.
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,7 +33,9 @@ struct FaultCounts {
 
 class FaultyTransport final : public ByteTransport {
 public:
-    FaultyTransport(std::shared_ptr<ByteTransport> inner, const FaultRates& rates, std::uint64_t seed);
+    using Pause = std::function<void(std::chrono::milliseconds)>;
+    // An empty pause function sleeps on current_clock().
+    FaultyTransport(std::shared_ptr<ByteTransport> inner, const FaultRates& rates, std::uint64_t seed, Pause pause = {});
     bool write_byte(std::uint8_t byte) override;
     int read_byte(std::chrono::milliseconds timeout) override;
     void purge_input() override;
@@ -59,6 +63,7 @@ private:
 
     std::shared_ptr<ByteTransport> inner_;
     FaultRates rates_;
+    Pause pause_;
     Direction out_, in_;
     int pending_ = -1;   // a duplicated byte that the next read gives again
     int late_byte_ = -1;   // a late byte still on its way, and the pause left before it

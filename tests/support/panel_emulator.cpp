@@ -574,10 +574,12 @@ bool PanelEmulator::send_message(std::vector<std::uint8_t> message, Turn turn, b
     return send_blocks(message, wait, bad_crc);
 }
 
+// Waits are counted on current_clock(), as the program counts its own: in virtual time on a
+// VirtualTimePipe, where the real time a wait takes depends on the machine's load.
 bool PanelEmulator::await_c(milliseconds limit)
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < until && !stopping_)
+    const std::uint32_t start = current_clock().tick_ms();
+    while (ticks_since(start) < static_cast<std::uint32_t>(limit.count()) && !stopping_)
         if (read(milliseconds(100)) == ask_crc) return true;
     return false;
 }
@@ -645,8 +647,8 @@ bool PanelEmulator::send_frame(const std::vector<std::uint8_t>& message, millise
 
 void PanelEmulator::keep_quiet(milliseconds duration)
 {
-    const auto until = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < until && !stopping_) read(milliseconds(50));
+    const std::uint32_t start = current_clock().tick_ms();
+    while (ticks_since(start) < static_cast<std::uint32_t>(duration.count()) && !stopping_) read(milliseconds(50));
 }
 
 void PanelEmulator::set_answer(std::uint8_t code, EmulatorAnswer answer, milliseconds delay)

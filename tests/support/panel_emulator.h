@@ -100,7 +100,7 @@ public:
     void set_status_reply(StatusReply reply);
     void stop();
 
-    // The answer to one code from now on, and a pause (real time) before it.
+    // The answer to one code from now on, and a pause (on current_clock()) before it.
     void set_answer(std::uint8_t code, EmulatorAnswer answer, std::chrono::milliseconds delay = {});
     void change_panel(const std::function<void(EmulatorPanel&)>& change);
     EmulatorPanel panel() const;
