@@ -6,7 +6,6 @@
 // wrap, and INT32_MIN / -1 gives INT32_MIN.
 #include "logic/script_interpreter.h"
 
-#include <limits>
 
 #include "logic/script_nesting.h"
 
@@ -25,8 +24,6 @@ std::int32_t number_value(std::string_view text)
     }
     return wrap(value);
 }
-
-constexpr std::int32_t int32_min = std::numeric_limits<std::int32_t>::min();
 
 } // namespace
 

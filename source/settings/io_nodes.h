@@ -10,7 +10,7 @@
 
 #include "image/section_structures.h"
 
-class StatusFrame;
+struct StatusFrame;
 
 inline constexpr int io_node_count = 8;
 inline constexpr int io_node_slot = 9;              // the PLC hub in the module table

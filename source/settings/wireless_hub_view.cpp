@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t sensor_flags_at = 0;
 constexpr std::size_t state_hub_state_at = 16;
 constexpr std::size_t full_button_bytes_at = 97;
 

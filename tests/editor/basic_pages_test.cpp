@@ -75,7 +75,7 @@ void fill_round_trip_sections(int send_mode)
     times.sms_wait = 20;
     times.mms_wait = 60;
 
-    const char* names[] = {"Parter", "Pi\xEAtro", "Dwadzie\x9C" "cia znak\xF3w a", ""};
+    const char* names[] = {"Parter", "Pi\xEAtro", ("Dwadzie\x9C" "cia znak\xF3w a"), ""};   // split, so the escape \x9C ends before "c"
     for (int i = 0; i < 4; ++i) {
         pattern(zones[i], static_cast<std::uint8_t>(0x31 + i));
         put_text(zones[i].name, names[i]);

@@ -51,7 +51,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t data_area = 406;
 const char* const shipped_passphrase = "kelvo_strandupy";
 
 Bytes image_thermostats() { return {std::begin(config_image.thermostats), std::end(config_image.thermostats)}; }

@@ -209,7 +209,8 @@ TEST(XmodemReceive, EndlessGoodBlocksEndOnAStopRequest)
     int acks = 0;
     r.port->respond([&](std::uint8_t byte) {
         if (byte != ACK || ++acks > 1000) return;   // a bound, so a receiver that never stops fails
-        r.port->arrive(block_of({static_cast<std::uint8_t>(++number)}, 64, number));
+        ++number;
+        r.port->arrive(block_of({static_cast<std::uint8_t>(number)}, 64, number));
     });
     r.link.set_stop_query([&] { return acks >= 30; });
     Bytes buffer(64);

@@ -61,7 +61,7 @@ void LiveOutputsWindow::place_buttons(int row)
         button->setObjectName(QStringLiteral("online_wyjscia_%1_%2").arg(column).arg(row));
         set_text_key(button, QString::fromLatin1(key));
         button->setFixedSize(button_size);
-        connect(button, &QPushButton::clicked, this, [this, column, row] { online_wyjsciaButtonClick(column, row); });
+        connect(button, &QPushButton::clicked, this, [this, column = column, row] { online_wyjsciaButtonClick(column, row); });
         online_wyjscia->setCellWidget(row, column, button);
     }
 }
